@@ -1,0 +1,147 @@
+#pragma once
+
+// The small set of pieces every window of the program is built from: the frameless window with its
+// title drag, the flat label-button over its face, the filled rectangle and the colour box.
+
+#include "colorcode.h"
+#include "theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace tintwell {
+
+// "MS Sans Serif" first, then families with Chinese glyphs, so the captions render everywhere.
+QFont LabelFont(qreal pointSize = 12, bool bold = false);
+
+// Lets every window event that is queued at this moment run, then returns.
+void LetPendingEventsRun();
+
+// Puts a window into the always-on-top band, keeping its place and size.
+void MakeTopmost(QWidget *window);
+
+// A filled, outlined rectangle. FillColor and BackColor both name its inside (a title bar or panel
+// is painted through FillColor, a button face through BackColor); BorderColor is its 1-pixel outline.
+class Shape : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor FillColor READ fillColor WRITE setFillColor)
+    Q_PROPERTY(QColor BackColor READ fillColor WRITE setFillColor)
+    Q_PROPERTY(QColor BorderColor READ borderColor WRITE setBorderColor)
+public:
+    // A marker is an outline with a transparent inside.
+    enum class Style { Filled, OutlineOnly };
+    Shape(const QString &objectName, const QRect &geometry, QWidget *parent, Style style = Style::Filled);
+
+    QColor fillColor() const { return m_fill; }
+    void setFillColor(const QColor &color);
+    QColor borderColor() const { return m_border; }
+    void setBorderColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Style m_style;
+    QColor m_fill;
+    QColor m_border;
+};
+
+// A plain transparent label: the text of a title, a field caption or a message.
+QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
+                  qreal pointSize = 12, Qt::Alignment alignment = Qt::AlignCenter);
+
+// A flat button: a transparent, centred label over its face. While a mouse button is held on it the
+// face takes ButtonDownBG and the caption ButtonDownText; on release ProgramBG and ProgramText, read
+// from the current theme at each event. `clicked` follows the release over the label.
+class LabelButton : public QLabel
+{
+    Q_OBJECT
+public:
+    LabelButton(const QString &objectName, const QString &caption, const QRect &geometry, Shape *face,
+                QWidget *parent);
+    Shape *face() const { return m_face; }
+    QColor textColor() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    Shape *m_face;
+    bool m_pressed = false;
+};
+
+// A picture box: 2-pixel sunken border, a background colour and a free tag text; reports click,
+// double-click and mouse-down with the point inside its inner area.
+class ColorBox : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor)
+public:
+    ColorBox(const QString &objectName, const QRect &geometry, QWidget *parent);
+
+    QColor backColor() const { return m_back; }
+    void setBackColor(const QColor &color);
+    Color color() const { return FromQColor(m_back); }
+    void setColor(Color color) { setBackColor(ToQColor(color)); }
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // The image drawn from the inner area's top-left corner, over the background (the spectrum).
+    void setImage(const QImage &image);
+    const QImage &image() const { return m_image; }
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void mouseDown(QPoint innerPosition, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_back;
+    QString m_tag;
+    QImage m_image;
+    bool m_pressed = false;
+};
+
+// A window without a system frame. Dialogs have no taskbar button. The title label `tt` drags the
+// window: press with any button, move, release. The press position is taken inside the label, so
+// the first move shifts the window by the label's 5-pixel offset; nothing keeps it on the screen.
+class FramelessWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Main, Dialog };
+    FramelessWindow(const QString &objectName, Kind kind, QWidget *parent = nullptr);
+
+    // Makes `title` the drag handle; call once the title label exists.
+    void setTitleLabel(QLabel *title);
+    QLabel *titleLabel() const { return m_title; }
+
+    // The drag state: Dragging has no value before the first press.
+    std::optional<int> Dragging;
+    float GrabX = 0;
+    float GrabY = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *m_title = nullptr;
+};
+
+} // namespace tintwell

@@ -1,0 +1,1 @@
+namespace tintwell { void AppPlaceholder() {} }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "theme.h"
+
+#include <QStringView>
+
+#include <functional>
+#include <span>
+
+class QWidget;
+
+namespace tintwell {
+
+enum class ColorProperty { BackColor, ForeColor, FillColor, BorderColor };
+
+// One row of the painting map: set `property` of control `control` (or the window itself when
+// control equals window) of window `window` to the current colour of `role`.
+struct PaintRule
+{
+    const char16_t *window;
+    const char16_t *control;
+    ColorProperty property;
+    Role role;
+};
+
+// The whole map, ordered so that the dialogs are first touched in the order Form5, Form2, Form3, Form4.
+std::span<const PaintRule> PaintMap();
+
+// Sets one colour property on a widget: a widget that declares a Q_PROPERTY of that name
+// (Shape, ColorBox) takes it there; any other widget takes it through its palette.
+void ApplyColor(QWidget *widget, ColorProperty property, const QColor &color);
+
+// Paints every row of the map with the current theme. `windowByName` returns the window of that
+// object name, creating it hidden on first use.
+void ApplyTheme(const std::function<QWidget *(QStringView windowName)> &windowByName);
+
+} // namespace tintwell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "colorcode.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace tintwell {
+
+// The eight interface colours, in the order of the stored theme text.
+enum class Role {
+    ProgramBG,
+    ProgramText,
+    ButtonBorder,
+    ButtonDownBG,
+    ButtonDownText,
+    TextBoxBG,
+    TextBoxText,
+    ColorBoxBG,
+};
+inline constexpr int RoleCount = 8;
+
+using ThemeValues = std::array<Color, RoleCount>;
+
+const ThemeValues &DefaultTheme();
+
+// The current theme: unset from launch until StoreTheme runs; an unset role reads as 0 (black).
+Color RoleColor(Role role);
+QColor RoleQColor(Role role);
+bool ThemeIsSet();
+// Tests only: back to the unset state of a fresh launch.
+void ResetCurrentThemeForTests();
+
+QColor ToQColor(Color color);
+Color FromQColor(const QColor &color);
+
+// "v1:v2:...:v8:" in decimal.
+QString ThemeText(const ThemeValues &values);
+
+// The store of named text values that keeps the theme between runs, addressed by the full paths below.
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    // The text at `path`, or nothing when the value is missing or the store cannot be read.
+    virtual std::optional<QString> RegRead(const QString &path) = 0;
+    // Stores `value` at `path`; false when the store cannot be written.
+    virtual bool RegWrite(const QString &path, const QString &value) = 0;
+};
+
+inline const QString MarkerPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\there");
+inline const QString InfoPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\info");
+inline const QString Marker = QStringLiteral("zarv");
+
+// QSettings(NativeFormat, UserScope, "quenwick", "glint"): the registry on Windows,
+// $XDG_CONFIG_HOME/quenwick/glint.conf on Linux; the value name is the last segment of the path.
+class QSettingsStore final : public SettingsStore
+{
+public:
+    std::optional<QString> RegRead(const QString &path) override;
+    bool RegWrite(const QString &path, const QString &value) override;
+};
+
+using ApplyThemeFn = std::function<void()>;
+
+// Reads the stored theme (or the default), hands it to StoreTheme. Never throws, never reports.
+void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme);
+
+// Writes the theme text and the marker, makes the values current and calls applyTheme.
+void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme);
+
+} // namespace tintwell
