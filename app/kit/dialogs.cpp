@@ -1,25 +1,227 @@
 #include "dialogs.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <new>
+
+using namespace Qt::StringLiterals;
+
 namespace tintwell {
-Form3::Form3() : FramelessWindow(QStringLiteral("Form3"), Kind::Dialog) {}
-Form4::Form4() : FramelessWindow(QStringLiteral("Form4"), Kind::Dialog) {}
+
+namespace {
+
+void CentreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+// A label-button over its face, the face created first so that it lies under the label.
+LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption,
+                        const QRect &labelBox, const QString &faceName, const QRect &faceBox)
+{
+    auto *face = new Shape(faceName, faceBox, window);
+    return new LabelButton(labelName, caption, labelBox, face, window);
+}
+
+template <typename T> T *Child(QWidget *window, const QString &name)
+{
+    return window->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+}
+
+std::function<void()> &EndHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<void()> &BeepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::atomic_bool &EndingFlag()
+{
+    static std::atomic_bool flag = false;
+    return flag;
+}
+
+void Beep()
+{
+    if (BeepHandler())
+        BeepHandler()();
+    else
+        QApplication::beep();
+}
+
+void EndEverything()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    QCoreApplication::exit(0);
+    // exit() leaves only the loops running now; a main loop that starts later gets this one.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [] { QCoreApplication::exit(0); });
+}
+
+template <typename Report> bool Trap(const std::function<void()> &step, Report report)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        try {
+            report(CurrentFailure());
+        } catch (...) {
+            // Reporting itself failed (out of memory): nothing more can be done for this failure.
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Form3::Form3() : FramelessWindow(u"Form3"_s, Kind::Dialog)
+{
+    resize(380, 110);
+    new Shape(u"Shape1"_s, QRect(5, 5, 371, 21), this);
+    new Shape(u"Shape2"_s, QRect(5, 25, 371, 81), this);
+    auto *title = MakeLabel(u"tt"_s, QString(), QRect(5, 5, 371, 21), this);
+    auto *message =
+        MakeLabel(u"Label1"_s, QString(), QRect(10, 30, 361, 51), this, 12, Qt::AlignHCenter | Qt::AlignTop);
+    message->setWordWrap(true);
+    auto *ok = MakeButton(this, u"Label4"_s, u"确定"_s, QRect(135, 80, 101, 21), u"Shape3"_s,
+                          QRect(135, 80, 101, 21));
+    connect(ok, &LabelButton::clicked, this, &QWidget::hide);
+    setTitleLabel(title);
+    CentreOnScreen(this);
+}
+
+Form4::Form4() : FramelessWindow(u"Form4"_s, Kind::Dialog)
+{
+    resize(340, CreatedHeight);
+    new Shape(u"Shape1"_s, QRect(5, 5, 331, 21), this);
+    new Shape(u"Shape2"_s, QRect(5, 25, 331, 81), this);
+    auto *title = MakeLabel(u"tt"_s, u"错误"_s, QRect(5, 5, 331, 21), this);
+    MakeLabel(u"Label1"_s, u"发生错误!"_s, QRect(5, 30, 331, 46), this);
+    auto *close =
+        MakeButton(this, u"Label4"_s, u"关闭"_s, QRect(58, 80, 101, 21), u"Shape3"_s, QRect(56, 80, 101, 21));
+    auto *ignore = MakeButton(this, u"Label2"_s, u"忽略"_s, QRect(168, 80, 101, 21), u"Shape4"_s,
+                              QRect(166, 80, 101, 21));
+    connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
+    connect(ignore, &LabelButton::clicked, this, &QWidget::hide);
+    setTitleLabel(title);
+    CentreOnScreen(this);
+}
+
 Form3 *MessageBoxWindow()
 {
-    static Form3 *w = new Form3;
-    return w;
+    static Form3 *window = new Form3;
+    return window;
 }
+
 Form4 *ErrorBoxWindow()
 {
-    static Form4 *w = new Form4;
-    return w;
+    static Form4 *window = new Form4;
+    return window;
 }
-void ShowMessageBox(const QString &, const QString &) {}
-void ShowErrorBox(const Failure &) {}
-void TrapWithErrorBox(const std::function<void()> &step) { step(); }
-void TrapWithMessageBox(const std::function<void()> &step) { step(); }
-void TrapAndSkip(const std::function<void()> &step) { step(); }
-void TrapQuietly(const std::function<void()> &step) { step(); }
-void EndProgram() {}
-bool ProgramEnding() { return false; }
-void SetEndProgramHandler(std::function<void()>) {}
+
+void ShowMessageBox(const QString &title, const QString &message)
+{
+    Beep();
+    Form3 *box = MessageBoxWindow();
+    box->show();
+    Child<QLabel>(box, u"tt"_s)->setText(title);
+    Child<QLabel>(box, u"Label1"_s)->setText(message);
+    MakeTopmost(box);
+}
+
+void ShowErrorBox(const Failure &failure)
+{
+    Beep();
+    Form4 *box = ErrorBoxWindow();
+    box->show();
+    box->resize(box->width(), Form4::ShownHeight);
+    MakeTopmost(box);
+    Child<QLabel>(box, u"tt"_s)->setText(u"错误："_s + QString::number(failure.number) + u" 发生!"_s);
+}
+
+Failure CurrentFailure()
+{
+    try {
+        throw;
+    } catch (const Failure &failure) {
+        return failure;
+    } catch (const std::bad_alloc &) {
+        return Failure{OutOfMemoryFailureNumber, u"内存不足"_s};
+    } catch (const std::exception &e) {
+        return Failure{InternalFailureNumber, u"程序内部错误："_s + QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return Failure{InternalFailureNumber, u"程序内部错误"_s};
+    }
+}
+
+bool TrapWithErrorBox(const std::function<void()> &step)
+{
+    return Trap(step, [](const Failure &failure) { ShowErrorBox(failure); });
+}
+
+bool TrapWithMessageBox(const std::function<void()> &step)
+{
+    return Trap(step, [](const Failure &failure) { ShowMessageBox(u"错误发生"_s, failure.description); });
+}
+
+bool TrapAndSkip(const std::function<void()> &step)
+{
+    return Trap(step, [](const Failure &) {});
+}
+
+// Ending quietly and skipping differ only in what the caller does next.
+bool TrapQuietly(const std::function<void()> &step)
+{
+    return TrapAndSkip(step);
+}
+
+void EndProgram()
+{
+    EndingFlag() = true;
+    if (EndHandler())
+        EndHandler()();
+    else
+        EndEverything();
+    // A nested wait that blocks in the dispatcher wakes, sees the flag and returns.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
+bool ProgramEnding()
+{
+    return EndingFlag();
+}
+
+void SetEndProgramHandler(std::function<void()> handler)
+{
+    EndHandler() = std::move(handler);
+}
+
+void ResetProgramEndingForTests()
+{
+    EndingFlag() = false;
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    BeepHandler() = std::move(handler);
+}
+
 } // namespace tintwell

@@ -23,11 +23,16 @@ QFont LabelFont(qreal pointSize = 12, bool bold = false);
 // Lets every window event that is queued at this moment run, then returns.
 void LetPendingEventsRun();
 
+// The look every control has before the theme paints it: the default theme's colours, except the
+// text boxes and colour boxes, which start in a light tone until ApplyTheme gives them theirs.
+inline constexpr Color FreshBoxColor = 0x00D8E8F0;
+
 // Puts a window into the always-on-top band, keeping its place and size.
 void MakeTopmost(QWidget *window);
 
 // A filled, outlined rectangle. FillColor and BackColor both name its inside (a title bar or panel
-// is painted through FillColor, a button face through BackColor); BorderColor is its 1-pixel outline.
+// is painted through FillColor, a button face through BackColor); BorderColor is its 1-pixel outline,
+// drawn inside the rectangle. It takes no mouse input: presses go to whatever lies under it.
 class Shape : public QWidget
 {
     Q_OBJECT
@@ -53,20 +58,23 @@ private:
     QColor m_border;
 };
 
-// A plain transparent label: the text of a title, a field caption or a message.
+// A plain transparent label: the text of a title, a field caption or a message, in ProgramText's
+// default colour until the theme paints it.
 QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
                   qreal pointSize = 12, Qt::Alignment alignment = Qt::AlignCenter);
 
 // A flat button: a transparent, centred label over its face. While a mouse button is held on it the
 // face takes ButtonDownBG and the caption ButtonDownText; on release ProgramBG and ProgramText, read
-// from the current theme at each event. `clicked` follows the release over the label.
+// from the current theme at each event. `clicked` follows the release of the left button over the
+// label, so the button is back at rest when its command runs.
 class LabelButton : public QLabel
 {
     Q_OBJECT
 public:
-    LabelButton(const QString &objectName, const QString &caption, const QRect &geometry, Shape *face,
-                QWidget *parent);
-    Shape *face() const { return m_face; }
+    // Inside a QFrame subclass a bare `Shape` names QFrame::Shape, hence the qualified name.
+    LabelButton(const QString &objectName, const QString &caption, const QRect &geometry,
+                tintwell::Shape *face, QWidget *parent);
+    tintwell::Shape *face() const { return m_face; }
     QColor textColor() const;
 
 signals:
@@ -77,12 +85,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    Shape *m_face;
+    tintwell::Shape *m_face;
     bool m_pressed = false;
 };
 
 // A picture box: 2-pixel sunken border, a background colour and a free tag text; reports click,
-// double-click and mouse-down with the point inside its inner area.
+// double-click and mouse-down with the point inside its inner area. Mouse-down comes with every
+// press of any button; click with the release of the left button over the box; the second press
+// of a left double-click gives doubleClicked (and mouseDown) instead of a further click.
 class ColorBox : public QFrame
 {
     Q_OBJECT
@@ -121,6 +131,8 @@ private:
 // A window without a system frame. Dialogs have no taskbar button. The title label `tt` drags the
 // window: press with any button, move, release. The press position is taken inside the label, so
 // the first move shifts the window by the label's 5-pixel offset; nothing keeps it on the screen.
+// Every mouse move over the title label, pressed or not, first lets pending events run.
+// The window starts with the default theme's background.
 class FramelessWindow : public QWidget
 {
     Q_OBJECT
