@@ -1,0 +1,369 @@
+#include "form1.h"
+
+#include "artwork.h"
+#include "creation.h"
+#include "dialogs.h"
+#include "form2.h"
+#include "options.h"
+#include "paintmap.h"
+#include "picker.h"
+#include "preview.h"
+#include "previewpane.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+constexpr QSize DesignSize{337, 447};
+constexpr int StartupWidth = 338;
+constexpr QRect PaneGeometry{6, 118, 325, 63};
+
+// The home-page picture: stretched into its box, with its own cursor; a click opens the product page.
+class HomeImage final : public QLabel
+{
+public:
+    explicit HomeImage(QWidget *parent) : QLabel(parent)
+    {
+        setObjectName(u"Image2"_s);
+        setGeometry(270, 8, 17, 17);
+        setPixmap(HomePicture());
+        setScaledContents(true);
+        setCursor(HomeCursor());
+        setToolTip(u"主页"_s);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            QDesktopServices::openUrl(QUrl(QStringLiteral(TINTWELL_HOME_PAGE)));
+    }
+};
+
+// The markup box's text as the box holds it: line breaks as CR LF, every other character as is
+// (QTextDocument::toPlainText would turn no-break spaces into blanks).
+QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, lineBreak.toString());
+    text.replace(QChar::LineSeparator, lineBreak.toString());
+    return text;
+}
+
+} // namespace
+
+Form1::Form1() : FramelessWindow(u"Form1"_s, Kind::Main)
+{
+    buildControls();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(DesignSize.width() / 2, DesignSize.height() / 2));
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    resize(DesignSize);
+    setAutoFillBackground(true);
+    PaintAtCreation(this, ColorProperty::BackColor, Role::ProgramBG);
+
+    const auto face = [this](const QString &name, const QRect &geometry) {
+        auto *shape = new Shape(name, geometry, this);
+        PaintAtCreation(shape, ColorProperty::BackColor, Role::ProgramBG);
+        PaintAtCreation(shape, ColorProperty::BorderColor, Role::ButtonBorder);
+        return shape;
+    };
+    const auto button = [this](const QString &name, const QString &caption, const QRect &geometry,
+                               Shape *under) {
+        auto *label = new LabelButton(name, caption, geometry, under, this);
+        label->setFont(LabelFont(12));
+        PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
+        return label;
+    };
+
+    // Back to front: title bar, title, faces, button labels, home picture.
+    auto *titleBar = new Shape(u"Shape1"_s, QRect(5, 5, 326, 21), this);
+    PaintAtCreation(titleBar, ColorProperty::FillColor, Role::ProgramBG);
+    PaintAtCreation(titleBar, ColorProperty::BorderColor, Role::ButtonBorder);
+
+    // The title's colour belongs to the title cycle alone; black until its first tick.
+    m_title = MakeLabel(u"tt"_s, u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this, 12,
+                        Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setFont(LabelFont(12, true));
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::black);
+    m_title->setPalette(titlePalette);
+    setTitleLabel(m_title);
+
+    Shape *minFace = face(u"min"_s, QRect(290, 5, 21, 21));
+    Shape *maxFace = face(u"max"_s, QRect(310, 5, 21, 21));
+    Shape *optionsFace = face(u"Shape4"_s, QRect(230, 60, 101, 21));
+    Shape *generateFace = face(u"Shape2"_s, QRect(7, 395, 324, 21));
+    Shape *copyFace = face(u"Shape5"_s, QRect(7, 421, 324, 21));
+
+    LabelButton *minimise = button(u"Label2"_s, u"-"_s, QRect(290, 5, 21, 21), minFace);
+    LabelButton *close = button(u"Label3"_s, u"x"_s, QRect(310, 4, 21, 21), maxFace);
+    LabelButton *options = button(u"Label5"_s, u"其它选项"_s, QRect(230, 60, 101, 21), optionsFace);
+    LabelButton *generate =
+        button(u"Label1"_s, u"生成代码 + 效果预览"_s, QRect(9, 395, 322, 21), generateFace);
+    LabelButton *copy = button(u"Label6"_s, u"复制HTML代码到剪贴板"_s, QRect(9, 421, 319, 21), copyFace);
+
+    new HomeImage(this);
+
+    m_input = new QLineEdit(u"请在这里输入渐变文字!"_s, this);
+    m_input->setObjectName(u"Text1"_s);
+    m_input->setGeometry(5, 30, 326, 26);
+    m_input->setFont(LabelFont(12));
+    m_input->setMaxLength(1'000'000); // a long text gets the run's own error, never a silent cut
+    m_input->installEventFilter(this);
+
+    struct SwitchPlace
+    {
+        const char16_t *name;
+        const char16_t *caption;
+        QRect geometry;
+    };
+    static constexpr std::array<SwitchPlace, 4> switchPlaces{{
+        {u"Check1", u"波浪", QRect(5, 60, 51, 23)},
+        {u"Check2", u"粗体", QRect(55, 60, 51, 23)},
+        {u"Check3", u"下划线", QRect(155, 60, 71, 23)},
+        {u"Check4", u"斜体", QRect(105, 60, 46, 23)},
+    }};
+    for (std::size_t i = 0; i < switchPlaces.size(); ++i) {
+        auto *box = new QCheckBox(QString::fromUtf16(switchPlaces[i].caption), this);
+        box->setObjectName(QString::fromUtf16(switchPlaces[i].name));
+        box->setGeometry(switchPlaces[i].geometry);
+        box->setFont(LabelFont(12));
+        box->setAutoFillBackground(true);
+        PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
+        PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
+        m_switches[i] = box;
+    }
+
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
+        PaintAtCreation(slot, ColorProperty::BackColor, CreationBoxBackground);
+        slot->setTag(u"a"_s);
+        connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
+        m_slots[std::size_t(n - 1)] = slot;
+    }
+
+    m_markup = new QPlainTextEdit(this);
+    m_markup->setObjectName(u"Text2"_s);
+    m_markup->setGeometry(6, 186, 326, 204);
+    m_markup->setFont(LabelFont(12));
+    m_markup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
+
+    for (QWidget *box : std::initializer_list<QWidget *>{m_input, m_markup}) {
+        PaintAtCreation(box, ColorProperty::BackColor, CreationBoxBackground);
+        PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
+    }
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer1"_s);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &Form1::Timer1Timer);
+    m_timer->start();
+
+    connect(generate, &LabelButton::clicked, this, &Form1::GenerateAndPreview);
+    connect(copy, &LabelButton::clicked, this, &Form1::CopyMarkup);
+    connect(options, &LabelButton::clicked, this, [] {
+        Form2 *dialog = OptionsWindow();
+        dialog->show();
+        MakeTopmost(dialog);
+    });
+    connect(minimise, &LabelButton::clicked, this, &QWidget::showMinimized);
+    connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
+}
+
+void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
+{
+    bool completed = false;
+    TrapWithErrorBox([&] {
+        ReloadInterface(store,
+                        [this] { ApplyTheme([this](QStringView name) { return windowByName(name); }); });
+        m_markup->setPlainText(u"这里将显示HTML代码。"_s);
+        MakeTopmost(this);
+        SharedOptions() = StartupOptions();
+        resize(StartupWidth, height());
+        m_titleColors.reset();
+        for (ColorBox *slot : m_slots) {
+            slot->setColor(RoleColor(Role::ColorBoxBG));
+            slot->setTag(u"a"_s);
+        }
+        show();
+        MessageBoxWindow()->hide();
+        // The file need not exist: the pane then shows nothing, and the next preview fills it.
+        navigatePreview(QUrl::fromLocalFile(PreviewFilePath()));
+        checkInstanceAndNotify();
+        completed = true;
+    });
+    if (!completed) {
+        show();
+        // The error box came first; keep it in front of the window that appears after it.
+        ErrorBoxWindow()->raise();
+    }
+}
+
+QWidget *Form1::windowByName(QStringView name)
+{
+    if (name == u"Form1")
+        return this;
+    if (name == u"Form2")
+        return OptionsWindow();
+    if (name == u"Form3")
+        return MessageBoxWindow();
+    if (name == u"Form4")
+        return ErrorBoxWindow();
+    if (name == u"Form5") {
+        PickerWindow(); // creates the picker and runs its load on first use
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (window->objectName() == name)
+                return window;
+        }
+    }
+    return nullptr;
+}
+
+void Form1::BuildFadeMarkup()
+{
+    TrapWithErrorBox([this] {
+        SlotRow row;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = SlotValue{m_slots[i]->color(), m_slots[i]->tag()};
+        const StyleSwitches switches{m_switches[0]->isChecked(), m_switches[1]->isChecked(),
+                                     m_switches[2]->isChecked(), m_switches[3]->isChecked()};
+        QString output;
+        RunOutcome outcome{};
+        try {
+            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, SharedOptions(), output);
+        } catch (...) {
+            // The box shows exactly what the run wrote before it failed.
+            m_markup->setPlainText(output);
+            throw;
+        }
+        if (outcome == RunOutcome::TooFewColours) {
+            ShowMessageBox(TooFewColoursTitle, TooFewColoursMessage);
+            return;
+        }
+        m_markup->setPlainText(output);
+    });
+}
+
+void Form1::GenerateAndPreview()
+{
+    // The command lets events run; a click that arrives meanwhile is ignored, never nested.
+    if (m_generating)
+        return;
+    m_generating = true;
+    const auto done = qScopeGuard([this] { m_generating = false; });
+
+    BuildFadeMarkup();
+    TrapWithMessageBox([this] {
+        const QString text = MarkupBoxText(m_markup, u"\r\n");
+        const QString path = PreviewFilePath();
+        LetPendingEventsRun();
+        WritePreviewFile(path, text);
+        LetPendingEventsRun();
+        navigatePreview(QUrl::fromLocalFile(path));
+        if (!previewPane())
+            throw Failure{FailureNumber::PreviewError,
+                          u"预览窗格无法显示 %1"_s.arg(QDir::toNativeSeparators(path))};
+        LetPendingEventsRun();
+    });
+}
+
+void Form1::CopyMarkup()
+{
+    m_markup->setFocus(Qt::OtherFocusReason);
+    m_markup->selectAll();
+    // Copying an empty selection leaves the clipboard as it was.
+    const QString text = MarkupBoxText(m_markup, u"\n");
+    if (text.isEmpty())
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
+void Form1::Timer1Timer()
+{
+    LetPendingEventsRun();
+    const QString code = m_titleColors.advance().toString();
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(TitleCodeColor(code)));
+    m_title->setPalette(palette);
+    // The application title first: a caption that ends with it is shown as it stands, any other
+    // caption gets " — <application title>" appended on some desktops.
+    QGuiApplication::setApplicationDisplayName(code);
+    setWindowTitle(code);
+}
+
+QWebEngineView *Form1::previewPane()
+{
+    if (!m_pane) {
+        m_pane = CreatePreviewPane(this, PaneGeometry);
+        if (!m_previewUrl.isEmpty())
+            m_pane->setUrl(m_previewUrl);
+    }
+    return m_pane;
+}
+
+void Form1::navigatePreview(const QUrl &url)
+{
+    m_previewUrl = url;
+    if (m_pane)
+        m_pane->setUrl(url);
+}
+
+bool Form1::event(QEvent *event)
+{
+    // Building the web view takes a moment: let the window paint first, then build the pane.
+    if (event->type() == QEvent::Paint && !m_paneScheduled) {
+        m_paneScheduled = true;
+        QTimer::singleShot(0, this, [this] { previewPane(); });
+    }
+    return FramelessWindow::event(event);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_input) {
+        if (event->type() == QEvent::FocusIn) {
+            // After the mouse press that gave the focus has placed the cursor.
+            QTimer::singleShot(0, m_input, [input = m_input] { input->selectAll(); });
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                BuildFadeMarkup(); // and the key goes on to the box as usual
+        }
+    }
+    return FramelessWindow::eventFilter(watched, event);
+}
+
+} // namespace tintwell

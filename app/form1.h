@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fade.h"
+#include "kit.h"
+#include "titlecolors.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class QWebEngineView;
+
+namespace tintwell {
+
+class SettingsStore;
+
+// The main window: the input line, the style switches, the eleven colour slots, the preview pane,
+// the markup box and the commands, under a title whose colour cycles.
+class Form1 final : public FramelessWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form1)
+public:
+    Form1();
+    ~Form1() override;
+
+    // The load step: theme, start-up values, show, last preview, then `checkInstanceAndNotify`.
+    // A failure after the theme shows the error box, and the window is shown all the same.
+    void Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify);
+
+    // The run: slots, input, switches and the shared options into the markup box.
+    void BuildFadeMarkup();
+    // "生成代码 + 效果预览": the run, then the preview file and the pane. Never runs inside itself.
+    void GenerateAndPreview();
+    // "复制HTML代码到剪贴板": the whole markup, selected, onto the clipboard.
+    void CopyMarkup();
+    // One tick of Timer1.
+    void Timer1Timer();
+
+    const TitleColors &titleColors() const { return m_titleColors; }
+    // The preview pane, built on first use (the window shows first; the pane follows at once).
+    QWebEngineView *previewPane();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void navigatePreview(const QUrl &url);
+    QWidget *windowByName(QStringView name);
+
+    QLabel *m_title = nullptr;
+    QLineEdit *m_input = nullptr;
+    std::array<QCheckBox *, 4> m_switches{};
+    std::array<ColorBox *, SlotCount> m_slots{};
+    QPlainTextEdit *m_markup = nullptr;
+    QTimer *m_timer = nullptr;
+    QPointer<QWebEngineView> m_pane;
+    QUrl m_previewUrl;
+
+    FadeEngine m_engine;
+    TitleColors m_titleColors;
+    bool m_generating = false;
+    bool m_paneScheduled = false;
+};
+
+} // namespace tintwell

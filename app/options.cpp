@@ -1,0 +1,16 @@
+#include "options.h"
+
+namespace tintwell {
+
+OtherOptions &SharedOptions()
+{
+    static OtherOptions options = StartupOptions();
+    return options;
+}
+
+OtherOptions StartupOptions()
+{
+    return OtherOptions{QStringLiteral("4"), 0, QStringLiteral(TINTWELL_DEFAULT_LINK)};
+}
+
+} // namespace tintwell

@@ -1,0 +1,67 @@
+#include "previewpane.h"
+
+#include "preview.h"
+
+#include <QDesktopServices>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+// Stands in for a window the preview asks to open (a link with a target): its first navigation
+// goes to the user's browser, then it goes away.
+class ExternalWindowPage final : public QWebEnginePage
+{
+public:
+    ExternalWindowPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    {
+        if (url.isValid() && !url.isEmpty() && url != QUrl(u"about:blank"_s))
+            QDesktopServices::openUrl(url);
+        deleteLater();
+        return false;
+    }
+};
+
+} // namespace
+
+PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+
+bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (type == NavigationTypeLinkClicked && isMainFrame) {
+        QDesktopServices::openUrl(url);
+        return false;
+    }
+    return true;
+}
+
+QWebEnginePage *PreviewPage::createWindow(WebWindowType)
+{
+    return new ExternalWindowPage(profile(), this);
+}
+
+QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry)
+{
+    // The view is created before the profile so that, as children of the window, the view and its
+    // page are destroyed before the profile they use.
+    auto *view = new QWebEngineView(window);
+    view->setObjectName(u"webSHOW"_s);
+    view->setGeometry(geometry);
+    auto *profile = new QWebEngineProfile(window); // no storage name: off the record
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->settings()->setDefaultTextEncoding(QString::fromLatin1(PreviewCharsetName()));
+    view->setPage(new PreviewPage(profile, view));
+    view->show();
+    return view;
+}
+
+} // namespace tintwell

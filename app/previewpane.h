@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+class QWebEngineView;
+class QWidget;
+class QRect;
+
+namespace tintwell {
+
+// The page of the preview pane: a link the user clicks in the preview opens in the user's
+// browser, and the pane stays on the preview.
+class PreviewPage final : public QWebEnginePage
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PreviewPage)
+public:
+    PreviewPage(QWebEngineProfile *profile, QObject *parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+};
+
+// Builds the preview pane `webSHOW` in `window` at `geometry`: an off-the-record profile (nothing
+// cached or kept on disk) that reads files in the preview file's character set.
+QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry);
+
+} // namespace tintwell

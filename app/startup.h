@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace tintwell {
+
+// Ends this start when another instance of the program runs; otherwise tells the launch notifier
+// that the program started. Fails silently in every way.
+void CheckInstanceAndNotify(const QString &productTag);
+
+// Takes the instance lock "tintwell.lock" in the user's runtime folder for the rest of the run.
+// False only when another running instance holds it; a lock left by a crashed instance is taken
+// over, and a folder where no lock can be made counts as no other instance.
+bool TakeInstanceLock();
+
+} // namespace tintwell

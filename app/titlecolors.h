@@ -1,0 +1,34 @@
+#pragma once
+
+#include "colorcode.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace tintwell {
+
+// The main window's title steps through these codes, one every tick: "&H" and six hex digits in
+// the colour-integer order (blue pair first), so "&HFF0000" is pure blue.
+inline constexpr int TitleColorCount = 43;
+const std::array<QStringView, TitleColorCount> &TitleColorCodes();
+
+// The colour an "&H" code spells.
+Color TitleCodeColor(QStringView code);
+
+// The position of the cycle: 0 until the first tick, then 1..43 and round again.
+class TitleColors
+{
+public:
+    int position() const { return m_position; }
+    void reset() { m_position = 0; }
+    // Moves to the next entry and returns its code.
+    QStringView advance();
+    QStringView current() const;
+
+private:
+    int m_position = 0;
+};
+
+} // namespace tintwell
