@@ -41,6 +41,14 @@ Color FromQColor(const QColor &color);
 // "v1:v2:...:v8:" in decimal.
 QString ThemeText(const ThemeValues &values);
 
+// One part of a stored theme text as a colour: decimal digits (blanks around them allowed) for a
+// value from 0 to 0xFFFFFF; anything else (empty, letters, a sign, a fraction, too large) is nothing.
+std::optional<Color> ThemePartValue(QStringView part);
+
+// The eight roles of a stored theme text split at every ":". Parts after the eighth are dropped;
+// a role whose part is missing or not a colour keeps its default.
+ThemeValues ParseThemeText(const QString &text);
+
 // The store of named text values that keeps the theme between runs, addressed by the full paths below.
 class SettingsStore
 {
@@ -67,10 +75,14 @@ public:
 
 using ApplyThemeFn = std::function<void()>;
 
-// Reads the stored theme (or the default), hands it to StoreTheme. Never throws, never reports.
+// Reads the stored theme and hands it to StoreTheme: the theme text when the marker is exactly
+// "zarv", read with ParseThemeText (a missing or unreadable text: the default theme); otherwise the
+// default theme. Never throws, never reports; whatever the store holds, a sound theme becomes
+// current and is painted.
 void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme);
 
-// Writes the theme text and the marker, makes the values current and calls applyTheme.
+// Writes the theme text and then, when that worked, the marker; makes the values current and calls
+// applyTheme. A store that cannot be written is ignored quietly: the theme is used all the same.
 void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme);
 
 } // namespace tintwell

@@ -1,0 +1,276 @@
+// Painting the windows with the theme: which control takes which colour, and how a colour reaches
+// each kind of control.
+
+#include "dialogs.h"
+#include "kit.h"
+#include "paintmap.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+Q_DECLARE_METATYPE(tintwell::ColorProperty)
+
+namespace {
+
+// Eight different colours, so a control painted from the wrong role shows.
+const ThemeValues Distinct{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006, 0x000007, 0x000008};
+
+class NullStore final : public SettingsStore
+{
+public:
+    std::optional<QString> RegRead(const QString &) override { return std::nullopt; }
+    bool RegWrite(const QString &, const QString &) override { return true; }
+};
+
+void SetTheme(const ThemeValues &values)
+{
+    NullStore store;
+    StoreTheme(store, values, {});
+}
+
+// A stand-in window with a control of the right kind for every name the map gives it.
+std::unique_ptr<QWidget> FakeWindow(const QString &name)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(name);
+    for (const PaintRule &rule : PaintMap()) {
+        const QString control = QString::fromUtf16(rule.control);
+        if (QString::fromUtf16(rule.window) != name || control == name ||
+            window->findChild<QWidget *>(control))
+            continue;
+        QWidget *widget = nullptr;
+        if (control.startsWith(u"Check"))
+            widget = new QCheckBox(window.get());
+        else if (control == u"Text2" && name == u"Form1")
+            widget = new QPlainTextEdit(window.get());
+        else if (control.startsWith(u"Text"))
+            widget = new QLineEdit(window.get());
+        else if (control.startsWith(u"Label") || control == u"tt")
+            widget = new QLabel(window.get());
+        else if (control.startsWith(u"Picture"))
+            widget = new ColorBox(control, QRect(), window.get());
+        else
+            widget = new Shape(control, QRect(), window.get());
+        widget->setObjectName(control);
+    }
+    return window;
+}
+
+QColor PaintedColor(QWidget *widget, ColorProperty property)
+{
+    const char *names[] = {"BackColor", "ForeColor", "FillColor", "BorderColor"};
+    const char *name = names[static_cast<int>(property)];
+    if (widget->metaObject()->indexOfProperty(name) >= 0)
+        return widget->property(name).value<QColor>();
+    const bool textBox = qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
+    if (property == ColorProperty::BackColor)
+        return widget->palette().color(textBox ? QPalette::Base : QPalette::Window);
+    return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
+}
+
+QWidget *Control(QWidget *window, const PaintRule &rule)
+{
+    const QString name = QString::fromUtf16(rule.control);
+    return name == window->objectName() ? window : window->findChild<QWidget *>(name);
+}
+
+} // namespace
+
+class TestPaintMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SetTheme(Distinct); }
+
+    void windowsAreFirstTouchedInCreationOrder();
+    void everyControlOfTheMapTakesItsRole();
+    void pressedColoursAndOwnColoursAreNotPainted();
+    void messageAndErrorBoxesArePaintedWhole();
+    void applyColor_data();
+    void applyColor();
+    void missingWindowsAndControlsAreSkipped();
+    void controlOfAChildWindowIsNotMistakenForTheWindowsOwn();
+};
+
+void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
+{
+    QStringList asked;
+    ApplyTheme([&](QStringView name) -> QWidget * {
+        asked.append(name.toString());
+        return nullptr;
+    });
+    QCOMPARE(asked, QStringList({u"Form1"_s, u"Form5"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s}));
+
+    // The map itself keeps each window's rows together, in that order.
+    QStringList order;
+    for (const PaintRule &rule : PaintMap()) {
+        const QString window = QString::fromUtf16(rule.window);
+        if (order.isEmpty() || order.last() != window)
+            order.append(window);
+    }
+    QCOMPARE(order, asked);
+}
+
+void TestPaintMap::everyControlOfTheMapTakesItsRole()
+{
+    std::map<QString, std::unique_ptr<QWidget>> windows;
+    for (const QString &name : {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s})
+        windows[name] = FakeWindow(name);
+    ApplyTheme([&](QStringView name) { return windows.at(name.toString()).get(); });
+
+    for (const PaintRule &rule : PaintMap()) {
+        QWidget *control = Control(windows.at(QString::fromUtf16(rule.window)).get(), rule);
+        const QString where = QString::fromUtf16(rule.window) + u'.' + QString::fromUtf16(rule.control);
+        QVERIFY2(control, qPrintable(where));
+        QVERIFY2(PaintedColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
+    }
+}
+
+void TestPaintMap::pressedColoursAndOwnColoursAreNotPainted()
+{
+    QStringList slotNames;
+    for (const PaintRule &rule : PaintMap()) {
+        const QString window = QString::fromUtf16(rule.window);
+        const QString control = QString::fromUtf16(rule.control);
+        QVERIFY(rule.role != Role::ButtonDownBG && rule.role != Role::ButtonDownText);
+        // The main window's title cycles its own colours; the picker's swatches, spectrum and
+        // markers keep theirs.
+        QVERIFY2(!(window == u"Form1" && control == u"tt"), qPrintable(control));
+        if (window == u"Form5")
+            QVERIFY2(!control.startsWith(u"Picture1") && control != u"Picture2" &&
+                         !control.startsWith(u"Shape2"),
+                     qPrintable(control));
+        if (window == u"Form1" && control.startsWith(u"Picture1"))
+            slotNames.append(control);
+    }
+    QStringList expected;
+    for (int n = 1; n <= 11; ++n)
+        expected.append(u"Picture1(%1)"_s.arg(n));
+    QCOMPARE(slotNames, expected);
+}
+
+void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
+{
+    ApplyTheme([](QStringView name) -> QWidget * {
+        if (name == u"Form3")
+            return MessageBoxWindow();
+        if (name == u"Form4")
+            return ErrorBoxWindow();
+        return nullptr;
+    });
+    for (const PaintRule &rule : PaintMap()) {
+        const QString window = QString::fromUtf16(rule.window);
+        if (window != u"Form3" && window != u"Form4")
+            continue;
+        QWidget *control =
+            Control(window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow(), rule);
+        const QString where = window + u'.' + QString::fromUtf16(rule.control);
+        QVERIFY2(control, qPrintable(where));
+        QVERIFY2(PaintedColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
+    }
+}
+
+// How each kind of control shows a colour: a shape and a colour box through their properties,
+// anything else through its palette, with the window's own background and a check box's tick
+// box left alone where they are not meant.
+void TestPaintMap::applyColor_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ColorProperty>("property");
+    QTest::addColumn<QString>("check");
+
+    QTest::newRow("shape fill") << u"shape"_s << ColorProperty::FillColor << u"FillColor"_s;
+    QTest::newRow("shape face") << u"shape"_s << ColorProperty::BackColor << u"FillColor"_s;
+    QTest::newRow("shape outline") << u"shape"_s << ColorProperty::BorderColor << u"BorderColor"_s;
+    QTest::newRow("colour box") << u"colorbox"_s << ColorProperty::BackColor << u"BackColor"_s;
+    QTest::newRow("text box back") << u"lineedit"_s << ColorProperty::BackColor << u"Base"_s;
+    QTest::newRow("text box text") << u"lineedit"_s << ColorProperty::ForeColor << u"Text"_s;
+    QTest::newRow("label text") << u"label"_s << ColorProperty::ForeColor << u"WindowText"_s;
+    QTest::newRow("check box back") << u"checkbox"_s << ColorProperty::BackColor << u"Window, Base kept"_s;
+    QTest::newRow("check box text") << u"checkbox"_s << ColorProperty::ForeColor
+                                    << u"WindowText, Text kept"_s;
+    QTest::newRow("window back") << u"window"_s << ColorProperty::BackColor << u"Window, Base kept"_s;
+}
+
+void TestPaintMap::applyColor()
+{
+    QFETCH(QString, kind);
+    QFETCH(ColorProperty, property);
+    QFETCH(QString, check);
+
+    QWidget parent;
+    QWidget *widget = nullptr;
+    if (kind == u"shape")
+        widget = new Shape(u"s"_s, QRect(), &parent);
+    else if (kind == u"colorbox")
+        widget = new ColorBox(u"c"_s, QRect(), &parent);
+    else if (kind == u"lineedit")
+        widget = new QLineEdit(&parent);
+    else if (kind == u"label")
+        widget = new QLabel(&parent);
+    else if (kind == u"checkbox")
+        widget = new QCheckBox(&parent);
+    else
+        widget = &parent;
+    const QPalette before = widget->palette();
+    const QColor red(255, 0, 0);
+
+    ApplyColor(widget, property, red);
+
+    if (check == u"FillColor" || check == u"BorderColor" || check == u"BackColor")
+        QCOMPARE(widget->property(check.toLatin1().constData()).value<QColor>(), red);
+    else if (check == u"Base")
+        QCOMPARE(widget->palette().color(QPalette::Base), red);
+    else if (check == u"Text")
+        QCOMPARE(widget->palette().color(QPalette::Text), red);
+    else if (check == u"WindowText")
+        QCOMPARE(widget->palette().color(QPalette::WindowText), red);
+    else if (check == u"Window, Base kept") {
+        QCOMPARE(widget->palette().color(QPalette::Window), red);
+        QVERIFY(widget->autoFillBackground());
+        QCOMPARE(widget->palette().color(QPalette::Base), before.color(QPalette::Base));
+    } else if (check == u"WindowText, Text kept") {
+        QCOMPARE(widget->palette().color(QPalette::WindowText), red);
+        QCOMPARE(widget->palette().color(QPalette::Text), before.color(QPalette::Text));
+    } else
+        QFAIL("unknown check");
+}
+
+void TestPaintMap::missingWindowsAndControlsAreSkipped()
+{
+    QWidget empty;
+    empty.setObjectName(u"Form2"_s);
+    ApplyTheme([&](QStringView name) -> QWidget * { return name == u"Form2" ? &empty : nullptr; });
+    QCOMPARE(empty.palette().color(QPalette::Window), RoleQColor(Role::ProgramBG));
+    ApplyTheme({});
+}
+
+void TestPaintMap::controlOfAChildWindowIsNotMistakenForTheWindowsOwn()
+{
+    // A dialog owned by the main window, found before the main window's own box of that name.
+    QWidget form1;
+    form1.setObjectName(u"Form1"_s);
+    auto *dialog = new QWidget(&form1, Qt::Tool);
+    auto *dialogText = new QLineEdit(dialog);
+    dialogText->setObjectName(u"Text1"_s);
+    auto *holder = new QWidget(&form1);
+    auto *ownText = new QLineEdit(holder);
+    ownText->setObjectName(u"Text1"_s);
+    const QColor dialogBase = dialogText->palette().color(QPalette::Base);
+
+    ApplyTheme([&](QStringView name) -> QWidget * { return name == u"Form1" ? &form1 : nullptr; });
+    QCOMPARE(ownText->palette().color(QPalette::Base), RoleQColor(Role::TextBoxBG));
+    QCOMPARE(dialogText->palette().color(QPalette::Base), dialogBase);
+}
+
+QTEST_MAIN(TestPaintMap)
+#include "tst_paintmap.moc"

@@ -1,0 +1,261 @@
+// The theme: its roles, the stored theme text, and what a start makes of whatever the store holds.
+
+#include "theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+const QString DefaultText = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
+
+// A store in memory whose writes can be made to fail, value by value.
+class MemoryStore final : public SettingsStore
+{
+public:
+    std::optional<QString> RegRead(const QString &path) override
+    {
+        if (!values.contains(path))
+            return std::nullopt;
+        return values.value(path);
+    }
+    bool RegWrite(const QString &path, const QString &value) override
+    {
+        writes.append(path);
+        if (failingWrites.contains(path))
+            return false;
+        values.insert(path, value);
+        return true;
+    }
+    QHash<QString, QString> values;
+    QStringList failingWrites;
+    QStringList writes;
+};
+
+QString CurrentThemeText()
+{
+    ThemeValues values{};
+    for (int role = 0; role < RoleCount; ++role)
+        values[role] = RoleColor(static_cast<Role>(role));
+    return ThemeText(values);
+}
+
+} // namespace
+
+class TestThemeStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+
+    void unsetRolesReadBlack();
+    void themeTextFormat();
+    void start_data();
+    void start();
+    void storeThemeSetsRolesBeforePainting();
+    void unwritableStore_usesThemeAndLeavesStore();
+    void failedInfoWrite_writesNoMarker();
+    void settingsFile_layout();
+    void settingsValues_roundTripExactly_data();
+    void settingsValues_roundTripExactly();
+    void settingsBlockedFolder_writeFails();
+    void settingsReadOnlyFile_writeFails();
+
+private:
+    void writeSettingsFile(const QByteArray &content);
+    QString settingsFile() const { return m_dir->filePath(u"quenwick/glint.conf"_s); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestThemeStore::init()
+{
+    ResetCurrentThemeForTests();
+    // A fresh configuration folder for every case: the store of a first start.
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+}
+
+void TestThemeStore::writeSettingsFile(const QByteArray &content)
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(u"quenwick"_s));
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestThemeStore::unsetRolesReadBlack()
+{
+    QVERIFY(!ThemeIsSet());
+    for (int role = 0; role < RoleCount; ++role)
+        QCOMPARE(RoleColor(static_cast<Role>(role)), Color(0));
+}
+
+void TestThemeStore::themeTextFormat()
+{
+    QCOMPARE(ThemeText(DefaultTheme()), DefaultText);
+    QCOMPARE(ThemeText({255, 0, 0, 0, 0, 0, 0, 0xFFFFFF}), u"255:0:0:0:0:0:0:16777215:"_s);
+}
+
+// Each row: what the settings file holds before the start (nothing: no file), the theme that is
+// current afterwards, and the theme text the store holds afterwards (the marker is then "zarv").
+void TestThemeStore::start_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("theme");
+
+    QTest::newRow("first start") << QByteArray() << DefaultText;
+    QTest::newRow("stored theme") << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n")
+                                  << u"255:0:0:0:0:0:0:0:"_s;
+    QTest::newRow("capitalised marker") << QByteArray("there=Zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
+    QTest::newRow("padded marker") << QByteArray("there=\"zarv \"\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
+    QTest::newRow("marker unreadable")
+        << QByteArray("there=zarv,zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
+    QTest::newRow("ten values, eight kept")
+        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8:9:10:\n") << u"1:2:3:4:5:6:7:8:"_s;
+    QTest::newRow("final colon missing")
+        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8\n") << u"1:2:3:4:5:6:7:8:"_s;
+    // The roles a short text lacks take their defaults, and the store gets the whole theme.
+    QTest::newRow("seven parts") << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7\n")
+                                 << u"1:2:3:4:5:6:7:16777215:"_s;
+    QTest::newRow("letters") << QByteArray("there=zarv\ninfo=255:white:0:0:0:0:0:0:\n")
+                             << u"255:16777215:0:0:0:0:0:0:"_s;
+    QTest::newRow("empty part") << QByteArray("there=zarv\ninfo=255::0:0:0:0:0:0:\n")
+                                << u"255:16777215:0:0:0:0:0:0:"_s;
+    QTest::newRow("fraction, sign, hex")
+        << QByteArray("there=zarv\ninfo=1.5:-1:&HFF:0:0:0:0:0:\n") << u"12613632:16777215:0:0:0:0:0:0:"_s;
+    QTest::newRow("out of range") << QByteArray(
+                                         "there=zarv\ninfo=16777216:99999999999999999999:0:0:0:0:0:0:\n")
+                                  << u"12613632:16777215:0:0:0:0:0:0:"_s;
+    QTest::newRow("largest colour, blanks")
+        << QByteArray("there=zarv\ninfo=16777215: 7 :0:0:0:0:0:0:\n") << u"16777215:7:0:0:0:0:0:0:"_s;
+    QTest::newRow("info missing") << QByteArray("there=zarv\n") << DefaultText;
+    QTest::newRow("info empty") << QByteArray("there=zarv\ninfo=\n") << DefaultText;
+    QTest::newRow("info unreadable") << QByteArray("there=zarv\ninfo=255,0,0\n") << DefaultText;
+    QTest::newRow("garbage file") << QByteArray("\x01\x02[[[=\n===\n") << DefaultText;
+}
+
+void TestThemeStore::start()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, theme);
+    if (!stored.isNull())
+        writeSettingsFile(stored);
+
+    QSettingsStore store;
+    int paints = 0;
+    ReloadInterface(store, [&] { ++paints; });
+
+    QCOMPARE(paints, 1);
+    QVERIFY(ThemeIsSet());
+    QCOMPARE(CurrentThemeText(), theme);
+    QCOMPARE(store.RegRead(InfoPath), theme);
+    QCOMPARE(store.RegRead(MarkerPath), u"zarv"_s);
+}
+
+void TestThemeStore::storeThemeSetsRolesBeforePainting()
+{
+    MemoryStore store;
+    const ThemeValues red{0xFF, 0, 0, 0, 0, 0, 0, 0};
+    Color seen = 0;
+    StoreTheme(store, red, [&] { seen = RoleColor(Role::ProgramBG); });
+    QCOMPARE(seen, Color(0xFF));
+    QCOMPARE(store.writes, QStringList({InfoPath, MarkerPath}));
+}
+
+// The program runs with sound colours although nothing can be written, and the store keeps
+// what it held.
+void TestThemeStore::unwritableStore_usesThemeAndLeavesStore()
+{
+    MemoryStore store;
+    store.values = {{MarkerPath, u"zarv"_s}, {InfoPath, u"255:0:0:0:0:0:0:0"_s}};
+    store.failingWrites = {InfoPath, MarkerPath};
+    int paints = 0;
+    ReloadInterface(store, [&] { ++paints; });
+    QCOMPARE(paints, 1);
+    QCOMPARE(CurrentThemeText(), u"255:0:0:0:0:0:0:0:"_s);
+    QCOMPARE(store.values.value(InfoPath), u"255:0:0:0:0:0:0:0"_s);
+}
+
+void TestThemeStore::failedInfoWrite_writesNoMarker()
+{
+    MemoryStore store;
+    store.failingWrites = {InfoPath};
+    ReloadInterface(store, {});
+    QVERIFY(!store.values.contains(MarkerPath));
+    QCOMPARE(CurrentThemeText(), DefaultText);
+}
+
+void TestThemeStore::settingsFile_layout()
+{
+    QSettingsStore store;
+    ReloadInterface(store, {});
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("there=zarv\n"), content.constData());
+    QVERIFY2(content.contains(QByteArray("info=" + DefaultText.toLatin1() + "\n")), content.constData());
+}
+
+void TestThemeStore::settingsValues_roundTripExactly_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("commas") << u"1,2:3,4:"_s;
+    QTest::newRow("blanks around") << u"  zarv "_s;
+    QTest::newRow("ini punctuation") << u"a=b;c#d[e]\\f\"g"_s;
+    QTest::newRow("at sign first") << u"@Variant(x)"_s;
+    QTest::newRow("chinese") << u"主题:颜色"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TestThemeStore::settingsValues_roundTripExactly()
+{
+    QFETCH(QString, value);
+    QSettingsStore store;
+    QVERIFY(store.RegWrite(InfoPath, value));
+    QCOMPARE(store.RegRead(InfoPath), std::optional<QString>(value));
+}
+
+void TestThemeStore::settingsBlockedFolder_writeFails()
+{
+    // A file where the settings folder should be: nothing can be written, whoever runs the test.
+    QFile blocker(m_dir->filePath(u"quenwick"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QSettingsStore store;
+    QVERIFY(!store.RegWrite(InfoPath, DefaultText));
+    ReloadInterface(store, {});
+    QCOMPARE(CurrentThemeText(), DefaultText);
+    QCOMPARE(store.RegRead(MarkerPath), std::nullopt);
+}
+
+void TestThemeStore::settingsReadOnlyFile_writeFails()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    writeSettingsFile("there=zarv\ninfo=255:0:0:0:0:0:0:0:9:\n");
+    QVERIFY(QFile::setPermissions(settingsFile(), QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(m_dir->filePath(u"quenwick"_s), QFile::ReadOwner | QFile::ExeOwner));
+
+    QSettingsStore store;
+    ReloadInterface(store, {});
+    QCOMPARE(CurrentThemeText(), u"255:0:0:0:0:0:0:0:"_s);
+    QCOMPARE(store.RegRead(InfoPath), u"255:0:0:0:0:0:0:0:9:"_s);
+    QFile::setPermissions(m_dir->filePath(u"quenwick"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TestThemeStore)
+#include "tst_themestore.moc"
