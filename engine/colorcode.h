@@ -14,9 +14,18 @@ inline constexpr Color MakeColor(int red, int green, int blue)
 {
     return Color(red & 0xFF) | (Color(green & 0xFF) << 8) | (Color(blue & 0xFF) << 16);
 }
-inline constexpr int RedOf(Color c) { return int(c & 0xFF); }
-inline constexpr int GreenOf(Color c) { return int((c >> 8) & 0xFF); }
-inline constexpr int BlueOf(Color c) { return int((c >> 16) & 0xFF); }
+inline constexpr int RedOf(Color c)
+{
+    return int(c & 0xFF);
+}
+inline constexpr int GreenOf(Color c)
+{
+    return int((c >> 8) & 0xFF);
+}
+inline constexpr int BlueOf(Color c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // Six capital hex digits, blue pair first ("D8E8F0" for 14215408).
 QString ColorCode(Color color);

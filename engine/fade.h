@@ -7,6 +7,8 @@
 #include <QStringView>
 
 #include <array>
+#include <span>
+#include <vector>
 
 namespace tintwell {
 
@@ -17,9 +19,18 @@ inline constexpr int RampCapacity = 1000;
 struct OtherOptions
 {
     QString fontSize = QStringLiteral("4"); // field 1: "4", or the numeric text exactly as typed
-    int hyperlink = 0;                       // field 2: 1 on, anything else off
-    QString target;                          // field 3: the link target, exactly as typed
+    int hyperlink = 0;                      // field 2: 1 on, anything else off
+    QString target;                         // field 3: the link target, exactly as typed
 };
+
+// Whether a typed text counts as a number: optional blanks around an optional sign, digits with
+// an optional decimal part (".5", "5." and "5.25" all count), and an optional exponent ("1e3").
+// Empty and blank-only texts do not count.
+bool IsNumericText(QStringView text);
+
+// What the options dialog stores as the font size: the typed text unchanged (blanks and all)
+// when it is numeric, otherwise "4".
+QString FontSizeField(const QString &typed);
 
 // The four check boxes of the main window; ticked means true.
 struct StyleSwitches
@@ -53,11 +64,18 @@ struct Ramp
 {
     int fill = 0;
     std::array<std::array<char16_t, 2>, RampCapacity + 1> entries{}; // entry 0 unused
-    QString entry(int position) const { return QString(reinterpret_cast<const QChar *>(entries[position].data()), 2); }
+    QString entry(int position) const
+    {
+        return QString(reinterpret_cast<const QChar *>(entries[position].data()), 2);
+    }
 };
 
 // The generator with its working tables. The tables live from one run to the next, as the main
 // window owns them; nothing outside the run reads them except tests.
+//
+// A character is what a reader sees as one character (an extended grapheme cluster): a Chinese
+// character, a letter with its accents, an emoji with its modifiers. A surrogate pair is never
+// split, so the markup never carries half a character.
 //
 // A run never gives the event loop a turn, so two runs, or a run and an edit of the input, can
 // never interleave.
@@ -66,35 +84,48 @@ class FadeEngine
 public:
     // Collect the stops from the slots; fewer than two returns TooFewColours without touching
     // `output`. Otherwise empties `output`, builds the ramps and the markup into it.
-    // Throws Failure (9, 11, 6, 13) part-way: `output` then holds exactly what was written.
-    RunOutcome BuildFadeMarkup(const SlotRow &slots, QStringView text, const StyleSwitches &switches,
+    // Throws Failure (9, 11) part-way: `output` then holds exactly what was written.
+    RunOutcome BuildFadeMarkup(const SlotRow &row, QStringView text, const StyleSwitches &switches,
                                const OtherOptions &options, QString &output);
 
-    // The same run with the stops given directly, in order (2..11 codes); for the command line.
-    void BuildFromStops(const QStringList &stopCodes, QStringView text, const StyleSwitches &switches,
-                        const OtherOptions &options, QString &output);
+    // The same run with the stops given directly, in order; for the command line. Fewer than two
+    // return TooFewColours; more than eleven throw Failure 9 before `output` is touched.
+    RunOutcome BuildFromStops(std::span<const Color> stops, QStringView text, const StyleSwitches &switches,
+                              const OtherOptions &options, QString &output);
 
     int stopCount() const { return m_stopCount; }
-    QString stopCode(int index) const { return m_stopCodes.at(index); } // 1-based
-    int segmentLength() const { return m_segmentLength; }
+    QString stopCode(int index) const; // 1-based
+    qsizetype segmentLength() const { return m_segmentLength; }
     const Ramp &redRamp() const { return m_red; }
     const Ramp &greenRamp() const { return m_green; }
     const Ramp &blueRamp() const { return m_blue; }
 
 private:
-    void rampPhase(int length);
+    using Code = std::array<char16_t, 6>;
+
+    void resetTables();
+    void run(QStringView text, const StyleSwitches &switches, const OtherOptions &options, QString &output);
+    void splitCharacters(QStringView text);
+    void rampPhase(qsizetype length);
+    void fillSegment(Ramp &ramp, qsizetype &count, QStringView from, QStringView to);
     void markupPhase(QStringView text, const StyleSwitches &switches, const OtherOptions &options,
                      QString &output);
 
     int m_stopCount = 0;
-    std::array<QString, 56> m_stopCodes; // entry 0 unused; room for 55 codes
-    int m_segmentLength = 0;
+    std::array<Code, 56> m_stopCodes{}; // entry 0 unused; room for 55 codes
+    qsizetype m_segmentLength = 0;
     Ramp m_red;
     Ramp m_green;
     Ramp m_blue;
+
+    // The characters of the run's text: their number, and unless every code unit is a character
+    // of its own, where the first 1001 of them begin (plus where the last of those ends).
+    qsizetype m_length = 0;
+    bool m_unitPerCharacter = true;
+    std::vector<qsizetype> m_bounds;
 };
 
 // Number of user-perceived characters (extended grapheme clusters) of a text.
-int CharacterCount(QStringView text);
+qsizetype CharacterCount(QStringView text);
 
 } // namespace tintwell
