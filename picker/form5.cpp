@@ -1,0 +1,270 @@
+#include "form5.h"
+
+#include "dialogs.h"
+#include "failure.h"
+#include "paintmap.h"
+#include "palette.h"
+
+#include <QGuiApplication>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+namespace {
+
+const QString PanelClosedCaption = u"自定义>"_s;
+const QString PanelOpenCaption = u"<自定义"_s;
+
+QColor DefaultRole(Role role)
+{
+    return ToQColor(DefaultTheme()[size_t(role)]);
+}
+
+QString ChannelName(int channel)
+{
+    static const std::array<QString, 3> names{u"红"_s, u"绿"_s, u"蓝"_s};
+    return names[size_t(channel)];
+}
+
+[[noreturn]] void NotANumber(const QString &text)
+{
+    throw Failure{FailureNumber::TypeMismatch, u"颜色值“%1”不是数字。"_s.arg(text)};
+}
+
+} // namespace
+
+Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
+{
+    // Until the theme paints them, controls wear the default theme (the kit's own defaults), except
+    // the boxes in their light tone and the black title and channel captions.
+    setFixedSize(CollapsedWidth, WindowHeight);
+
+    new Shape(u"Shape1"_s, QRect(5, 5, 276, 21), this);
+    QLabel *title = MakeLabel(u"tt"_s, u"颜色"_s, QRect(5, 5, 276, 21), this);
+    ApplyColor(title, ColorProperty::ForeColor, Qt::black);
+    setTitleLabel(title);
+
+    // Markers first, so every swatch lies above the outline that surrounds it (a Shape takes no
+    // mouse input either way).
+    for (int i = 0; i < SwatchCount; ++i) {
+        const int column = i % SwatchColumns;
+        const int row = i / SwatchColumns;
+        auto *marker = new Shape(u"Shape2(%1)"_s.arg(i), QRect(5 + 35 * column, 30 + 35 * row, 31, 31), this,
+                                 Shape::Style::OutlineOnly);
+        m_markers[size_t(i)] = marker;
+    }
+    for (int i = 0; i < SwatchCount; ++i) {
+        const int column = i % SwatchColumns;
+        const int row = i / SwatchColumns;
+        auto *swatch =
+            new ColorBox(u"Picture1(%1)"_s.arg(i), QRect(10 + 35 * column, 35 + 35 * row, 21, 21), this);
+        swatch->setColor(PresetColors[size_t(i)]);
+        connect(swatch, &ColorBox::clicked, this, [this, i] { SelectSwatch(i); });
+        connect(swatch, &ColorBox::doubleClicked, this, &Form5::ConfirmPick);
+        m_swatches[size_t(i)] = swatch;
+    }
+
+    const auto button = [this](const QString &label, const QString &face, const QString &caption,
+                               const QRect &geometry) {
+        return new LabelButton(label, caption, geometry, new Shape(face, geometry, this), this);
+    };
+    connect(button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21)), &LabelButton::clicked, this,
+            &Form5::ConfirmPick);
+    connect(button(u"Label3"_s, u"Shape4"_s, u"取消"_s, QRect(100, 240, 91, 21)), &LabelButton::clicked, this,
+            &Form5::CancelPick);
+    m_toggle = button(u"Label1"_s, u"Shape5"_s, PanelClosedCaption, QRect(195, 240, 86, 21));
+    connect(m_toggle, &LabelButton::clicked, this, &Form5::TogglePanel);
+
+    m_spectrum = new ColorBox(u"Picture2"_s, QRect(285, 5, 176, 186), this);
+    m_spectrum->setColor(0);
+    m_spectrum->setImage(SpectrumImage());
+    connect(m_spectrum, &ColorBox::mouseDown, this, [this](QPoint p, Qt::MouseButton) { SpectrumPick(p); });
+
+    m_preview = new ColorBox(u"Picture3"_s, QRect(285, 195, 66, 61), this);
+    m_preview->setColor(FreshBoxColor);
+
+    const std::array<QRect, 3> captionPlaces{QRect(370, 195, 41, 21), QRect(370, 215, 46, 21),
+                                             QRect(370, 235, 41, 21)};
+    const std::array<QString, 3> captionNames{u"Label2"_s, u"Label5"_s, u"Label6"_s};
+    for (int c = 0; c < 3; ++c) {
+        QLabel *caption = MakeLabel(captionNames[size_t(c)], ChannelName(c), captionPlaces[size_t(c)], this);
+        ApplyColor(caption, ColorProperty::ForeColor, Qt::black);
+
+        auto *box = new QLineEdit(this);
+        box->setObjectName(u"Text%1"_s.arg(c + 1));
+        box->setGeometry(420, 195 + 20 * c, 41, 21);
+        box->setFont(LabelFont(9));
+        box->setTextMargins(0, 0, 0, 0);
+        ApplyColor(box, ColorProperty::BackColor, ToQColor(FreshBoxColor));
+        ApplyColor(box, ColorProperty::ForeColor, DefaultRole(Role::TextBoxText));
+        connect(box, &QLineEdit::textChanged, this, &Form5::RecomputeFromChannels);
+        m_channels[size_t(c)] = box;
+    }
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Load();
+}
+
+void Form5::Load()
+{
+    MakeTopmost(this);
+    m_selectedSwatch.reset();
+    for (Shape *marker : m_markers) {
+        marker->hide();
+        marker->setBorderColor(RoleQColor(Role::ButtonBorder));
+    }
+}
+
+bool Form5::PanelOpen() const
+{
+    return m_toggle->text() != PanelClosedCaption;
+}
+
+void Form5::SetWidth(int width)
+{
+    setFixedSize(width, WindowHeight);
+}
+
+void Form5::ShowCollapsed()
+{
+    SetWidth(CollapsedWidth);
+    show();
+    raise();
+    m_toggle->setText(PanelClosedCaption);
+}
+
+void Form5::TogglePanel()
+{
+    if (m_toggle->text() == PanelClosedCaption) {
+        m_toggle->setText(PanelOpenCaption);
+        SetWidth(OpenWidth);
+    } else {
+        SetWidth(CollapsedWidth);
+        m_toggle->setText(PanelClosedCaption);
+    }
+}
+
+void Form5::SelectSwatch(int index)
+{
+    TrapWithErrorBox([this, index] {
+        if (m_selectedSwatch)
+            m_markers.at(size_t(*m_selectedSwatch))->hide();
+        m_selectedSwatch = index;
+        m_markers.at(size_t(index))->show();
+        m_preview->setColor(m_swatches.at(size_t(index))->color());
+        RefreshChannelBoxes();
+    });
+}
+
+void Form5::SpectrumPick(QPoint innerPosition)
+{
+    TrapWithErrorBox([this, innerPosition] {
+        LetPendingEventsRun();
+        // Only the inner area shows the image; a press on the border picks nothing.
+        const QRect shown =
+            QRect(QPoint(0, 0), m_spectrum->contentsRect().size()).intersected(m_spectrum->image().rect());
+        if (!shown.contains(innerPosition))
+            return;
+        m_preview->setColor(ColorOfPixel(m_spectrum->image().pixel(innerPosition)));
+        RefreshChannelBoxes();
+    });
+}
+
+void Form5::RefreshChannelBoxes()
+{
+    TrapWithErrorBox([this] {
+        LetPendingEventsRun();
+        const QString code = ColorCode(PreviewColor());
+        const QStringView view(code);
+        const QString blue = QString::number(HexPairValue(view.mid(0, 2)));
+        const QString green = QString::number(HexPairValue(view.mid(2, 2)));
+        const QString red = QString::number(HexPairValue(view.mid(4, 2)));
+        // The boxes are written one by one; a recompute in between would read the old text of the
+        // boxes not yet written (and report it if it is not a number), although the preview already
+        // holds the colour all three will give back.
+        const QScopedValueRollback quiet(m_refreshing, true);
+        m_channels[2]->setText(blue);
+        m_channels[1]->setText(green);
+        m_channels[0]->setText(red);
+    });
+}
+
+void Form5::RecomputeFromChannels()
+{
+    if (m_refreshing)
+        return;
+    TrapWithErrorBox([this] {
+        for (const QLineEdit *box : m_channels) {
+            if (box->text().trimmed().isEmpty())
+                return;
+        }
+        const QString joined = ChannelHex(m_channels[2]->text()) + ChannelHex(m_channels[1]->text()) +
+                               ChannelHex(m_channels[0]->text());
+        bool ok = false;
+        const uint value = joined.toUInt(&ok, 16);
+        if (!ok)
+            throw Failure{FailureNumber::Overflow, u"颜色值太大。"_s};
+        m_preview->setColor(Color(value));
+    });
+}
+
+QString Form5::ChannelHex(const QString &text)
+{
+    const QString number = text.trimmed();
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < number.size() && (number[at] == u'+' || number[at] == u'-'))
+        negative = number[at++] == u'-';
+
+    const auto isDigit = [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    };
+    const qsizetype wholeStart = at;
+    while (at < number.size() && isDigit(number[at]))
+        ++at;
+    const QStringView whole = QStringView(number).mid(wholeStart, at - wholeStart);
+    QStringView fraction;
+    if (at < number.size() && number[at] == u'.') {
+        const qsizetype fractionStart = ++at;
+        while (at < number.size() && isDigit(number[at]))
+            ++at;
+        fraction = QStringView(number).mid(fractionStart, at - fractionStart);
+    }
+    if (at != number.size() || (whole.isEmpty() && fraction.isEmpty()))
+        NotANumber(text);
+
+    // Exact decimal arithmetic: anything above 255 is held to 255 anyway, so three digits suffice.
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < whole.size() && whole[firstSignificant] == u'0')
+        ++firstSignificant;
+    const QStringView significant = whole.mid(firstSignificant);
+    int value = significant.size() > 3 ? 1000 : (significant.isEmpty() ? 0 : significant.toInt());
+    if (!fraction.isEmpty()) {
+        const int firstFraction = fraction[0].digitValue();
+        const bool restNonZero =
+            std::any_of(fraction.begin() + 1, fraction.end(), [](QChar c) { return c != u'0'; });
+        if (firstFraction > 5 || (firstFraction == 5 && (restNonZero || value % 2 != 0)))
+            ++value;
+    }
+    if (negative)
+        value = 0;
+    return HexPair(std::clamp(value, 0, 255));
+}
+
+void Form5::ConfirmPick()
+{
+    SetPickerResult(PreviewColor());
+    hide();
+}
+
+void Form5::CancelPick()
+{
+    SetPickerResult(u"yes"_s);
+    hide();
+}
+
+} // namespace tintwell

@@ -1,0 +1,74 @@
+#pragma once
+
+// The colour picker window: 48 preset swatches with their selection markers, OK, Cancel, and behind
+// the "自定义>" toggle a custom panel with the spectrum, the preview and the red, green and blue boxes.
+// Created once, then only shown and hidden, so it keeps its place, selection, preview and boxes.
+
+#include "kit.h"
+#include "picker.h"
+
+#include <QLineEdit>
+
+#include <array>
+#include <optional>
+
+namespace tintwell {
+
+class Form5 final : public FramelessWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form5)
+public:
+    static constexpr int CollapsedWidth = 286;
+    static constexpr int OpenWidth = 466;
+    static constexpr int WindowHeight = 266;
+
+    // Creates the window hidden and centred, and runs its load step (topmost, no swatch selected,
+    // every marker hidden in ButtonBorder).
+    Form5();
+
+    // SelectedSwatch: the index 0..47 whose marker shows, or "n/a" (no value) while no swatch has
+    // been clicked since the window was created.
+    std::optional<int> SelectedSwatch() const { return m_selectedSwatch; }
+    // The preview colour, the colour that OK confirms.
+    Color PreviewColor() const { return m_preview->color(); }
+    // The panel state is read from the toggle's caption.
+    bool PanelOpen() const;
+
+    // The start of every pick: collapse the panel, show the window, reset the toggle's caption.
+    void ShowCollapsed();
+
+    // Writes the channels of the preview colour into the red, green and blue boxes.
+    void RefreshChannelBoxes();
+
+    // The two-digit hexadecimal text of the number in a channel box. A number is optional blanks,
+    // an optional sign, digits with an optional decimal part (".5" and "7." count), more blanks.
+    // It is rounded to a whole number, an exact half to the even neighbour, and held to 0..255.
+    // Anything else throws Failure{13}.
+    static QString ChannelHex(const QString &text);
+
+private:
+    void Load();
+    void SelectSwatch(int index);
+    void SpectrumPick(QPoint innerPosition);
+    void RecomputeFromChannels();
+    void ConfirmPick();
+    void CancelPick();
+    void TogglePanel();
+    void SetWidth(int width);
+
+    std::array<ColorBox *, 48> m_swatches{};
+    std::array<Shape *, 48> m_markers{};
+    ColorBox *m_spectrum = nullptr;
+    ColorBox *m_preview = nullptr;
+    LabelButton *m_toggle = nullptr;
+    // Red, green, blue: Text1, Text2, Text3.
+    std::array<QLineEdit *, 3> m_channels{};
+    std::optional<int> m_selectedSwatch;
+    bool m_refreshing = false;
+};
+
+// Written only by PickColor ("no"), OK (the preview colour) and Cancel ("yes").
+void SetPickerResult(PickerResultValue value);
+
+} // namespace tintwell

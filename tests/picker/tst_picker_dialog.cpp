@@ -1,0 +1,327 @@
+// The picker window on its own: layout, swatches, spectrum, channel boxes, panel toggle.
+// Each test gets a freshly created window.
+
+#include "palette.h"
+#include "pickerfixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+using namespace tintwell::test;
+
+class PickerDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form5> m_picker;
+
+    QString box(int channel) const
+    {
+        return Control<QLineEdit>(m_picker.get(), u"Text%1"_s.arg(channel))->text();
+    }
+    QStringList visibleMarkers() const
+    {
+        QStringList shown;
+        for (int i = 0; i < SwatchCount; ++i) {
+            if (Control(m_picker.get(), u"Shape2(%1)"_s.arg(i))->isVisibleTo(m_picker.get()))
+                shown << QString::number(i);
+        }
+        return shown;
+    }
+    void fillBoxes(const QString &red, const QString &green, const QString &blue)
+    {
+        TypeInto(m_picker.get(), u"Text1"_s, red);
+        TypeInto(m_picker.get(), u"Text2"_s, green);
+        TypeInto(m_picker.get(), u"Text3"_s, blue);
+    }
+    void openPanel() { Click(m_picker.get(), u"Label1"_s); }
+
+private slots:
+    void initTestCase()
+    {
+        SetBeepHandler([] {});
+        StoreTestTheme();
+    }
+    void init()
+    {
+        ErrorBoxWindow()->hide();
+        m_picker = std::make_unique<Form5>();
+        m_picker->ShowCollapsed();
+        QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
+    }
+    void cleanup() { m_picker.reset(); }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        const auto row = [](const QString &name, QRect rect) {
+            QTest::newRow(qPrintable(name)) << name << rect;
+        };
+        row(u"tt"_s, {5, 5, 276, 21});
+        row(u"Shape1"_s, {5, 5, 276, 21});
+        row(u"Picture1(0)"_s, {10, 35, 21, 21});
+        row(u"Shape2(0)"_s, {5, 30, 31, 31});
+        row(u"Picture1(47)"_s, {255, 210, 21, 21});
+        row(u"Shape2(47)"_s, {250, 205, 31, 31});
+        row(u"Picture1(42)"_s, {80, 210, 21, 21});
+        row(u"Label4"_s, {5, 240, 91, 21});
+        row(u"Shape3"_s, {5, 240, 91, 21});
+        row(u"Label3"_s, {100, 240, 91, 21});
+        row(u"Shape4"_s, {100, 240, 91, 21});
+        row(u"Label1"_s, {195, 240, 86, 21});
+        row(u"Shape5"_s, {195, 240, 86, 21});
+        row(u"Picture2"_s, {285, 5, 176, 186});
+        row(u"Picture3"_s, {285, 195, 66, 61});
+        row(u"Label2"_s, {370, 195, 41, 21});
+        row(u"Label5"_s, {370, 215, 46, 21});
+        row(u"Label6"_s, {370, 235, 41, 21});
+        row(u"Text1"_s, {420, 195, 41, 21});
+        row(u"Text2"_s, {420, 215, 41, 21});
+        row(u"Text3"_s, {420, 235, 41, 21});
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QCOMPARE(Control(m_picker.get(), name)->geometry(), geometry);
+    }
+
+    // Every swatch shows its preset and takes the clicks on it, although its marker surrounds it.
+    void swatchesShowThePresetsAndTakeTheirClicks()
+    {
+        QCOMPARE(PresetColors[42], Color(0x00404080));
+        for (int i = 0; i < SwatchCount; ++i) {
+            auto *swatch = Control<ColorBox>(m_picker.get(), u"Picture1(%1)"_s.arg(i));
+            QCOMPARE(swatch->color(), PresetColors[size_t(i)]);
+            QCOMPARE(m_picker->childAt(swatch->geometry().center()), swatch);
+        }
+    }
+
+    void createdState()
+    {
+        QCOMPARE(m_picker->size(), QSize(286, 266));
+        QVERIFY(m_picker->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(m_picker->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!m_picker->SelectedSwatch());
+        QVERIFY(visibleMarkers().isEmpty());
+        for (int i = 0; i < SwatchCount; ++i)
+            QCOMPARE(Control<Shape>(m_picker.get(), u"Shape2(%1)"_s.arg(i))->borderColor(),
+                     ToQColor(TestTheme[size_t(Role::ButtonBorder)]));
+        QCOMPARE(m_picker->PreviewColor(), Color(0x00D8E8F0));
+        for (const QString &name : {u"tt"_s, u"Label2"_s, u"Label5"_s, u"Label6"_s})
+            QCOMPARE(Control(m_picker.get(), name)->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(box(1), QString());
+        QCOMPARE(box(2), QString());
+        QCOMPARE(box(3), QString());
+    }
+
+    void paintingMapFindsEveryControl() { QCOMPARE(PaintPicker(m_picker.get()), QStringList()); }
+
+    void swatchClick_data()
+    {
+        QTest::addColumn<int>("swatch");
+        QTest::addColumn<QStringList>("redGreenBlue");
+        QTest::newRow("17 red") << 17 << QStringList{u"255"_s, u"0"_s, u"0"_s};
+        QTest::newRow("22 blue") << 22 << QStringList{u"0"_s, u"0"_s, u"255"_s};
+        QTest::newRow("40 black") << 40 << QStringList{u"0"_s, u"0"_s, u"0"_s};
+        QTest::newRow("42 dull red") << 42 << QStringList{u"128"_s, u"64"_s, u"64"_s};
+        QTest::newRow("10 orange tint") << 10 << QStringList{u"255"_s, u"192"_s, u"128"_s};
+    }
+    void swatchClick()
+    {
+        QFETCH(int, swatch);
+        QFETCH(QStringList, redGreenBlue);
+        Click(m_picker.get(), u"Picture1(%1)"_s.arg(swatch));
+        QCOMPARE(m_picker->SelectedSwatch().value_or(-1), swatch);
+        QCOMPARE(visibleMarkers(), QStringList{QString::number(swatch)});
+        QCOMPARE(m_picker->PreviewColor(), PresetColors[size_t(swatch)]);
+        QCOMPARE((QStringList{box(1), box(2), box(3)}), redGreenBlue);
+        QVERIFY(!ErrorBoxWindow()->isVisible());
+    }
+
+    void secondSwatchMovesTheMarker()
+    {
+        Click(m_picker.get(), u"Picture1(3)"_s);
+        Click(m_picker.get(), u"Picture1(12)"_s);
+        QCOMPARE(visibleMarkers(), QStringList{u"12"_s});
+        QCOMPARE(m_picker->PreviewColor(), PresetColors[12]);
+    }
+
+    void toggleOpensAndClosesThePanel()
+    {
+        const QPoint place = m_picker->pos();
+        auto *toggle = Control<QLabel>(m_picker.get(), u"Label1"_s);
+        QCOMPARE(toggle->text(), u"自定义>"_s);
+        openPanel();
+        QCOMPARE(toggle->text(), u"<自定义"_s);
+        QCOMPARE(m_picker->size(), QSize(466, 266));
+        QVERIFY(m_picker->PanelOpen());
+        openPanel();
+        QCOMPARE(toggle->text(), u"自定义>"_s);
+        QCOMPARE(m_picker->size(), QSize(286, 266));
+        QCOMPARE(m_picker->pos(), place);
+    }
+
+    // The spectrum as drawn: pure red at the corner, hues running red, green, blue to the right,
+    // a grey no lighter than 128 on the last row shown, and only the stored levels.
+    void spectrumImage()
+    {
+        const QImage &image = SpectrumImage();
+        QCOMPARE(image.size(), QSize(175, 186));
+        QCOMPARE(ColorOfPixel(image.pixel(0, 0)), Color(0x000000FF));
+        QCOMPARE(qGreen(image.pixel(58, 0)), 255);
+        QVERIFY(qRed(image.pixel(58, 0)) <= 16 && qBlue(image.pixel(58, 0)) <= 16);
+        QCOMPARE(qBlue(image.pixel(117, 0)), 255);
+        QVERIFY(qRed(image.pixel(117, 0)) <= 16 && qGreen(image.pixel(117, 0)) <= 16);
+        for (int x = 0; x < 172; ++x) {
+            const QRgb p = image.pixel(x, 181);
+            for (int channel : {qRed(p), qGreen(p), qBlue(p)})
+                QVERIFY2(channel >= 112 && channel <= 128, qPrintable(u"x %1: %2"_s.arg(x).arg(channel)));
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                for (int channel : {qRed(p), qGreen(p), qBlue(p)})
+                    QVERIFY(channel == 0 || channel == 255 || channel % 16 == 0 || channel % 16 == 15);
+            }
+        }
+    }
+
+    // A press gives exactly the colour drawn under the pointer, with either mouse button.
+    void spectrumPickGivesTheColourShown_data()
+    {
+        QTest::addColumn<QPoint>("point"); // in the box, border included
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("inner top-left") << QPoint(2, 2) << Qt::LeftButton;
+        QTest::newRow("last row shown") << QPoint(60, 183) << Qt::LeftButton;
+        QTest::newRow("last column shown") << QPoint(173, 40) << Qt::LeftButton;
+        QTest::newRow("middle, right button") << QPoint(90, 91) << Qt::RightButton;
+        QTest::newRow("middle, middle button") << QPoint(91, 91) << Qt::MiddleButton;
+    }
+    void spectrumPickGivesTheColourShown()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(Qt::MouseButton, button);
+        openPanel();
+        Click(m_picker.get(), u"Picture1(5)"_s);
+        auto *spectrum = Control<ColorBox>(m_picker.get(), u"Picture2"_s);
+        const QImage shown = spectrum->grab().toImage();
+        QTest::mousePress(spectrum, button, {}, point);
+        QTest::mouseRelease(spectrum, button, {}, point);
+        const Color expected = ColorOfPixel(shown.pixel(point));
+        QCOMPARE(m_picker->PreviewColor(), expected);
+        QCOMPARE(box(1), QString::number(RedOf(expected)));
+        QCOMPARE(box(2), QString::number(GreenOf(expected)));
+        QCOMPARE(box(3), QString::number(BlueOf(expected)));
+        QCOMPARE(visibleMarkers(), QStringList{u"5"_s});
+        if (point == QPoint(2, 2))
+            QCOMPARE(expected, Color(0x000000FF));
+    }
+
+    void typingIntoTheBoxes()
+    {
+        openPanel();
+        const Color start = m_picker->PreviewColor();
+        TypeInto(m_picker.get(), u"Text1"_s, u"255"_s);
+        TypeInto(m_picker.get(), u"Text3"_s, u"7"_s);
+        QCOMPARE(m_picker->PreviewColor(), start); // green still empty
+        TypeInto(m_picker.get(), u"Text2"_s, u"0"_s);
+        TypeInto(m_picker.get(), u"Text3"_s, u"0"_s);
+        QCOMPARE(m_picker->PreviewColor(), Color(0x000000FF));
+        TypeInto(m_picker.get(), u"Text3"_s, u"16"_s);
+        QCOMPARE(m_picker->PreviewColor(), Color(0x001000FF));
+        TypeInto(m_picker.get(), u"Text2"_s, QString());
+        TypeInto(m_picker.get(), u"Text1"_s, u"3"_s);
+        QCOMPARE(m_picker->PreviewColor(), Color(0x001000FF)); // an empty box changes nothing
+        QVERIFY(!ErrorBoxWindow()->isVisible());
+    }
+
+    // Text that is no number reports a type mismatch at every change and keeps the preview.
+    void letterInABoxShowsTheErrorBox()
+    {
+        openPanel();
+        fillBoxes(u"10"_s, u"20"_s, u"30"_s);
+        const Color before = m_picker->PreviewColor();
+        QCOMPARE(before, Color(0x001E140A));
+        TypeInto(m_picker.get(), u"Text2"_s, u"q"_s);
+        QVERIFY(ErrorBoxWindow()->isVisible());
+        QCOMPARE(ErrorBoxTitle(), u"错误：13 发生!"_s);
+        QCOMPARE(m_picker->PreviewColor(), before);
+        QVERIFY(m_picker->isVisible());
+
+        ErrorBoxWindow()->hide();
+        QTest::keyClicks(Control(m_picker.get(), u"Text2"_s), u"7"_s);
+        QVERIFY(ErrorBoxWindow()->isVisible());
+        QCOMPARE(m_picker->PreviewColor(), before);
+    }
+
+    // A swatch replaces every box at once: the bad text it replaces is not reported.
+    void swatchReplacesABadBoxQuietly()
+    {
+        openPanel();
+        fillBoxes(u"x"_s, u"1"_s, u"2"_s);
+        ErrorBoxWindow()->hide();
+        Click(m_picker.get(), u"Picture1(17)"_s);
+        QVERIFY(!ErrorBoxWindow()->isVisible());
+        QCOMPARE((QStringList{box(1), box(2), box(3)}), (QStringList{u"255"_s, u"0"_s, u"0"_s}));
+        QCOMPARE(m_picker->PreviewColor(), Color(0x000000FF));
+    }
+
+    void channelHex_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hex"); // empty: not a number
+        const auto row = [](const char *name, const QString &text, const QString &hex) {
+            QTest::newRow(name) << text << hex;
+        };
+        row("zero", u"0"_s, u"00"_s);
+        row("one digit", u"10"_s, u"0A"_s);
+        row("top", u"255"_s, u"FF"_s);
+        row("leading zeros", u"007"_s, u"07"_s);
+        row("blanks around", u"  7 "_s, u"07"_s);
+        row("plus sign", u"+12"_s, u"0C"_s);
+        row("minus zero", u"-0"_s, u"00"_s);
+        row("negative held to 0", u"-3"_s, u"00"_s);
+        row("above held to 255", u"256"_s, u"FF"_s);
+        row("huge held to 255", u"99999999999999999999999"_s, u"FF"_s);
+        row("half to even down", u"2.5"_s, u"02"_s);
+        row("half to even up", u"3.5"_s, u"04"_s);
+        row("zero point five", u"0.5"_s, u"00"_s);
+        row("just above half", u"0.5000000000000000000001"_s, u"01"_s);
+        row("below half", u"128.49"_s, u"80"_s);
+        row("254.5", u"254.5"_s, u"FE"_s);
+        row("255.5 held", u"255.5"_s, u"FF"_s);
+        row("bare fraction", u".6"_s, u"01"_s);
+        row("trailing point", u"7."_s, u"07"_s);
+        row("letter", u"q"_s, QString());
+        row("hex prefix", u"0x10"_s, QString());
+        row("exponent", u"1e400"_s, QString());
+        row("sign alone", u"-"_s, QString());
+        row("point alone", u"."_s, QString());
+        row("inner blank", u"1 2"_s, QString());
+        row("two points", u"1.2.3"_s, QString());
+        row("full-width digits", u"１２"_s, QString());
+    }
+    void channelHex()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, hex);
+        try {
+            const QString result = Form5::ChannelHex(text);
+            QVERIFY2(!hex.isEmpty(), qPrintable(u"accepted as "_s + result));
+            QCOMPARE(result, hex);
+        } catch (const Failure &failure) {
+            QVERIFY2(hex.isEmpty(), qPrintable(failure.description));
+            QCOMPARE(failure.number, 13);
+            QVERIFY(!failure.description.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(PickerDialogTest)
+#include "tst_picker_dialog.moc"

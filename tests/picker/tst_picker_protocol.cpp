@@ -1,0 +1,250 @@
+// The pick as the main window's colour slots use it: PickColor's nested wait, PickerResult, what a
+// slot keeps, and the run that reads the slots afterwards. The picker is the program's one window,
+// created and painted by the theme as at start-up; the tests run in order, the first one on the
+// window's first opening.
+
+#include "fade.h"
+#include "palette.h"
+#include "pickerfixture.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+using namespace tintwell::test;
+
+namespace {
+
+const Color EmptyLook = TestTheme[size_t(Role::ColorBoxBG)];
+
+QString ResultText()
+{
+    const PickerResultValue &result = PickerResult();
+    if (std::holds_alternative<std::monostate>(result))
+        return u"empty"_s;
+    if (const auto *text = std::get_if<QString>(&result))
+        return *text;
+    return u"colour %1"_s.arg(ColorCode(std::get<Color>(result)));
+}
+
+} // namespace
+
+class PickerProtocolTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The eleven colour slots Picture1(1)..Picture1(11), each picking on its click.
+    std::unique_ptr<QWidget> m_row;
+    QList<int> m_finished; // slots whose pick has returned, in that order
+
+    ColorBox *slot(int n) const { return Control<ColorBox>(m_row.get(), u"Picture1(%1)"_s.arg(n)); }
+    Form5 *picker() const { return PickerWindow(); }
+
+    // Clicks slot n and plays `user` inside the picker's wait. False when the wait had to be ended
+    // by force.
+    bool clickSlot(int n, const std::function<void()> &user)
+    {
+        QTimer::singleShot(0, this, user);
+        bool forced = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [&forced] {
+            forced = true;
+            SetPickerResult(u"yes"_s);
+            PickerWindow()->hide();
+        });
+        watchdog.start(10000);
+        QTest::mouseClick(slot(n), Qt::LeftButton);
+        return !forced;
+    }
+    void pickSwatch(int n, int swatch)
+    {
+        QVERIFY(clickSlot(n, [this, swatch] {
+            Click(picker(), u"Picture1(%1)"_s.arg(swatch));
+            Click(picker(), u"Label4"_s);
+        }));
+    }
+    QString box(int channel) const { return Control<QLineEdit>(picker(), u"Text%1"_s.arg(channel))->text(); }
+
+private slots:
+    void initTestCase()
+    {
+        SetBeepHandler([] {});
+        StoreTestTheme([] { PaintPicker(PickerWindow()); });
+        QVERIFY(!picker()->isVisible());
+    }
+    void init()
+    {
+        ErrorBoxWindow()->hide();
+        m_finished.clear();
+        m_row = std::make_unique<QWidget>();
+        for (int n = 1; n <= SlotCount; ++n) {
+            auto *box =
+                new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(10 + 25 * (n - 1), 10, 21, 21), m_row.get());
+            box->setColor(EmptyLook);
+            box->setTag(u"a"_s);
+            connect(box, &ColorBox::clicked, this, [this, box, n] {
+                PickIntoSlot(box);
+                m_finished << n;
+            });
+        }
+        m_row->show();
+    }
+    void cleanup() { m_row.reset(); }
+
+    void firstOpeningConfirmsTheStartingPreview()
+    {
+        QCOMPARE(ResultText(), u"empty"_s);
+        bool waiting = false;
+        QVERIFY(clickSlot(1, [this, &waiting] {
+            waiting = ResultText() == u"no" && picker()->isVisible();
+            Click(picker(), u"Label4"_s);
+        }));
+        QVERIFY(waiting);
+        QCOMPARE(ResultText(), u"colour %1"_s.arg(ColorCode(EmptyLook)));
+        QCOMPARE(slot(1)->color(), EmptyLook);
+        QCOMPARE(slot(1)->tag(), u"t"_s);
+        QVERIFY(!picker()->isVisible());
+    }
+
+    void doubleClickConfirmsTheSwatch()
+    {
+        QVERIFY(clickSlot(4, [this] {
+            Click(picker(), u"Picture1(17)"_s);
+            QTest::mouseDClick(Control(picker(), u"Picture1(17)"_s), Qt::LeftButton);
+        }));
+        QCOMPARE(slot(4)->color(), Color(0x000000FF));
+        QCOMPARE(slot(4)->tag(), u"t"_s);
+        QCOMPARE(ResultText(), u"colour 0000FF"_s);
+        QCOMPARE((QStringList{box(1), box(2), box(3)}), (QStringList{u"255"_s, u"0"_s, u"0"_s}));
+        QVERIFY(!picker()->isVisible());
+    }
+
+    void cancelGivesTheEmptyLook()
+    {
+        QTimer::singleShot(0, this, [this] {
+            Click(picker(), u"Picture1(9)"_s);
+            Click(picker(), u"Label3"_s);
+        });
+        QCOMPARE(PickColor(), EmptyLook);
+        QCOMPARE(ResultText(), u"yes"_s);
+    }
+
+    // Cancel leaves an empty slot empty and a chosen slot as it was.
+    void cancelLeavesTheSlot_data()
+    {
+        QTest::addColumn<Color>("colour");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("empty") << EmptyLook << u"a"_s;
+        QTest::newRow("chosen") << Color(0x0000FF00) << u"t"_s;
+    }
+    void cancelLeavesTheSlot()
+    {
+        QFETCH(Color, colour);
+        QFETCH(QString, tag);
+        slot(6)->setColor(colour);
+        slot(6)->setTag(tag);
+        QVERIFY(clickSlot(6, [this] {
+            Click(picker(), u"Picture1(23)"_s);
+            Click(picker(), u"Label3"_s);
+        }));
+        QCOMPARE(slot(6)->color(), colour);
+        QCOMPARE(slot(6)->tag(), tag);
+        QCOMPARE(ResultText(), u"yes"_s);
+    }
+
+    void reopeningKeepsTheChoiceAndCollapses()
+    {
+        QVERIFY(clickSlot(2, [this] {
+            Click(picker(), u"Picture1(12)"_s);
+            Click(picker(), u"Label1"_s); // open the panel and leave it open
+            picker()->move(37, 41);       // where the user dragged it
+            Click(picker(), u"Label4"_s);
+        }));
+        QCOMPARE(slot(2)->color(), PresetColors[12]);
+
+        QStringList seen;
+        QVERIFY(clickSlot(3, [this, &seen] {
+            auto *toggle = Control<QLabel>(picker(), u"Label1"_s);
+            seen << toggle->text() << QString::number(picker()->width()) << QString::number(picker()->x())
+                 << QString::number(picker()->y()) << QString::number(picker()->SelectedSwatch().value_or(-1))
+                 << ColorCode(picker()->PreviewColor()) << box(1) << box(2) << box(3);
+            for (int i = 0; i < SwatchCount; ++i) {
+                if (i != 12 && Control(picker(), u"Shape2(%1)"_s.arg(i))->isVisible())
+                    seen << u"marker %1"_s.arg(i);
+            }
+            QVERIFY(Control(picker(), u"Shape2(12)"_s)->isVisible());
+            Click(picker(), u"Label3"_s);
+        }));
+        QCOMPARE(seen, (QStringList{u"自定义>"_s, u"286"_s, u"37"_s, u"41"_s, u"12"_s,
+                                    ColorCode(PresetColors[12]), u"128"_s, u"255"_s, u"128"_s}));
+    }
+
+    // A slot clicked during a pick waits inside the first; one OK answers both, the inner first.
+    void nestedPickGetsTheSameAnswer()
+    {
+        QVERIFY(clickSlot(2, [this] {
+            QTimer::singleShot(0, this, [this] {
+                Click(picker(), u"Picture1(22)"_s);
+                Click(picker(), u"Label4"_s);
+            });
+            QTest::mouseClick(slot(5), Qt::LeftButton);
+        }));
+        QCOMPARE(m_finished, (QList<int>{5, 2}));
+        for (int n : {2, 5}) {
+            QCOMPARE(slot(n)->color(), Color(0x00FF0000));
+            QCOMPARE(slot(n)->tag(), u"t"_s);
+        }
+    }
+
+    // The run takes each slot's last pick, in slot order.
+    void runReadsTheLastPickInSlotOrder()
+    {
+        pickSwatch(11, 20); // green
+        pickSwatch(1, 17);  // red...
+        pickSwatch(1, 22);  // ...then blue
+        SlotRow row;
+        for (int n = 1; n <= SlotCount; ++n)
+            row[size_t(n - 1)] = SlotValue{slot(n)->color(), slot(n)->tag()};
+        FadeEngine engine;
+        QString markup;
+        QCOMPARE(engine.BuildFadeMarkup(row, u"ab", {}, {}, markup), RunOutcome::Completed);
+        QCOMPARE(engine.stopCount(), 2);
+        QCOMPARE(engine.stopCode(1), u"FF0000"_s);
+        QCOMPARE(engine.stopCode(2), u"00FF00"_s);
+    }
+
+    // "关闭" on an error box raised inside a pick ends the program: every wait returns at once and
+    // no slot is touched. Last, as it ends the program.
+    void closeOnTheErrorBoxEndsEveryWait()
+    {
+        bool ended = false;
+        SetEndProgramHandler([&ended] { ended = true; });
+        QVERIFY(clickSlot(7, [this] {
+            QTimer::singleShot(0, this, [this] {
+                Click(picker(), u"Label1"_s);
+                Click(picker(), u"Picture1(30)"_s);
+                TypeInto(picker(), u"Text1"_s, u"q"_s);
+                QVERIFY(ErrorBoxWindow()->isVisible());
+                Click(ErrorBoxWindow(), u"Label4"_s);
+            });
+            QTest::mouseClick(slot(8), Qt::LeftButton);
+        }));
+        QVERIFY(ended);
+        QVERIFY(ProgramEnding());
+        QCOMPARE(m_finished, (QList<int>{8, 7}));
+        for (int n : {7, 8}) {
+            QCOMPARE(slot(n)->color(), EmptyLook);
+            QCOMPARE(slot(n)->tag(), u"a"_s);
+        }
+        SetEndProgramHandler({});
+        ResetProgramEndingForTests();
+    }
+};
+
+QTEST_MAIN(PickerProtocolTest)
+#include "tst_picker_protocol.moc"
