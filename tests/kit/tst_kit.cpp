@@ -1,0 +1,486 @@
+// The pieces every window is built from, driven with the mouse as a user drives them: label-buttons,
+// the title drag, colour boxes, the message and error boxes, the failure traps and the end.
+
+#include "dialogs.h"
+#include "kit.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <new>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+Q_DECLARE_METATYPE(tintwell::FramelessWindow::Kind)
+
+namespace {
+
+class NullStore final : public SettingsStore
+{
+public:
+    std::optional<QString> RegRead(const QString &) override { return std::nullopt; }
+    bool RegWrite(const QString &, const QString &) override { return true; }
+};
+
+void SetTheme(const ThemeValues &values)
+{
+    NullStore store;
+    StoreTheme(store, values, {});
+}
+
+// Two themes with a different colour in every role.
+const ThemeValues ThemeA{0x110000, 0x220000, 0x330000, 0x440000, 0x550000, 0x660000, 0x770000, 0x880000};
+const ThemeValues ThemeB{0x000011, 0x000022, 0x000033, 0x000044, 0x000055, 0x000066, 0x000077, 0x000088};
+
+QColor Of(const ThemeValues &theme, Role role)
+{
+    return ToQColor(theme[static_cast<int>(role)]);
+}
+
+// The mouse as the window system delivers it: to the window, which hands it to the control under it.
+QPoint InWindow(QWidget *control, QPoint at = {})
+{
+    return control->mapTo(control->window(), at.isNull() ? control->rect().center() : at);
+}
+
+void Press(QWidget *control, Qt::MouseButton button, QPoint at = {})
+{
+    QTest::mousePress(control->window()->windowHandle(), button, {}, InWindow(control, at));
+}
+
+void Release(QWidget *control, Qt::MouseButton button, QPoint at = {})
+{
+    QTest::mouseRelease(control->window()->windowHandle(), button, {}, InWindow(control, at));
+}
+
+// Moves the screen cursor and the mouse with it.
+void MoveCursor(QWidget *window, QPoint global)
+{
+    QCursor::setPos(global);
+    QTest::mouseMove(window->windowHandle(), window->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+}
+
+template <typename T = QWidget> T *Child(QWidget *window, const QString &name)
+{
+    auto *child = window->findChild<T *>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+QString Text(QWidget *window, const QString &label)
+{
+    return Child<QLabel>(window, label)->text();
+}
+
+// A window with a title label where every window has it.
+class TitledWindow final : public FramelessWindow
+{
+public:
+    explicit TitledWindow(Kind kind) : FramelessWindow(u"FormT"_s, kind)
+    {
+        resize(200, 80);
+        setTitleLabel(MakeLabel(u"tt"_s, u"标题"_s, QRect(5, 5, 171, 21), this));
+    }
+};
+
+} // namespace
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void labelFont();
+    void pressedLook_data();
+    void pressedLook();
+    void labelButtonClicksOnlyOnLeftReleaseOverIt();
+    void titleDrag_data();
+    void titleDrag();
+    void titleHoverMovesNothing();
+    void makeTopmostKeepsPlaceAndVisibility();
+    void colorBoxMouse();
+    void messageBoxShownTwice();
+    void errorBoxShownTwice();
+    void boxesAsCreated();
+    void traps_data();
+    void traps();
+    void closeEndsTheProgramAndEveryWait();
+
+private:
+    int m_beeps = 0;
+    int m_ends = 0;
+};
+
+void TestKit::init()
+{
+    m_beeps = 0;
+    m_ends = 0;
+    SetBeepHandler([this] { ++m_beeps; });
+    SetEndProgramHandler([this] { ++m_ends; });
+    ResetProgramEndingForTests();
+    SetTheme(ThemeA);
+}
+
+void TestKit::cleanup()
+{
+    MessageBoxWindow()->hide();
+    ErrorBoxWindow()->hide();
+}
+
+void TestKit::labelFont()
+{
+    const QFont font = LabelFont(12, true);
+    QCOMPARE(font.families(), QStringList({u"MS Sans Serif"_s, u"Noto Sans CJK SC"_s,
+                                           u"WenQuanYi Micro Hei"_s, u"sans-serif"_s}));
+    QCOMPARE(font.pointSizeF(), 12.0);
+    QVERIFY(font.bold());
+}
+
+void TestKit::pressedLook_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<Qt::MouseButton>("button");
+
+    QTest::newRow("message box OK") << u"Form3"_s << u"Label4"_s << u"Shape3"_s << Qt::LeftButton;
+    QTest::newRow("error box ignore") << u"Form4"_s << u"Label2"_s << u"Shape4"_s << Qt::LeftButton;
+    QTest::newRow("error box close") << u"Form4"_s << u"Label4"_s << u"Shape3"_s << Qt::LeftButton;
+    QTest::newRow("right button") << u"Form3"_s << u"Label4"_s << u"Shape3"_s << Qt::RightButton;
+}
+
+// The colours come from the theme current at each event: the release shows the second theme.
+void TestKit::pressedLook()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, face);
+    QFETCH(Qt::MouseButton, button);
+
+    QWidget *box = window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow();
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    auto *caption = Child<LabelButton>(box, label);
+    auto *shape = Child<Shape>(box, face);
+    QCOMPARE(caption->face(), shape);
+
+    Press(caption, button);
+    QCOMPARE(shape->fillColor(), Of(ThemeA, Role::ButtonDownBG));
+    QCOMPARE(caption->textColor(), Of(ThemeA, Role::ButtonDownText));
+    const QColor outline = shape->borderColor();
+
+    SetTheme(ThemeB);
+    Release(caption, button);
+    QCOMPARE(shape->fillColor(), Of(ThemeB, Role::ProgramBG));
+    QCOMPARE(caption->textColor(), Of(ThemeB, Role::ProgramText));
+    QCOMPARE(shape->borderColor(), outline);
+}
+
+void TestKit::labelButtonClicksOnlyOnLeftReleaseOverIt()
+{
+    FramelessWindow window(u"FormB"_s, FramelessWindow::Kind::Main);
+    window.resize(200, 60);
+    auto *face = new Shape(u"Shape9"_s, QRect(10, 10, 101, 21), &window);
+    auto *button = new LabelButton(u"Label9"_s, u"确定"_s, QRect(10, 10, 101, 21), face, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QList<QColor> faceAtClick;
+    connect(button, &LabelButton::clicked, this, [&] { faceAtClick.append(face->fillColor()); });
+
+    Press(button, Qt::LeftButton);
+    Release(button, Qt::LeftButton);
+    QCOMPARE(faceAtClick, QList<QColor>({Of(ThemeA, Role::ProgramBG)}));
+
+    Press(button, Qt::LeftButton);
+    Release(button, Qt::LeftButton, QPoint(150, 15));
+    Press(button, Qt::RightButton);
+    Release(button, Qt::RightButton);
+    QCOMPARE(faceAtClick.size(), 1);
+}
+
+void TestKit::titleDrag_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Qt::MouseButton>("button");
+
+    QTest::newRow("main window, left") << u"main"_s << Qt::LeftButton;
+    QTest::newRow("dialog, right") << u"dialog"_s << Qt::RightButton;
+    QTest::newRow("message box, left") << u"Form3"_s << Qt::LeftButton;
+    QTest::newRow("error box, right") << u"Form4"_s << Qt::RightButton;
+}
+
+void TestKit::titleDrag()
+{
+    QFETCH(QString, window);
+    QFETCH(Qt::MouseButton, button);
+
+    std::unique_ptr<TitledWindow> own;
+    FramelessWindow *form = nullptr;
+    if (window == u"Form3")
+        form = MessageBoxWindow();
+    else if (window == u"Form4")
+        form = ErrorBoxWindow();
+    else
+        form = (own = std::make_unique<TitledWindow>(window == u"main" ? FramelessWindow::Kind::Main
+                                                                       : FramelessWindow::Kind::Dialog))
+                   .get();
+    form->move(200, 150);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QLabel *title = form->titleLabel();
+    QCOMPARE(title->objectName(), u"tt"_s);
+
+    const QPoint grab(40, 10);
+    const QPoint start = title->mapToGlobal(grab);
+    Press(title, button, grab);
+    QCOMPARE(form->Dragging, std::optional<int>(1));
+    QCOMPARE(form->GrabX, 40.0f);
+    QCOMPARE(form->GrabY, 10.0f);
+
+    // The grab is measured from the title label, 5 px in from the window's corner, so a first
+    // move of one pixel to the right takes the window 5 px down and 6 px right.
+    MoveCursor(form, start + QPoint(1, 0));
+    QCOMPARE(form->pos(), QPoint(200, 150) + QPoint(5, 5) + QPoint(1, 0));
+    MoveCursor(form, start + QPoint(30, -20));
+    QCOMPARE(form->pos(), QPoint(235, 135));
+    // Nothing keeps the window on the screen.
+    MoveCursor(form, QPoint(-100, -100));
+    QCOMPARE(form->pos(), QPoint(-140, -110));
+
+    Release(title, button, grab);
+    QCOMPARE(form->Dragging, std::optional<int>(0));
+    MoveCursor(form, title->mapToGlobal(QPoint(100, 12)));
+    QCOMPARE(form->pos(), QPoint(-140, -110));
+}
+
+void TestKit::titleHoverMovesNothing()
+{
+    TitledWindow form(FramelessWindow::Kind::Dialog);
+    form.move(100, 100);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MoveCursor(&form, form.titleLabel()->mapToGlobal(QPoint(10, 10)));
+    MoveCursor(&form, form.titleLabel()->mapToGlobal(QPoint(60, 15)));
+    QCOMPARE(form.pos(), QPoint(100, 100));
+    QCOMPARE(form.Dragging, std::nullopt);
+}
+
+void TestKit::makeTopmostKeepsPlaceAndVisibility()
+{
+    TitledWindow shown(FramelessWindow::Kind::Dialog);
+    shown.setGeometry(120, 90, 200, 80);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    MakeTopmost(&shown);
+    QVERIFY(shown.isVisible());
+    QCOMPARE(shown.geometry(), QRect(120, 90, 200, 80));
+    QVERIFY(shown.windowFlags().testFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::Tool));
+
+    TitledWindow hidden(FramelessWindow::Kind::Main);
+    hidden.setGeometry(10, 20, 200, 80);
+    MakeTopmost(&hidden);
+    QVERIFY(!hidden.isVisible());
+    QCOMPARE(hidden.geometry(), QRect(10, 20, 200, 80));
+    QVERIFY(hidden.windowFlags().testFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint));
+    QCOMPARE(hidden.windowType(), Qt::Window);
+}
+
+void TestKit::colorBoxMouse()
+{
+    QWidget window;
+    auto *box = new ColorBox(u"Picture1(1)"_s, QRect(5, 5, 28, 27), &window);
+    QCOMPARE(box->backColor(), ToQColor(FreshBoxColor));
+    QCOMPARE(box->contentsRect(), QRect(2, 2, 24, 23));
+    QSignalSpy clicks(box, &ColorBox::clicked);
+    QSignalSpy doubleClicks(box, &ColorBox::doubleClicked);
+    QSignalSpy downs(box, &ColorBox::mouseDown);
+
+    QTest::mousePress(box, Qt::RightButton, {}, QPoint(12, 7));
+    QTest::mouseRelease(box, Qt::RightButton, {}, QPoint(12, 7));
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(downs.at(0).at(0).toPoint(), QPoint(10, 5));
+    QCOMPARE(downs.at(0).at(1).value<Qt::MouseButton>(), Qt::RightButton);
+
+    // A double-click as the window system sends it: press, release, double-click, release.
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(3, 4));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(3, 4));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(3, 4));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(3, 4));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(doubleClicks.size(), 1);
+    QCOMPARE(downs.size(), 3);
+    QCOMPARE(downs.at(1).at(0).toPoint(), QPoint(1, 2));
+
+    box->setTag(u"t"_s);
+    box->setColor(0x0000FF);
+    QCOMPARE(box->tag(), u"t"_s);
+    QCOMPARE(box->backColor(), QColor(255, 0, 0));
+}
+
+void TestKit::messageBoxShownTwice()
+{
+    ShowMessageBox(u"第一"_s, u"第一条消息"_s);
+    ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+
+    Form3 *box = MessageBoxWindow();
+    QCOMPARE(m_beeps, 2);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(Text(box, u"tt"_s), u"提示"_s);
+    QCOMPARE(Text(box, u"Label1"_s), u"必须选择至少两种渐变颜色!"_s);
+    int boxes = 0;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        boxes += window->objectName() == u"Form3" ? 1 : 0;
+    QCOMPARE(boxes, 1);
+
+    Press(Child(box, u"Label4"_s), Qt::LeftButton);
+    Release(Child(box, u"Label4"_s), Qt::LeftButton);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(Text(box, u"tt"_s), u"提示"_s);
+}
+
+void TestKit::errorBoxShownTwice()
+{
+    Form4 *box = ErrorBoxWindow();
+    ShowErrorBox(Failure{6, u"溢出"_s});
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->height(), 107);
+    QCOMPARE(box->width(), 340);
+    QCOMPARE(Text(box, u"tt"_s), u"错误：6 发生!"_s);
+
+    box->resize(340, 200);
+    ShowErrorBox(Failure{13, u"类型不匹配"_s});
+    QCOMPARE(m_beeps, 2);
+    QCOMPARE(box->height(), 107);
+    QCOMPARE(Text(box, u"tt"_s), u"错误：13 发生!"_s);
+    QCOMPARE(Text(box, u"Label1"_s), u"发生错误!"_s);
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    Press(Child(box, u"Label2"_s), Qt::LeftButton);
+    Release(Child(box, u"Label2"_s), Qt::LeftButton);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(m_ends, 0);
+
+    ShowErrorBox(Failure{9, u"下标越界"_s});
+    Press(Child(box, u"Label4"_s), Qt::LeftButton);
+    Release(Child(box, u"Label4"_s), Qt::LeftButton);
+    QCOMPARE(m_ends, 1);
+    QVERIFY(ProgramEnding());
+}
+
+void TestKit::boxesAsCreated()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Form3 message;
+    QCOMPARE(message.size(), QSize(380, 110));
+    QCOMPARE(message.geometry().center(), screen.center());
+    QCOMPARE(message.windowType(), Qt::Tool);
+    QVERIFY(message.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(Child<LabelButton>(&message, u"Label4"_s)->text(), u"确定"_s);
+
+    Form4 error;
+    QCOMPARE(error.width(), 340);
+    QCOMPARE(error.geometry().center(), screen.center());
+    QCOMPARE(Text(&error, u"tt"_s), u"错误"_s);
+    QCOMPARE(Child<LabelButton>(&error, u"Label4"_s)->text(), u"关闭"_s);
+    QCOMPARE(Child<LabelButton>(&error, u"Label2"_s)->text(), u"忽略"_s);
+    // The close button is the left one, each caption a little right of its face.
+    QCOMPARE(Child(&error, u"Label4"_s)->geometry(), QRect(58, 80, 101, 21));
+    QCOMPARE(Child(&error, u"Shape3"_s)->geometry(), QRect(56, 80, 101, 21));
+    QCOMPARE(Child(&error, u"Label2"_s)->geometry(), QRect(168, 80, 101, 21));
+    QCOMPARE(Child(&error, u"Shape4"_s)->geometry(), QRect(166, 80, 101, 21));
+}
+
+// Each row: the trap style, what the step throws, and what the user is shown (the error box's
+// title, or the message box's message, or nothing).
+void TestKit::traps_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("thrown");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("error box, failure") << u"error"_s << u"failure"_s << u"错误：11 发生!"_s;
+    QTest::newRow("error box, out of memory") << u"error"_s << u"bad_alloc"_s << u"错误：7 发生!"_s;
+    QTest::newRow("error box, other exception") << u"error"_s << u"runtime_error"_s << u"错误：51 发生!"_s;
+    QTest::newRow("error box, not an exception") << u"error"_s << u"int"_s << u"错误：51 发生!"_s;
+    QTest::newRow("message box, failure") << u"message"_s << u"failure"_s << u"除数为零"_s;
+    QTest::newRow("message box, out of memory") << u"message"_s << u"bad_alloc"_s << u"内存不足"_s;
+    QTest::newRow("message box, other exception")
+        << u"message"_s << u"runtime_error"_s << u"程序内部错误：disk on fire"_s;
+    QTest::newRow("skip") << u"skip"_s << u"failure"_s << QString();
+    QTest::newRow("quietly") << u"quiet"_s << u"bad_alloc"_s << QString();
+}
+
+void TestKit::traps()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, thrown);
+    QFETCH(QString, shown);
+
+    bool after = false;
+    const auto step = [&] {
+        if (thrown == u"failure")
+            throw Failure{11, u"除数为零"_s};
+        if (thrown == u"bad_alloc")
+            throw std::bad_alloc();
+        if (thrown == u"runtime_error")
+            throw std::runtime_error("disk on fire");
+        throw 42;
+        after = true;
+    };
+    bool completed = true;
+    if (style == u"error")
+        completed = TrapWithErrorBox(step);
+    else if (style == u"message")
+        completed = TrapWithMessageBox(step);
+    else if (style == u"skip")
+        completed = TrapAndSkip(step);
+    else
+        completed = TrapQuietly(step);
+
+    QVERIFY(!completed);
+    QVERIFY(!after);
+    if (style == u"error") {
+        QVERIFY(ErrorBoxWindow()->isVisible());
+        QCOMPARE(Text(ErrorBoxWindow(), u"tt"_s), shown);
+    } else if (style == u"message") {
+        QVERIFY(MessageBoxWindow()->isVisible());
+        QCOMPARE(Text(MessageBoxWindow(), u"tt"_s), u"错误发生"_s);
+        QCOMPARE(Text(MessageBoxWindow(), u"Label1"_s), shown);
+    } else {
+        QCOMPARE(m_beeps, 0);
+        QVERIFY(!ErrorBoxWindow()->isVisible() && !MessageBoxWindow()->isVisible());
+    }
+    QVERIFY(TrapWithErrorBox([] {}));
+}
+
+void TestKit::closeEndsTheProgramAndEveryWait()
+{
+    QProcess child;
+    child.start(QStringLiteral(KIT_END_CHILD), {});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the program did not end");
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.readAllStandardOutput(),
+             QByteArray("inner wait left\nouter wait left\nmain loop left, 0 windows visible\n"));
+    QCOMPARE(child.exitCode(), 0);
+}
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"
