@@ -65,7 +65,9 @@ void MakeTopmost(QWidget *window)
         const bool wasVisible = window->isVisible();
         const QRect geometry = window->geometry();
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        window->setGeometry(geometry);
+        // Only a changed place is put back: a window never placed keeps its first placement free.
+        if (window->geometry() != geometry)
+            window->setGeometry(geometry);
         if (wasVisible && !window->isVisible())
             window->show();
     }

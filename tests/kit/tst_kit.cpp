@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "kit.h"
+#include "themefixture.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -15,23 +16,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
-
-Q_DECLARE_METATYPE(tintwell::FramelessWindow::Kind)
+using tintwell::test::SetTheme;
 
 namespace {
-
-class NullStore final : public SettingsStore
-{
-public:
-    std::optional<QString> RegRead(const QString &) override { return std::nullopt; }
-    bool RegWrite(const QString &, const QString &) override { return true; }
-};
-
-void SetTheme(const ThemeValues &values)
-{
-    NullStore store;
-    StoreTheme(store, values, {});
-}
 
 // Two themes with a different colour in every role.
 const ThemeValues ThemeA{0x110000, 0x220000, 0x330000, 0x440000, 0x550000, 0x660000, 0x770000, 0x880000};

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "kit.h"
 #include "paintmap.h"
+#include "themefixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
+using tintwell::test::SetTheme;
 
 Q_DECLARE_METATYPE(tintwell::ColorProperty)
 
@@ -22,19 +24,6 @@ namespace {
 
 // Eight different colours, so a control painted from the wrong role shows.
 const ThemeValues Distinct{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006, 0x000007, 0x000008};
-
-class NullStore final : public SettingsStore
-{
-public:
-    std::optional<QString> RegRead(const QString &) override { return std::nullopt; }
-    bool RegWrite(const QString &, const QString &) override { return true; }
-};
-
-void SetTheme(const ThemeValues &values)
-{
-    NullStore store;
-    StoreTheme(store, values, {});
-}
 
 // A stand-in window with a control of the right kind for every name the map gives it.
 std::unique_ptr<QWidget> FakeWindow(const QString &name)

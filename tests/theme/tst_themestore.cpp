@@ -1,6 +1,7 @@
 // The theme: its roles, the stored theme text, and what a start makes of whatever the store holds.
 
 #include "theme.h"
+#include "themefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,33 +14,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
+using tintwell::test::MemoryStore;
 
 namespace {
 
 const QString DefaultText = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
-
-// A store in memory whose writes can be made to fail, value by value.
-class MemoryStore final : public SettingsStore
-{
-public:
-    std::optional<QString> RegRead(const QString &path) override
-    {
-        if (!values.contains(path))
-            return std::nullopt;
-        return values.value(path);
-    }
-    bool RegWrite(const QString &path, const QString &value) override
-    {
-        writes.append(path);
-        if (failingWrites.contains(path))
-            return false;
-        values.insert(path, value);
-        return true;
-    }
-    QHash<QString, QString> values;
-    QStringList failingWrites;
-    QStringList writes;
-};
 
 QString CurrentThemeText()
 {
