@@ -1,13 +1,12 @@
 #pragma once
 
+#include "kit.h"
 #include "paintmap.h"
 
 namespace tintwell {
 
-// Windows are built in the default theme's colours, so they look right even when the stored
-// theme is never applied; text boxes and colour boxes start in a light tone of their own.
-inline constexpr Color CreationBoxBackground = 0x00D8E8F0;
-
+// Controls the kit does not build start in the default theme's colours too, so the windows look
+// right even when the stored theme is never applied; text boxes start in the kit's fresh-box tone.
 inline void PaintAtCreation(QWidget *widget, ColorProperty property, Color color)
 {
     ApplyColor(widget, property, ToQColor(color));

@@ -56,7 +56,7 @@ protected:
     {
         event->accept();
         if (rect().contains(event->position().toPoint()))
-            QDesktopServices::openUrl(QUrl(QStringLiteral(TINTWELL_HOME_PAGE)));
+            QDesktopServices::openUrl(QUrl(HomePageAddress()));
     }
 };
 
@@ -83,28 +83,18 @@ Form1::~Form1() = default;
 
 void Form1::buildControls()
 {
+    // The kit gives the window, the shapes and the labels the default theme's colours.
     resize(DesignSize);
-    setAutoFillBackground(true);
-    PaintAtCreation(this, ColorProperty::BackColor, Role::ProgramBG);
-
     const auto face = [this](const QString &name, const QRect &geometry) {
-        auto *shape = new Shape(name, geometry, this);
-        PaintAtCreation(shape, ColorProperty::BackColor, Role::ProgramBG);
-        PaintAtCreation(shape, ColorProperty::BorderColor, Role::ButtonBorder);
-        return shape;
+        return new Shape(name, geometry, this);
     };
     const auto button = [this](const QString &name, const QString &caption, const QRect &geometry,
                                Shape *under) {
-        auto *label = new LabelButton(name, caption, geometry, under, this);
-        label->setFont(LabelFont(12));
-        PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
-        return label;
+        return new LabelButton(name, caption, geometry, under, this);
     };
 
     // Back to front: title bar, title, faces, button labels, home picture.
-    auto *titleBar = new Shape(u"Shape1"_s, QRect(5, 5, 326, 21), this);
-    PaintAtCreation(titleBar, ColorProperty::FillColor, Role::ProgramBG);
-    PaintAtCreation(titleBar, ColorProperty::BorderColor, Role::ButtonBorder);
+    new Shape(u"Shape1"_s, QRect(5, 5, 326, 21), this);
 
     // The title's colour belongs to the title cycle alone; black until its first tick.
     m_title = MakeLabel(u"tt"_s, u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this, 12,
@@ -133,7 +123,7 @@ void Form1::buildControls()
     m_input = new QLineEdit(u"请在这里输入渐变文字!"_s, this);
     m_input->setObjectName(u"Text1"_s);
     m_input->setGeometry(5, 30, 326, 26);
-    m_input->setFont(LabelFont(12));
+    m_input->setFont(LabelFont(10.5));
     m_input->setMaxLength(1'000'000); // a long text gets the run's own error, never a silent cut
     m_input->installEventFilter(this);
 
@@ -153,7 +143,7 @@ void Form1::buildControls()
         auto *box = new QCheckBox(QString::fromUtf16(switchPlaces[i].caption), this);
         box->setObjectName(QString::fromUtf16(switchPlaces[i].name));
         box->setGeometry(switchPlaces[i].geometry);
-        box->setFont(LabelFont(12));
+        box->setFont(LabelFont(9));
         box->setAutoFillBackground(true);
         PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
         PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
@@ -162,7 +152,6 @@ void Form1::buildControls()
 
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
-        PaintAtCreation(slot, ColorProperty::BackColor, CreationBoxBackground);
         slot->setTag(u"a"_s);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
         m_slots[std::size_t(n - 1)] = slot;
@@ -171,14 +160,14 @@ void Form1::buildControls()
     m_markup = new QPlainTextEdit(this);
     m_markup->setObjectName(u"Text2"_s);
     m_markup->setGeometry(6, 186, 326, 204);
-    m_markup->setFont(LabelFont(12));
+    m_markup->setFont(LabelFont(10.5));
     m_markup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
 
     for (QWidget *box : std::initializer_list<QWidget *>{m_input, m_markup}) {
-        PaintAtCreation(box, ColorProperty::BackColor, CreationBoxBackground);
+        PaintAtCreation(box, ColorProperty::BackColor, FreshBoxColor);
         PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
     }
 

@@ -7,10 +7,6 @@ class QLineEdit;
 
 namespace tintwell {
 
-// Whether a size text counts as a number: optional blanks, an optional sign, digits with an
-// optional decimal part (or only the decimal part, ".5"), optional blanks. Empty fails.
-bool IsNumericText(QStringView text);
-
 // The other options dialog: font size, hyperlink on or off, hyperlink target. Its controls keep
 // what was typed between openings; only OK stores them, all three at once.
 class Form2 final : public FramelessWindow

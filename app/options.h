@@ -11,4 +11,7 @@ OtherOptions &SharedOptions();
 // The values start-up gives the record: size "4", no link, the default link target.
 OtherOptions StartupOptions();
 
+// The product page the main window's home picture opens (a build-time setting).
+QString HomePageAddress();
+
 } // namespace tintwell

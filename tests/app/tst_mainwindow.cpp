@@ -1,0 +1,634 @@
+// The main window driven as a user drives it: colours in the slots, text typed, boxes ticked,
+// options stored, the buttons clicked; then the markup box, the preview file and the preview pane.
+
+#include "artwork.h"
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+#include "options.h"
+#include "preview.h"
+#include "titlecolors.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+constexpr Color Red = MakeColor(255, 0, 0);
+constexpr Color Blue = MakeColor(0, 0, 255);
+const QString RedBlueAB = u"<font color=FF0000 size=4>A<font color=7F0080>B"_s;
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Types text the way a keyboard (or an input method committing a word) does, Chinese included.
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QString LabelText(QWidget *window, const QString &name)
+{
+    return window->findChild<QLabel *>(name)->text();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+public slots:
+    // Stands in for the user's browser.
+    void openInBrowser(const QUrl &url) { m_opened.append(url); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void layout_data();
+    void layout();
+    void titleButtons_neverReachTheTitle();
+
+    void generate_writesMarkupFileAndPane();
+    void generate_outcomes_data();
+    void generate_outcomes();
+    void generate_clickDuringItsOwnTurns_isIgnored();
+    void generate_unwritableFolder_showsMessage();
+    void enter_regeneratesWithoutTouchingPreview();
+
+    void options_data();
+    void options();
+    void optionsCancel_keepsEditsUnstored();
+
+    void copy_putsWholeMarkupOnClipboard();
+    void focus_selectsWholeInput();
+    void minimiseAndClose();
+    void homePicture_opensProductPage();
+    void previewLink_opensInBrowser();
+
+    void titleCycle();
+
+    void encodePreviewText_data();
+    void encodePreviewText();
+
+private:
+    QWidget *child(const QString &name) const { return m_window->findChild<QWidget *>(name); }
+    template <typename T> T *child(const QString &name) const { return m_window->findChild<T *>(name); }
+    void click(QWidget *window, const QString &name);
+    void choose(int slot, Color color);
+    void typeInput(const QString &text);
+    void setOptions(const QString &size, bool link, const QString &target);
+    QString markup() const { return child<QPlainTextEdit>(u"Text2"_s)->toPlainText(); }
+    QString paneTextAfterLoad(QSignalSpy &loads);
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Form1> m_window;
+    QList<QUrl> m_opened;
+    int m_beeps = 0;
+    bool m_ended = false;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    QCOMPARE(PreviewFilePath(), m_folder.path() + u"/review.htm"_s);
+    QDesktopServices::setUrlHandler(u"https"_s, this, "openInBrowser");
+    SetBeepHandler([this] { ++m_beeps; });
+    SetEndProgramHandler([this] { m_ended = true; });
+
+    m_window = std::make_unique<Form1>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->previewPane());
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    m_window.reset();
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    SetBeepHandler({});
+    SetEndProgramHandler({});
+}
+
+void MainWindowTest::init()
+{
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
+        slot->setColor(MakeColor(255, 255, 255));
+        slot->setTag(u"a"_s);
+    }
+    for (int n = 1; n <= 4; ++n)
+        child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
+    SharedOptions() = StartupOptions();
+    MessageBoxWindow()->hide();
+    ErrorBoxWindow()->hide();
+    OptionsWindow()->hide();
+    m_opened.clear();
+    m_beeps = 0;
+    m_ended = false;
+    ResetProgramEndingForTests();
+}
+
+void MainWindowTest::click(QWidget *window, const QString &name)
+{
+    QWidget *target = window->findChild<QWidget *>(name);
+    QVERIFY2(target, qPrintable(name));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void MainWindowTest::choose(int slot, Color color)
+{
+    auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
+    box->setColor(color);
+    box->setTag(u"t"_s);
+}
+
+void MainWindowTest::typeInput(const QString &text)
+{
+    auto *input = child<QLineEdit>(u"Text1"_s);
+    input->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(input, Qt::Key_Delete);
+    else
+        TypeText(input, text);
+    QCOMPARE(input->text(), text);
+}
+
+void MainWindowTest::setOptions(const QString &size, bool link, const QString &target)
+{
+    click(m_window.get(), u"Label5"_s);
+    Form2 *dialog = OptionsWindow();
+    QVERIFY(dialog->isVisible());
+    dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(size);
+    dialog->findChild<QCheckBox *>(u"Check1"_s)->setChecked(link);
+    dialog->findChild<QLineEdit *>(u"Text2"_s)->setText(target);
+    click(dialog, u"Label4"_s);
+    QVERIFY(!dialog->isVisible());
+}
+
+QString MainWindowTest::paneTextAfterLoad(QSignalSpy &loads)
+{
+    if (!QTest::qWaitFor([&] { return loads.count() > 0; }, 20000))
+        return u"<no load>"_s;
+    QString text;
+    bool done = false;
+    m_window->previewPane()->page()->toPlainText([&](const QString &plain) {
+        text = plain;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return u"<no text>"_s;
+    return text.trimmed();
+}
+
+void MainWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("window") << u"Form1"_s << QRect(0, 0, 337, 447) << QString();
+    QTest::newRow("title bar") << u"Shape1"_s << QRect(5, 5, 326, 21) << QString();
+    QTest::newRow("title") << u"tt"_s << QRect(5, 5, 286, 21) << u"TintwellV3.5"_s;
+    QTest::newRow("home picture") << u"Image2"_s << QRect(270, 8, 17, 17) << QString();
+    QTest::newRow("minimise face") << u"min"_s << QRect(290, 5, 21, 21) << QString();
+    QTest::newRow("minimise") << u"Label2"_s << QRect(290, 5, 21, 21) << u"-"_s;
+    QTest::newRow("close face") << u"max"_s << QRect(310, 5, 21, 21) << QString();
+    QTest::newRow("close") << u"Label3"_s << QRect(310, 4, 21, 21) << u"x"_s;
+    QTest::newRow("input") << u"Text1"_s << QRect(5, 30, 326, 26) << u"请在这里输入渐变文字!"_s;
+    QTest::newRow("wave") << u"Check1"_s << QRect(5, 60, 51, 23) << u"波浪"_s;
+    QTest::newRow("bold") << u"Check2"_s << QRect(55, 60, 51, 23) << u"粗体"_s;
+    QTest::newRow("italic") << u"Check4"_s << QRect(105, 60, 46, 23) << u"斜体"_s;
+    QTest::newRow("underline") << u"Check3"_s << QRect(155, 60, 71, 23) << u"下划线"_s;
+    QTest::newRow("options face") << u"Shape4"_s << QRect(230, 60, 101, 21) << QString();
+    QTest::newRow("options") << u"Label5"_s << QRect(230, 60, 101, 21) << u"其它选项"_s;
+    QTest::newRow("slot 1") << u"Picture1(1)"_s << QRect(5, 85, 28, 27) << QString();
+    QTest::newRow("slot 6") << u"Picture1(6)"_s << QRect(155, 85, 28, 27) << QString();
+    QTest::newRow("slot 11") << u"Picture1(11)"_s << QRect(305, 85, 28, 27) << QString();
+    QTest::newRow("preview pane") << u"webSHOW"_s << QRect(6, 118, 325, 63) << QString();
+    QTest::newRow("markup box") << u"Text2"_s << QRect(6, 186, 326, 204) << QString();
+    QTest::newRow("generate face") << u"Shape2"_s << QRect(7, 395, 324, 21) << QString();
+    QTest::newRow("generate") << u"Label1"_s << QRect(9, 395, 322, 21) << u"生成代码 + 效果预览"_s;
+    QTest::newRow("copy face") << u"Shape5"_s << QRect(7, 421, 324, 21) << QString();
+    QTest::newRow("copy") << u"Label6"_s << QRect(9, 421, 319, 21) << u"复制HTML代码到剪贴板"_s;
+}
+
+void MainWindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    // A fresh window: the shared one may have been resized by a test.
+    Form1 window;
+    QWidget *control = name == u"Form1" ? &window : window.findChild<QWidget *>(name);
+    if (name == u"webSHOW")
+        control = window.previewPane();
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->isWindow() ? QRect(QPoint(), control->size()) : control->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty())
+        QCOMPARE(label->text(), text);
+    if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        QCOMPARE(box->text(), text);
+        QVERIFY(!box->isChecked());
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        QCOMPARE(line->text(), text);
+}
+
+void MainWindowTest::titleButtons_neverReachTheTitle()
+{
+    // Image2, "-" and "x" lie over the title; whatever lies at their places takes the press.
+    QWidget *title = child(u"tt"_s);
+    for (const auto &[name, point] :
+         {std::pair{u"Image2"_s, QPoint(278, 15)}, std::pair{u"Label2"_s, QPoint(290, 15)},
+          std::pair{u"Label3"_s, QPoint(320, 15)}}) {
+        QCOMPARE(m_window->childAt(point), child(name));
+        QVERIFY(m_window->childAt(point) != title);
+    }
+    QCOMPARE(m_window->childAt(QPoint(100, 15)), title);
+
+    // A press there starts no title drag; released off the control, it does nothing at all.
+    for (const QString &name : {u"Image2"_s, u"Label2"_s, u"Label3"_s}) {
+        m_window->Dragging = 0;
+        QTest::mousePress(child(name), Qt::LeftButton);
+        QVERIFY(m_window->Dragging != 1);
+        QTest::mouseRelease(child(name), Qt::LeftButton, {}, QPoint(-10, -10));
+    }
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_ended);
+}
+
+void MainWindowTest::generate_writesMarkupFileAndPane()
+{
+    choose(1, Red);
+    choose(11, Blue);
+    typeInput(u"渐变"_s);
+    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
+
+    click(m_window.get(), u"Label1"_s);
+
+    QCOMPARE(markup(), u"<font color=FF0000 size=4>渐<font color=7F0080>变"_s);
+    QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
+    QCOMPARE(paneTextAfterLoad(loads), u"渐变"_s);
+    QCOMPARE(m_window->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
+
+    // A second run replaces the whole file and the pane follows it.
+    typeInput(u"AB"_s);
+    loads.clear();
+    click(m_window.get(), u"Label1"_s);
+    QCOMPARE(ReadFile(PreviewFilePath()), (RedBlueAB + u"\r\n"_s).toUtf8());
+    QCOMPARE(paneTextAfterLoad(loads), u"AB"_s);
+}
+
+void MainWindowTest::generate_outcomes_data()
+{
+    QTest::addColumn<int>("chosenSlots");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expectedMarkup");
+    QTest::addColumn<QString>("messageTitle");
+    QTest::addColumn<QString>("errorTitle");
+
+    // The markup box holds "before" when the run starts.
+    QTest::newRow("one colour: message, markup kept")
+        << 1 << u"AB"_s << u"before"_s << u"提示"_s << QString();
+    QTest::newRow("no colour: message, markup kept") << 0 << u"AB"_s << u"before"_s << u"提示"_s << QString();
+    QTest::newRow("empty text: division by zero")
+        << 2 << QString() << QString() << QString() << u"错误：11 发生!"_s;
+    QTest::newRow("1001 characters: subscript out of range")
+        << 2 << QString(1001, u'a') << QString() << QString() << u"错误：9 发生!"_s;
+}
+
+void MainWindowTest::generate_outcomes()
+{
+    QFETCH(int, chosenSlots);
+    QFETCH(QString, text);
+    QFETCH(QString, expectedMarkup);
+    QFETCH(QString, messageTitle);
+    QFETCH(QString, errorTitle);
+
+    if (chosenSlots >= 1)
+        choose(2, Red);
+    if (chosenSlots >= 2)
+        choose(5, Blue);
+    child<QLineEdit>(u"Text1"_s)->setText(text);
+    child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
+    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
+
+    click(m_window.get(), u"Label1"_s);
+
+    QCOMPARE(markup(), expectedMarkup);
+    QCOMPARE(MessageBoxWindow()->isVisible(), !messageTitle.isEmpty());
+    if (!messageTitle.isEmpty()) {
+        QCOMPARE(LabelText(MessageBoxWindow(), u"tt"_s), messageTitle);
+        QCOMPARE(LabelText(MessageBoxWindow(), u"Label1"_s), u"必须选择至少两种渐变颜色!"_s);
+    }
+    QCOMPARE(ErrorBoxWindow()->isVisible(), !errorTitle.isEmpty());
+    if (!errorTitle.isEmpty())
+        QCOMPARE(LabelText(ErrorBoxWindow(), u"tt"_s), errorTitle);
+
+    // Whatever the run did, the command goes on with what the box holds.
+    QCOMPARE(ReadFile(PreviewFilePath()), (expectedMarkup + u"\r\n"_s).toUtf8());
+    QCOMPARE(paneTextAfterLoad(loads), expectedMarkup);
+}
+
+void MainWindowTest::generate_clickDuringItsOwnTurns_isIgnored()
+{
+    // One colour: every run beeps once with its message. A second click that arrives while the
+    // command lets events run must not start the command again inside itself.
+    choose(1, Red);
+    QTimer::singleShot(0, this, [this] { click(m_window.get(), u"Label1"_s); });
+    click(m_window.get(), u"Label1"_s);
+    QCOMPARE(m_beeps, 1);
+
+    click(m_window.get(), u"Label1"_s); // afterwards it runs again
+    QCOMPARE(m_beeps, 2);
+}
+
+void MainWindowTest::generate_unwritableFolder_showsMessage()
+{
+    const QByteArray folder = qgetenv("TINTWELL_PREVIEW_DIR");
+    const QString missing = m_folder.path() + u"/no/such/folder"_s;
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(missing));
+    const auto restore = qScopeGuard([&] { qputenv("TINTWELL_PREVIEW_DIR", folder); });
+    choose(1, Red);
+    choose(2, Blue);
+    typeInput(u"AB"_s);
+    const QUrl shown = m_window->previewPane()->url();
+
+    click(m_window.get(), u"Label1"_s);
+
+    QCOMPARE(markup(), RedBlueAB);
+    QVERIFY(MessageBoxWindow()->isVisible());
+    QCOMPARE(LabelText(MessageBoxWindow(), u"tt"_s), u"错误发生"_s);
+    const QString message = LabelText(MessageBoxWindow(), u"Label1"_s);
+    QVERIFY2(message.contains(missing + u"/review.htm"_s), qPrintable(message));
+    QCOMPARE(m_window->previewPane()->url(), shown);
+    QVERIFY(!QFile::exists(missing + u"/review.htm"_s));
+}
+
+void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
+{
+    choose(1, Red);
+    choose(2, Blue);
+    typeInput(u"XY"_s);
+    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
+    click(m_window.get(), u"Label1"_s);
+    QCOMPARE(paneTextAfterLoad(loads), u"XY"_s);
+    const QByteArray file = ReadFile(PreviewFilePath());
+    QSignalSpy navigations(m_window->previewPane(), &QWebEngineView::loadStarted);
+
+    typeInput(u"AB"_s);
+    QTest::keyClick(child(u"Text1"_s), Qt::Key_Return);
+
+    QCOMPARE(markup(), RedBlueAB);
+    QCOMPARE(ReadFile(PreviewFilePath()), file);
+    QTest::qWait(300);
+    QCOMPARE(navigations.count(), 0);
+    QCOMPARE(m_window->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
+}
+
+void MainWindowTest::options_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected");
+
+    const QString second = u"<font color=7F0080>B"_s;
+    QTest::newRow("signed size") << u"+2"_s << false << u"x.htm"_s
+                                 << u"<font color=FF0000 size=+2>A"_s + second;
+    QTest::newRow("size kept with its blank")
+        << u" 5"_s << false << QString() << u"<font color=FF0000 size= 5>A"_s + second;
+    QTest::newRow("not a number: 4") << u"abc"_s << false << QString()
+                                     << u"<font color=FF0000 size=4>A"_s + second;
+    QTest::newRow("empty size: 4") << QString() << false << QString()
+                                   << u"<font color=FF0000 size=4>A"_s + second;
+    QTest::newRow("link with empty target")
+        << u"4"_s << true << QString() << u"<a href=\"\"><font color=FF0000 size=4>A"_s + second + u"</a>"_s;
+    QTest::newRow("link target as typed")
+        << u"4"_s << true << u"page.htm"_s
+        << u"<a href=\"page.htm\"><font color=FF0000 size=4>A"_s + second + u"</a>"_s;
+}
+
+void MainWindowTest::options()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, link);
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+
+    setOptions(size, link, target);
+    QCOMPARE(SharedOptions().hyperlink, link ? 1 : 0);
+    QCOMPARE(SharedOptions().target, target);
+    // A rejected size stays in the box for the next opening.
+    QCOMPARE(OptionsWindow()->findChild<QLineEdit *>(u"Text1"_s)->text(), size);
+
+    choose(1, Red);
+    choose(2, Blue);
+    typeInput(u"AB"_s);
+    click(m_window.get(), u"Label1"_s);
+    QCOMPARE(markup(), expected);
+}
+
+void MainWindowTest::optionsCancel_keepsEditsUnstored()
+{
+    click(m_window.get(), u"Label5"_s);
+    Form2 *dialog = OptionsWindow();
+    auto *size = dialog->findChild<QLineEdit *>(u"Text1"_s);
+    auto *target = dialog->findChild<QLineEdit *>(u"Text2"_s);
+    size->setText(u"7"_s);
+    dialog->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    target->setText(u"edited.htm"_s);
+    click(dialog, u"Label3"_s);
+
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(SharedOptions().fontSize, StartupOptions().fontSize);
+    QCOMPARE(SharedOptions().hyperlink, 0);
+    QCOMPARE(SharedOptions().target, StartupOptions().target);
+
+    click(m_window.get(), u"Label5"_s);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(size->text(), u"7"_s);
+    QCOMPARE(target->text(), u"edited.htm"_s);
+    click(dialog, u"Label4"_s);
+    QCOMPARE(SharedOptions().fontSize, u"7"_s);
+    QCOMPARE(SharedOptions().hyperlink, 1);
+    QCOMPARE(SharedOptions().target, u"edited.htm"_s);
+}
+
+void MainWindowTest::copy_putsWholeMarkupOnClipboard()
+{
+    auto *box = child<QPlainTextEdit>(u"Text2"_s);
+    const QString text = QString(300, u'x') + u"<font color=FF0000>渐\u00A0"_s;
+    box->setPlainText(text);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child(u"Text1"_s)->setFocus();
+
+    click(m_window.get(), u"Label6"_s);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->textCursor().selectionStart(), 0);
+    QCOMPARE(box->textCursor().selectionEnd(), text.size());
+
+    // An empty box copies nothing: the clipboard keeps what it had.
+    box->clear();
+    click(m_window.get(), u"Label6"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void MainWindowTest::focus_selectsWholeInput()
+{
+    auto *input = child<QLineEdit>(u"Text1"_s);
+    input->setText(u"请在这里输入渐变文字!"_s);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    child(u"Text2"_s)->setFocus();
+
+    // The press that gives the focus also places the cursor; the selection must survive it.
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 13));
+    QTRY_COMPARE(input->selectedText(), input->text());
+    TypeText(input, u"新"_s);
+    QCOMPARE(input->text(), u"新"_s);
+}
+
+void MainWindowTest::minimiseAndClose()
+{
+    click(m_window.get(), u"Label2"_s);
+    QTRY_VERIFY(m_window->isMinimized());
+    m_window->showNormal();
+    QVERIFY(!m_ended);
+
+    click(m_window.get(), u"Label3"_s);
+    QVERIFY(m_ended);
+}
+
+void MainWindowTest::homePicture_opensProductPage()
+{
+    auto *picture = child<QLabel>(u"Image2"_s);
+    QCOMPARE(picture->toolTip(), u"主页"_s);
+    QCOMPARE(picture->cursor().shape(), HomeCursor().shape());
+    QVERIFY(picture->hasScaledContents());
+
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QCOMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
+}
+
+void MainWindowTest::previewLink_opensInBrowser()
+{
+    QWebEngineView *pane = m_window->previewPane();
+    QFile page(m_folder.filePath(u"link.htm"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<a id=l href=\"https://example.org/elsewhere\">go</a> <a id=t target=_blank "
+               "href=\"https://example.org/new\">new</a>");
+    page.close();
+    QSignalSpy loads(pane, &QWebEngineView::loadFinished);
+    pane->setUrl(QUrl::fromLocalFile(page.fileName()));
+    QTRY_VERIFY_WITH_TIMEOUT(loads.count() > 0, 20000);
+
+    pane->page()->runJavaScript(u"document.getElementById('l').click()"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened, QList<QUrl>{QUrl(u"https://example.org/elsewhere"_s)}, 10000);
+    pane->page()->runJavaScript(u"document.getElementById('t').click()"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, 10000);
+    QCOMPARE(m_opened.last(), QUrl(u"https://example.org/new"_s));
+
+    QTest::qWait(200);
+    QCOMPARE(pane->url(), QUrl::fromLocalFile(page.fileName()));
+}
+
+void MainWindowTest::titleCycle()
+{
+    Form1 window;
+    auto *timer = window.findChild<QTimer *>(u"Timer1"_s);
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+    timer->stop(); // the test ticks by hand
+
+    auto *title = window.findChild<QLabel *>(u"tt"_s);
+    const auto titleColor = [title] {
+        return title->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(window.windowTitle(), QString());
+    QCOMPARE(titleColor(), QColor(Qt::black));
+
+    QStringList captions;
+    for (int tick = 1; tick <= 44; ++tick) {
+        window.Timer1Timer();
+        captions.append(window.windowTitle());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), window.windowTitle());
+        if (tick == 1)
+            QCOMPARE(titleColor(), QColor(0, 0, 255)); // "&HFF0000" is pure blue
+        if (tick == 16)
+            QCOMPARE(titleColor(), QColor(255, 255, 0xED)); // a very pale yellow
+        if (tick == 30)
+            QCOMPARE(titleColor(), QColor(255, 3, 0)); // red with a green of 3
+    }
+    QCOMPARE(captions.at(0), u"&HFF0000"_s);
+    QCOMPARE(captions.at(1), u"&HFF1212"_s);
+    QCOMPARE(captions.at(15), u"&HEDFFFF"_s);
+    QCOMPARE(captions.at(29), u"&H0003FF"_s);
+    QCOMPARE(captions.at(42), u"&HEA0015"_s);
+    QCOMPARE(captions.at(43), u"&HFF0000"_s);
+    QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), 43);
+    QCOMPARE(window.titleColors().position(), 1);
+}
+
+void MainWindowTest::encodePreviewText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("chinese") << u"渐变"_s << QByteArray("\xE6\xB8\x90\xE5\x8F\x98");
+    QTest::newRow("emoji pair") << u"\U0001F600"_s << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("lone high surrogate") << u"A"_s + QChar(0xD83D) + u"B"_s << QByteArray("A&#55357;B");
+    QTest::newRow("lone low surrogate last") << u"A"_s + QChar(0xDE00) << QByteArray("A&#56832;");
+    QTest::newRow("markup untouched") << u"<a href=\"x\">&amp;"_s << QByteArray("<a href=\"x\">&amp;");
+}
+
+void MainWindowTest::encodePreviewText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodePreviewText(text), bytes);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
