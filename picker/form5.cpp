@@ -5,6 +5,7 @@
 #include "paintmap.h"
 #include "palette.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -265,6 +266,16 @@ void Form5::CancelPick()
 {
     SetPickerResult(u"yes"_s);
     hide();
+}
+
+void Form5::closeEvent(QCloseEvent *event)
+{
+    // A close from the window manager (Alt+F4) would hide the picker and leave the pick waiting for
+    // an answer nobody can give any more: it counts as Cancel.
+    const auto *result = std::get_if<QString>(&PickerResult());
+    if (result && *result == u"no")
+        SetPickerResult(u"yes"_s);
+    FramelessWindow::closeEvent(event);
 }
 
 } // namespace tintwell

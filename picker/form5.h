@@ -47,6 +47,9 @@ public:
     // Anything else throws Failure{13}.
     static QString ChannelHex(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void Load();
     void SelectSwatch(int index);

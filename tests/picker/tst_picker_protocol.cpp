@@ -44,9 +44,9 @@ private:
     ColorBox *slot(int n) const { return Control<ColorBox>(m_row.get(), u"Picture1(%1)"_s.arg(n)); }
     Form5 *picker() const { return PickerWindow(); }
 
-    // Clicks slot n and plays `user` inside the picker's wait. False when the wait had to be ended
-    // by force.
-    bool clickSlot(int n, const std::function<void()> &user)
+    // Runs `wait` (something that picks) while `user` plays inside the picker's wait. False when
+    // the wait had to be ended by force.
+    bool play(const std::function<void()> &wait, const std::function<void()> &user)
     {
         QTimer::singleShot(0, this, user);
         bool forced = false;
@@ -58,8 +58,12 @@ private:
             PickerWindow()->hide();
         });
         watchdog.start(10000);
-        QTest::mouseClick(slot(n), Qt::LeftButton);
+        wait();
         return !forced;
+    }
+    bool clickSlot(int n, const std::function<void()> &user)
+    {
+        return play([this, n] { QTest::mouseClick(slot(n), Qt::LeftButton); }, user);
     }
     void pickSwatch(int n, int swatch)
     {
@@ -124,14 +128,29 @@ private slots:
         QVERIFY(!picker()->isVisible());
     }
 
+    // Cancel, or closing the window by the window manager's means, answers the pick with the
+    // colour of an empty slot.
+    void cancelGivesTheEmptyLook_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("window closed") << true;
+    }
     void cancelGivesTheEmptyLook()
     {
-        QTimer::singleShot(0, this, [this] {
-            Click(picker(), u"Picture1(9)"_s);
-            Click(picker(), u"Label3"_s);
-        });
-        QCOMPARE(PickColor(), EmptyLook);
+        QFETCH(bool, byClose);
+        Color returned = 0;
+        QVERIFY(play([&returned] { returned = PickColor(); },
+                     [this, byClose] {
+                         Click(picker(), u"Picture1(9)"_s);
+                         if (byClose)
+                             picker()->close();
+                         else
+                             Click(picker(), u"Label3"_s);
+                     }));
+        QCOMPARE(returned, EmptyLook);
         QCOMPARE(ResultText(), u"yes"_s);
+        QVERIFY(!picker()->isVisible());
     }
 
     // Cancel leaves an empty slot empty and a chosen slot as it was.
