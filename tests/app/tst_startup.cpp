@@ -1,0 +1,236 @@
+// The main window's load: the theme from the store painted on all five windows, the start-up
+// values, the window shown, the last preview, and the single-instance rule.
+
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+#include "options.h"
+#include "paintmap.h"
+#include "preview.h"
+#include "startup.h"
+#include "themefixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+QWidget *TopLevel(const QString &name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+// The colour a property shows, read the way a user sees it.
+QColor ShownColor(QWidget *widget, ColorProperty property)
+{
+    const char *names[] = {"BackColor", "ForeColor", "FillColor", "BorderColor"};
+    const char *name = names[int(property)];
+    if (widget->metaObject()->indexOfProperty(name) >= 0)
+        return widget->property(name).value<QColor>();
+    const bool textBox = qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
+    if (property == ColorProperty::BackColor)
+        return widget->palette().color(textBox ? QPalette::Base : QPalette::Window);
+    return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
+}
+
+QColor TitleColor(QWidget *window)
+{
+    return window->findChild<QLabel *>(u"tt"_s)->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void secondInstance_endsWithoutNotifying();
+    void firstStart_defaultThemeAndStartupValues();
+    void storedTheme_paintsEveryWindowByTheMap();
+    void failureDuringLoad_showsErrorBoxAndWindow();
+
+private:
+    QTemporaryDir m_folder;
+    int m_ends = 0;
+};
+
+void StartupTest::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    SetBeepHandler([] {});
+    SetEndProgramHandler([this] { ++m_ends; });
+}
+
+void StartupTest::cleanupTestCase()
+{
+    SetBeepHandler({});
+    SetEndProgramHandler({});
+}
+
+void StartupTest::init()
+{
+    m_ends = 0;
+    ResetProgramEndingForTests();
+    ResetCurrentThemeForTests();
+    MessageBoxWindow()->hide();
+    ErrorBoxWindow()->hide();
+}
+
+void StartupTest::secondInstance_endsWithoutNotifying()
+{
+    const QString lockPath =
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/tintwell.lock"_s;
+    {
+        // Another instance holds the lock: this start ends, quietly.
+        QLockFile other(lockPath);
+        QVERIFY(other.tryLock(0));
+        CheckInstanceAndNotify(u"tintwell"_s);
+        QCOMPARE(m_ends, 1);
+        QVERIFY(!TakeInstanceLock());
+    }
+
+    // Once it has gone, this instance takes the lock and keeps it against later starts.
+    QVERIFY(TakeInstanceLock());
+    QLockFile later(lockPath);
+    QVERIFY(!later.tryLock(0));
+    QCOMPARE(later.error(), QLockFile::LockFailedError);
+    CheckInstanceAndNotify(u"tintwell"_s);
+    QCOMPARE(m_ends, 1);
+}
+
+void StartupTest::firstStart_defaultThemeAndStartupValues()
+{
+    test::MemoryStore store;
+    SharedOptions() = OtherOptions{u"9"_s, 1, u"old"_s};
+    Form1 window;
+    bool shownBeforeCheck = false;
+    int checks = 0;
+    window.Load(store, [&] {
+        ++checks;
+        shownBeforeCheck = window.isVisible();
+    });
+
+    // The theme was written back and painted.
+    QCOMPARE(store.values.value(MarkerPath), u"zarv"_s);
+    QCOMPARE(store.values.value(InfoPath), u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s);
+    const QColor white(Qt::white);
+    for (const QString &name : {u"Text1"_s, u"Text2"_s}) {
+        QWidget *box = window.findChild<QWidget *>(name);
+        QCOMPARE(ShownColor(box, ColorProperty::BackColor), white);
+        QCOMPARE(ShownColor(box, ColorProperty::ForeColor), QColor(Qt::black));
+    }
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
+        QCOMPARE(slot->backColor(), white);
+        QCOMPARE(slot->tag(), u"a"_s);
+    }
+    // The main window's title is the cycle's alone; the dialogs' titles take the theme's text colour.
+    QCOMPARE(TitleColor(&window), QColor(Qt::black));
+    QCOMPARE(TitleColor(OptionsWindow()), white);
+
+    QCOMPARE(window.findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"这里将显示HTML代码。"_s);
+    QCOMPARE(SharedOptions().fontSize, u"4"_s);
+    QCOMPARE(SharedOptions().hyperlink, 0);
+    QCOMPARE(SharedOptions().target, StartupOptions().target);
+    QVERIFY(!SharedOptions().target.isEmpty());
+    QCOMPARE(window.width(), 338);
+    QCOMPARE(window.titleColors().position(), 0);
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(checks, 1);
+    QVERIFY(shownBeforeCheck);
+    QVERIFY(!MessageBoxWindow()->isVisible());
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+    for (const QString &name : {u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s}) {
+        QVERIFY2(TopLevel(name), qPrintable(name));
+        QVERIFY2(!TopLevel(name)->isVisible(), qPrintable(name));
+    }
+
+    // No preview file yet: the pane is pointed at it all the same, and that is no failure.
+    QVERIFY(!QFile::exists(PreviewFilePath()));
+    QTRY_VERIFY(window.findChild<QWebEngineView *>(u"webSHOW"_s));
+    QCOMPARE(window.previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
+    QCOMPARE(m_ends, 0);
+}
+
+void StartupTest::storedTheme_paintsEveryWindowByTheMap()
+{
+    test::MemoryStore store;
+    store.values.insert(MarkerPath, u"zarv"_s);
+    store.values.insert(InfoPath, u"255:0:0:0:0:0:0:0:"_s);
+    Form1 window;
+    window.Load(store, [] {});
+
+    QCOMPARE(store.values.value(InfoPath), u"255:0:0:0:0:0:0:0:"_s);
+    const QHash<QString, QWidget *> windows{{u"Form1"_s, &window},
+                                            {u"Form2"_s, OptionsWindow()},
+                                            {u"Form3"_s, MessageBoxWindow()},
+                                            {u"Form4"_s, ErrorBoxWindow()},
+                                            {u"Form5"_s, TopLevel(u"Form5"_s)}};
+    int checked = 0;
+    for (const PaintRule &rule : PaintMap()) {
+        const QString windowName = QString::fromUtf16(rule.window);
+        const QString controlName = QString::fromUtf16(rule.control);
+        QWidget *form = windows.value(windowName);
+        QVERIFY2(form, qPrintable(windowName));
+        QWidget *control = controlName == windowName ? form : form->findChild<QWidget *>(controlName);
+        const QString where = windowName + u'.' + controlName;
+        QVERIFY2(control, qPrintable(where));
+        const QColor expected = rule.role == Role::ProgramBG ? QColor(255, 0, 0) : QColor(Qt::black);
+        QVERIFY2(ShownColor(control, rule.property) == expected, qPrintable(where));
+        ++checked;
+    }
+    QVERIFY(checked > 80);
+
+    // A few the map names, seen directly: red backgrounds, check boxes and faces, black slots.
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(ShownColor(window.findChild<QCheckBox *>(u"Check3"_s), ColorProperty::BackColor),
+             QColor(255, 0, 0));
+    QCOMPARE(window.findChild<ColorBox *>(u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
+    QCOMPARE(ShownColor(ErrorBoxWindow()->findChild<QWidget *>(u"Shape3"_s), ColorProperty::BackColor),
+             QColor(255, 0, 0));
+}
+
+void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
+{
+    test::MemoryStore store;
+    Form1 window;
+    window.Load(store, [] { throw Failure{FailureNumber::TypeMismatch, u"测试"_s}; });
+
+    QVERIFY(window.isVisible());
+    QVERIFY(ErrorBoxWindow()->isVisible());
+    QCOMPARE(ErrorBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误：13 发生!"_s);
+    QCOMPARE(m_ends, 0);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
