@@ -241,14 +241,15 @@ void TestKit::titleDrag()
     QCOMPARE(form->pos(), QPoint(200, 150) + QPoint(5, 5) + QPoint(1, 0));
     MoveCursor(form, start + QPoint(30, -20));
     QCOMPARE(form->pos(), QPoint(235, 135));
-    // Nothing keeps the window on the screen.
-    MoveCursor(form, QPoint(-100, -100));
-    QCOMPARE(form->pos(), QPoint(-140, -110));
+    // At the screen's corner the window hangs over the edge: nothing keeps it on the screen.
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    MoveCursor(form, corner);
+    QCOMPARE(form->pos(), corner - QPoint(40, 10));
 
     Release(title, button, grab);
     QCOMPARE(form->Dragging, std::optional<int>(0));
     MoveCursor(form, title->mapToGlobal(QPoint(100, 12)));
-    QCOMPARE(form->pos(), QPoint(-140, -110));
+    QCOMPARE(form->pos(), corner - QPoint(40, 10));
 }
 
 void TestKit::titleHoverMovesNothing()
