@@ -1,38 +1,21 @@
 #pragma once
 
-// What the picker tests share: a theme kept in memory, the picker's rows of the painting map, and
+// What the picker tests share: a theme made current in memory, the picker's rows of the painting map, and
 // a way to drive the picker's nested wait the way a user does.
 
 #include "dialogs.h"
 #include "form5.h"
 #include "paintmap.h"
 #include "theme.h"
+#include "themefixture.h"
 
 #include <QLineEdit>
-#include <QMap>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
 namespace tintwell::test {
-
-class MemoryStore final : public SettingsStore
-{
-public:
-    std::optional<QString> RegRead(const QString &path) override
-    {
-        if (!values.contains(path))
-            return std::nullopt;
-        return values.value(path);
-    }
-    bool RegWrite(const QString &path, const QString &value) override
-    {
-        values.insert(path, value);
-        return true;
-    }
-    QMap<QString, QString> values;
-};
 
 // ButtonBorder and ColorBoxBG differ from the defaults and from every preset, so a test can tell
 // the empty look and the marker outline from anything else.
