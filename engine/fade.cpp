@@ -1,8 +1,10 @@
 #include "fade.h"
 
-#include <QTextBoundaryFinder>
+#include "characters.h"
+#include "pieces.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -10,42 +12,6 @@ using namespace Qt::StringLiterals;
 namespace tintwell {
 
 namespace {
-
-// Code units whose grapheme-break class is Other, Control or LF (or a Hangul syllable, which only
-// conjoining jamo outside these ranges could extend). No rule joins two of them into one
-// character, so a text made only of them has one character per code unit and needs no boundary
-// finder. CR is left out (CR LF is one character), and so is everything that extends or joins:
-// combining marks, ZWJ, variation selectors, jamo, surrogates.
-struct UnitRange
-{
-    char16_t first;
-    char16_t last;
-};
-constexpr UnitRange StandAloneRanges[] = {
-    {0x0009, 0x000A}, {0x0020, 0x007E}, {0x00A0, 0x02FF}, {0x0370, 0x0377}, {0x037A, 0x037F},
-    {0x0384, 0x038A}, {0x038C, 0x038C}, {0x038E, 0x03A1}, {0x03A3, 0x0482}, {0x048A, 0x052F},
-    {0x2010, 0x2027}, {0x2030, 0x205E}, {0x20A0, 0x20C0}, {0x2100, 0x218B}, {0x2190, 0x2426},
-    {0x2440, 0x244A}, {0x2460, 0x2B73}, {0x2E80, 0x2E99}, {0x2E9B, 0x2EF3}, {0x2F00, 0x2FD5},
-    {0x3000, 0x3029}, {0x3030, 0x303F}, {0x3041, 0x3096}, {0x309B, 0x30FF}, {0x3105, 0x312F},
-    {0x3131, 0x318E}, {0x3190, 0x31E3}, {0x31F0, 0x321E}, {0x3220, 0x4DBF}, {0x4DC0, 0x9FFF},
-    {0xAC00, 0xD7A3}, {0xF900, 0xFA6D}, {0xFA70, 0xFAD9}, {0xFF01, 0xFF9D}, {0xFFE0, 0xFFE6},
-    {0xFFE8, 0xFFEE},
-};
-
-bool StandsAlone(char16_t unit)
-{
-    if (unit >= 0x20 && unit < 0x7F)
-        return true;
-    const auto *end = std::end(StandAloneRanges);
-    const auto *range = std::lower_bound(std::begin(StandAloneRanges), end, unit,
-                                         [](const UnitRange &r, char16_t u) { return r.last < u; });
-    return range != end && range->first <= unit;
-}
-
-bool EveryUnitStandsAlone(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return StandsAlone(c.unicode()); });
-}
 
 // Half-to-even rounding of num / den for den > 0: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -127.5 -> -128.
 qsizetype RoundedQuotient(qsizetype num, qsizetype den)
@@ -58,7 +24,51 @@ qsizetype RoundedQuotient(qsizetype num, qsizetype den)
     return num < 0 ? -quotient : quotient;
 }
 
-constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
+// The ramp entry of every channel value: its two capital hex digits.
+constexpr std::array<quint32, 256> HexPairWords = [] {
+    constexpr char16_t digits[] = u"0123456789ABCDEF";
+    std::array<quint32, 256> words{};
+    for (int v = 0; v < 256; ++v)
+        words[v] = PairWord(digits[v >> 4], digits[v & 0xF]);
+    return words;
+}();
+
+// Sets entries first..last (inclusive) to one word, eight at a time where it can: the ramps are
+// filled far more often than anything else of the run but the markup.
+void FillEntries(Ramp &ramp, qsizetype first, qsizetype last, quint32 word)
+{
+    quint32 *entry = ramp.entries.data() + first;
+    quint32 *const end = ramp.entries.data() + last + 1;
+    for (; end - entry >= 8; entry += 8)
+        for (int i = 0; i < 8; ++i)
+            entry[i] = word;
+    for (; entry < end; ++entry)
+        *entry = word;
+}
+
+// Writes `count` entries for the values first, first + step, ... (all within 0..255).
+void StepEntries(quint32 *entry, int count, int first, int step)
+{
+    int i = 0;
+#if defined(__GNUC__)
+    // Four at a time, the hex digits computed rather than looked up.
+    using Lanes = qint32 __attribute__((vector_size(16)));
+    using UnalignedLanes = qint32 __attribute__((vector_size(16), aligned(4), may_alias));
+    Lanes v = Lanes{0, 1, 2, 3} * step + first;
+    const auto digit = [](Lanes x) {
+        return x + u'0' + ((x > 9) & (u'A' - u'9' - 1));
+    };
+    for (; i + 4 <= count; i += 4, v += 4 * step) {
+        const Lanes high = digit(v >> 4);
+        const Lanes low = digit(v & 0xF);
+        const Lanes words =
+            std::endian::native == std::endian::little ? high | (low << 16) : (high << 16) | low;
+        *reinterpret_cast<UnalignedLanes *>(entry + i) = words;
+    }
+#endif
+    for (; i < count; ++i)
+        entry[i] = HexPairWords[first + i * step];
+}
 
 Failure TooLong(qsizetype length)
 {
@@ -70,6 +80,15 @@ Failure TooLong(qsizetype length)
                 RampCapacity)};
 }
 
+Failure TooShort(qsizetype length, int stops)
+{
+    if (length == 0)
+        return {FailureNumber::DivisionByZero, u"没有文字：请先输入要生成渐变代码的文字。"_s};
+    // Each of the stops - 1 segments needs more than half a character.
+    return {FailureNumber::DivisionByZero,
+            u"文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。"_s.arg(stops).arg((stops - 1) / 2 + 1)};
+}
+
 // Appends a fixed piece of text; N counts the literal's terminating zero.
 template <std::size_t N> inline char16_t *Put(char16_t *out, const char16_t (&literal)[N])
 {
@@ -79,7 +98,8 @@ template <std::size_t N> inline char16_t *Put(char16_t *out, const char16_t (&li
 
 inline char16_t *Put(char16_t *out, QStringView text)
 {
-    std::memcpy(out, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    if (!text.isEmpty()) // an empty text may have no data at all
+        std::memcpy(out, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     return out + text.size();
 }
 
@@ -87,67 +107,23 @@ constexpr char16_t FontOpen[] = u"<font color=";
 constexpr char16_t SizePart[] = u" size=";
 constexpr char16_t LinkOpen[] = u"<a href=\"";
 constexpr char16_t LinkClose[] = u"</a>";
-constexpr qsizetype Len(const auto &literal)
+template <std::size_t N> constexpr qsizetype Len(const char16_t (&)[N])
 {
-    return qsizetype(std::size(literal) - 1);
+    return qsizetype(N - 1);
 }
 
 // Wave tags by position: raised, back to the base line, lowered, back to the base line.
 constexpr QStringView WaveTags[4] = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
+constexpr qsizetype WaveCycle = 5 + 6 + 5 + 6;
+constexpr qsizetype WavePartial[4] = {0, 5, 11, 16}; // the first n tags of a cycle
 
 } // namespace
 
-bool IsNumericText(QStringView text)
+QString Ramp::entry(int position) const
 {
-    const auto isBlank = [](QChar c) {
-        return c == u' ' || c == u'\t';
-    };
-    const auto isDigit = [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    };
-    qsizetype i = 0;
-    qsizetype end = text.size();
-    while (i < end && isBlank(text[i]))
-        ++i;
-    while (end > i && isBlank(text[end - 1]))
-        --end;
-    if (i < end && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < end && isDigit(text[i]); ++i)
-        ++digits;
-    if (i < end && text[i] == u'.')
-        for (++i; i < end && isDigit(text[i]); ++i)
-            ++digits;
-    if (digits == 0)
-        return false;
-    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < end && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        const qsizetype exponentStart = i;
-        while (i < end && isDigit(text[i]))
-            ++i;
-        if (i == exponentStart)
-            return false;
-    }
-    return i == end;
-}
-
-QString FontSizeField(const QString &typed)
-{
-    return IsNumericText(typed) ? typed : u"4"_s;
-}
-
-qsizetype CharacterCount(QStringView text)
-{
-    if (EveryUnitStandsAlone(text))
-        return text.size();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    char16_t units[2];
+    std::memcpy(units, &entries[position], sizeof units);
+    return QString(reinterpret_cast<const QChar *>(units), 2);
 }
 
 QString FadeEngine::stopCode(int index) const
@@ -173,8 +149,7 @@ RunOutcome FadeEngine::BuildFadeMarkup(const SlotRow &row, QStringView text, con
     for (const SlotValue &slot : row) {
         if (!slot.chosen())
             continue;
-        const QString code = ColorCode(slot.color);
-        std::copy_n(code.utf16(), 6, m_stopCodes[++m_stopCount].begin());
+        WriteColorCode(slot.color, m_stopCodes[++m_stopCount].data());
     }
     if (m_stopCount < 2)
         return RunOutcome::TooFewColours;
@@ -192,10 +167,8 @@ RunOutcome FadeEngine::BuildFromStops(std::span<const Color> stops, QStringView 
     if (stops.size() > std::size_t(SlotCount))
         throw Failure{FailureNumber::SubscriptOutOfRange,
                       u"颜色太多：最多使用 %1 种渐变颜色。"_s.arg(SlotCount)};
-    for (Color color : stops) {
-        const QString code = ColorCode(color);
-        std::copy_n(code.utf16(), 6, m_stopCodes[++m_stopCount].begin());
-    }
+    for (Color color : stops)
+        WriteColorCode(color, m_stopCodes[++m_stopCount].data());
     run(text, switches, options, output);
     return RunOutcome::Completed;
 }
@@ -213,28 +186,13 @@ void FadeEngine::run(QStringView text, const StyleSwitches &switches, const Othe
     }
 
     output.resize(0); // keeps the buffer for the markup
-    splitCharacters(text);
+
+    // Only the first RampCapacity + 1 characters can reach the markup; the rest are only counted.
+    m_unitPerCharacter = EveryUnitIsACharacter(text);
+    m_length = m_unitPerCharacter ? text.size() : SplitCharacters(text, RampCapacity + 1, m_bounds);
+
     rampPhase(m_length);
     markupPhase(text, switches, options, output);
-}
-
-void FadeEngine::splitCharacters(QStringView text)
-{
-    m_bounds.clear();
-    m_unitPerCharacter = EveryUnitStandsAlone(text);
-    if (m_unitPerCharacter) {
-        m_length = text.size();
-        return;
-    }
-    // Only the first RampCapacity + 1 characters can reach the markup; the rest are only counted.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    m_bounds.push_back(0);
-    qsizetype count = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        if (++count <= RampCapacity + 1)
-            m_bounds.push_back(at);
-    }
-    m_length = count;
 }
 
 void FadeEngine::rampPhase(qsizetype length)
@@ -245,60 +203,54 @@ void FadeEngine::rampPhase(qsizetype length)
     for (int k = 1; k <= segments; ++k) {
         const QStringView from(m_stopCodes[k].data(), 6);
         const QStringView to(m_stopCodes[k + 1].data(), 6);
-        // Red is the last pair of a code, green the middle one, blue the first.
-        qsizetype red = m_red.fill;
-        fillSegment(m_red, red, from.sliced(4, 2), to.sliced(4, 2));
-        m_red.fill = int(red);
-        qsizetype green = m_green.fill;
-        fillSegment(m_green, green, from.sliced(2, 2), to.sliced(2, 2));
-        m_green.fill = int(green);
-        qsizetype blue = m_blue.fill;
-        fillSegment(m_blue, blue, from.sliced(0, 2), to.sliced(0, 2));
-        m_blue.fill = int(blue);
+        // Red is the last pair of a code, green the middle one, blue the first. Each channel keeps
+        // its own count, and stores it only when its segment is complete.
+        for (auto [ramp, at] : {std::pair{&m_red, 4}, std::pair{&m_green, 2}, std::pair{&m_blue, 0}}) {
+            int count = ramp->fill;
+            fillSegment(*ramp, count, from.sliced(at, 2), to.sliced(at, 2));
+            ramp->fill = count;
+        }
     }
 
     // Positions past a ramp's last entry keep its last colour.
     for (Ramp *ramp : {&m_red, &m_green, &m_blue})
-        std::fill(ramp->entries.begin() + ramp->fill + 1, ramp->entries.end(), ramp->entries[ramp->fill]);
+        FillEntries(*ramp, ramp->fill + 1, RampCapacity, ramp->entries[ramp->fill]);
 }
 
 // One channel of one segment. Each channel steps on its own whole-number step and keeps its own
 // count, so the channels drift apart from each other and from the segment boundaries.
-void FadeEngine::fillSegment(Ramp &ramp, qsizetype &count, QStringView from, QStringView to)
+void FadeEngine::fillSegment(Ramp &ramp, int &count, QStringView from, QStringView to)
 {
     const int a = HexPairValue(from);
     const int b = HexPairValue(to);
-    if (m_segmentLength == 0) {
-        // Zero divided by zero (equal values) fails as the division by zero it also is.
-        throw Failure{FailureNumber::DivisionByZero,
-                      m_length == 0
-                          ? u"没有文字：请先输入要生成渐变代码的文字。"_s
-                          : u"文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。"_s.arg(m_stopCount)
-                                .arg((m_stopCount - 1) / 2 + 1)};
-    }
+    // Zero divided by zero (an empty text with equal values) fails as the division by zero it
+    // also is.
+    if (m_segmentLength == 0)
+        throw TooShort(m_length, m_stopCount);
     const qsizetype step = RoundedQuotient(b - a, m_segmentLength);
 
     if (step == 0) {
         // A change of at most half a unit per character: the next stop's pair at once, as written
         // in its code.
-        const std::array<char16_t, 2> pair = {to[0].unicode(), to[1].unicode()};
+        const quint32 pair = PairWord(to[0].unicode(), to[1].unicode());
         const qsizetype last = count + m_segmentLength;
         const qsizetype written = std::min<qsizetype>(last, RampCapacity);
-        std::fill(ramp.entries.begin() + count + 1, ramp.entries.begin() + written + 1, pair);
+        FillEntries(ramp, count + 1, written, pair);
         if (last > RampCapacity)
             throw TooLong(m_length);
-        count = last;
+        count = int(last);
         return;
     }
 
     // v runs from a towards b, both ends included, as long as it does not pass b.
-    const qsizetype entries = (b - a) / step + 1;
-    qsizetype v = a;
-    for (qsizetype i = 0; i < entries; ++i, v += step) {
-        if (++count > RampCapacity)
-            throw TooLong(m_length);
-        ramp.entries[count] = {HexDigits[v >> 4], HexDigits[v & 0xF]};
+    const int entries = int((b - a) / step) + 1;
+    if (count + entries > RampCapacity) {
+        for (int v = a; count < RampCapacity; v += int(step))
+            ramp.entries[++count] = HexPairWords[v];
+        throw TooLong(m_length);
     }
+    StepEntries(ramp.entries.data() + count + 1, entries, a, int(step));
+    count += entries;
 }
 
 void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, const OtherOptions &options,
@@ -312,28 +264,20 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
     const qsizetype pieces = std::min<qsizetype>(length, RampCapacity);
     const bool link = options.hyperlink == 1;
 
-    const auto character = [&](qsizetype l) -> QStringView { // 1-based
-        if (m_unitPerCharacter)
-            return text.sliced(l - 1, 1);
-        return text.sliced(m_bounds[l - 1], m_bounds[l] - m_bounds[l - 1]);
-    };
-
     qsizetype size = pieces * (Len(FontOpen) + 6 + 1);
     if (pieces > 0)
         size += Len(SizePart) + options.fontSize.size();
     size += m_unitPerCharacter ? pieces : m_bounds[pieces];
     if (switches.wave)
-        for (qsizetype l = 0; l < pieces; ++l)
-            size += WaveTags[l % 4].size();
+        size += pieces / 4 * WaveCycle + WavePartial[pieces % 4];
     if (fits) {
         size += (switches.underline + switches.italic + switches.bold) * 7;
         if (link)
             size += Len(LinkOpen) + options.target.size() + 2 + Len(LinkClose);
     }
 
-    const qsizetype start = output.size();
-    output.resize(start + size);
-    char16_t *out = reinterpret_cast<char16_t *>(output.data()) + start;
+    output.resize(size + PieceOverrun);
+    char16_t *out = reinterpret_cast<char16_t *>(output.data());
 
     if (fits) {
         if (link)
@@ -345,19 +289,36 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
         if (switches.underline)
             out = Put(out, u"<u>");
     }
-    for (qsizetype l = 1; l <= pieces; ++l) {
+
+    // The first piece, with the size, and every piece whose character is more than one code unit.
+    const auto piece = [&](qsizetype l) {
         out = Put(out, FontOpen);
-        std::memcpy(out, m_red.entries[l].data(), 4);
-        std::memcpy(out + 2, m_green.entries[l].data(), 4);
-        std::memcpy(out + 4, m_blue.entries[l].data(), 4);
-        out += 6;
+        for (const Ramp *ramp : {&m_red, &m_green, &m_blue}) {
+            std::memcpy(out, &ramp->entries[l], 4);
+            out += 2;
+        }
         if (l == 1)
             out = Put(Put(out, SizePart), options.fontSize);
         *out++ = u'>';
         if (switches.wave)
             out = Put(out, WaveTags[(l - 1) % 4]);
-        out = Put(out, character(l));
+        if (m_unitPerCharacter)
+            *out++ = text[l - 1].unicode();
+        else
+            out = Put(out, text.sliced(m_bounds[l - 1], m_bounds[l] - m_bounds[l - 1]));
+    };
+    if (pieces > 0)
+        piece(1);
+    if (m_unitPerCharacter) {
+        const PieceSource source{m_red.entries.data(), m_green.entries.data(), m_blue.entries.data(),
+                                 text.utf16()};
+        out = WriteQuickPieces(out, source, 2, pieces, switches.wave);
+    } else {
+        for (qsizetype l = 2; l <= pieces; ++l)
+            piece(l);
     }
+
+    output.resize(size); // drops the room left after the last piece; the buffer stays where it is
     if (!fits)
         throw TooLong(length);
     if (switches.underline)
@@ -368,7 +329,7 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
         out = Put(out, u"</b>");
     if (link)
         out = Put(out, LinkClose);
-    Q_ASSERT(out == reinterpret_cast<char16_t *>(output.data()) + output.size());
+    Q_ASSERT(out == reinterpret_cast<char16_t *>(output.data()) + size);
 }
 
 } // namespace tintwell

@@ -59,15 +59,13 @@ enum class RunOutcome {
     TooFewColours, // the caller shows the "提示" message; the output was not touched
 };
 
-// One ramp of two-character hex texts, entries 1..1000, with its own fill count.
+// One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds
+// its two UTF-16 units as they lie in memory, so an entry moves as one word.
 struct Ramp
 {
     int fill = 0;
-    std::array<std::array<char16_t, 2>, RampCapacity + 1> entries{}; // entry 0 unused
-    QString entry(int position) const
-    {
-        return QString(reinterpret_cast<const QChar *>(entries[position].data()), 2);
-    }
+    std::array<quint32, RampCapacity + 1> entries{}; // entry 0 unused
+    QString entry(int position) const;
 };
 
 // The generator with its working tables. The tables live from one run to the next, as the main
@@ -105,9 +103,8 @@ private:
 
     void resetTables();
     void run(QStringView text, const StyleSwitches &switches, const OtherOptions &options, QString &output);
-    void splitCharacters(QStringView text);
     void rampPhase(qsizetype length);
-    void fillSegment(Ramp &ramp, qsizetype &count, QStringView from, QStringView to);
+    void fillSegment(Ramp &ramp, int &count, QStringView from, QStringView to);
     void markupPhase(QStringView text, const StyleSwitches &switches, const OtherOptions &options,
                      QString &output);
 

@@ -117,6 +117,40 @@ private slots:
         QCOMPARE(markup, expected);
     }
 
+    // Plain texts are written by whole words, others piece by piece: both must give the same
+    // format at every length, every wave position and with or without wrappers after them.
+    void everyLengthAndWavePosition_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("switches");
+        for (const QString &character : {u"x"_s, u"渐"_s, u"😀"_s})
+            for (const QString &switches : {QString(), u"w"_s, u"wbui"_s})
+                QTest::addRow("%s %s", qPrintable(character), qPrintable(switches)) << character << switches;
+    }
+    void everyLengthAndWavePosition()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, switches);
+        const QList<Color> stops{Red, MakeColor(10, 200, 30), Blue};
+        const QStringView waveTags[4] = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
+        const StyleSwitches styles = Switches(switches);
+        for (int length = 2; length <= 13; ++length) {
+            FadeEngine engine;
+            const QString markup = Markup(engine, stops, Repeat(character, length), styles);
+            QString expected = styles.bold ? u"<b><i><u>"_s : QString();
+            for (int l = 1; l <= length; ++l) {
+                expected += u"<font color="_s + engine.redRamp().entry(l) + engine.greenRamp().entry(l) +
+                            engine.blueRamp().entry(l) + (l == 1 ? u" size=4"_s : QString()) + u">"_s;
+                if (styles.wave)
+                    expected += waveTags[(l - 1) % 4];
+                expected += character;
+            }
+            if (styles.bold)
+                expected += u"</u></i></b>"_s;
+            QCOMPARE(markup, expected);
+        }
+    }
+
     // Past 1000 characters there is no colour: the run fails at 1001 and leaves the pieces of 1 to
     // 1000, exactly as a completed run over those 1000 writes them, and none of the wrappers.
     void character1001_failsAfterThousandPieces_data()

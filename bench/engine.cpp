@@ -1,0 +1,120 @@
+// How long one run takes for the largest job the window allows (1000 characters, eleven colours,
+// every option), next to the time to copy a buffer of the markup's size: no generator that
+// writes the markup can be faster than that copy.
+
+#include "fade.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+// Each segment moves one channel all the way and leaves the others, so the ramps fit 1000
+// characters.
+const std::vector<Color> Stops = {
+    MakeColor(255, 0, 0), MakeColor(255, 255, 0), MakeColor(0, 255, 0), MakeColor(0, 255, 255),
+    MakeColor(0, 0, 255), MakeColor(255, 0, 255), MakeColor(255, 0, 0), MakeColor(255, 255, 0),
+    MakeColor(0, 255, 0), MakeColor(0, 255, 255), MakeColor(0, 0, 255),
+};
+
+StyleSwitches Everything()
+{
+    StyleSwitches switches;
+    switches.wave = switches.bold = switches.italic = switches.underline = true;
+    return switches;
+}
+
+OtherOptions LinkAndSize()
+{
+    OtherOptions options;
+    options.fontSize = u"+2"_s;
+    options.hyperlink = 1;
+    options.target = u"https://example.org/page.htm"_s;
+    return options;
+}
+
+QString Text(QStringView unit)
+{
+    return unit.toString().repeated(1000 / unit.size());
+}
+
+QString TextFor(int kind)
+{
+    switch (kind) {
+    case 0:
+        return Text(u"The quick brown fox jumps over the lazy dog. ").left(1000);
+    case 1:
+        return Text(u"渐变文字生成器为网页写出彩色的一行").left(1000);
+    default: // accented letters written as letter + combining mark: the boundary finder's path
+        return QString(u"e\u0301"_s).repeated(1000);
+    }
+}
+
+const char *const KindNames[] = {"ascii", "chinese", "combining"};
+
+void BM_Run(benchmark::State &state)
+{
+    const QString text = TextFor(int(state.range(0)));
+    const StyleSwitches switches = Everything();
+    const OtherOptions options = LinkAndSize();
+    FadeEngine engine;
+    QString output;
+    try {
+        engine.BuildFromStops(Stops, text, switches, options, output);
+    } catch (const Failure &failure) {
+        state.SkipWithError(failure.description.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        engine.BuildFromStops(Stops, text, switches, options, output);
+        benchmark::DoNotOptimize(output.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(KindNames[state.range(0)]);
+    state.counters["markup_chars"] = double(output.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * output.size() * int64_t(sizeof(QChar)));
+}
+BENCHMARK(BM_Run)->DenseRange(0, 2);
+
+// The same run into a new string each time, as a window that keeps no buffer would call it.
+void BM_RunFreshOutput(benchmark::State &state)
+{
+    const QString text = TextFor(0);
+    const StyleSwitches switches = Everything();
+    const OtherOptions options = LinkAndSize();
+    FadeEngine engine;
+    for (auto _ : state) {
+        QString output;
+        engine.BuildFromStops(Stops, text, switches, options, output);
+        benchmark::DoNotOptimize(output.constData());
+    }
+}
+BENCHMARK(BM_RunFreshOutput);
+
+// The floor: copying a buffer as large as the ASCII run's markup.
+void BM_CopyMarkupSizedBuffer(benchmark::State &state)
+{
+    FadeEngine engine;
+    QString markup;
+    engine.BuildFromStops(Stops, TextFor(0), Everything(), LinkAndSize(), markup);
+    const std::size_t bytes = std::size_t(markup.size()) * sizeof(QChar);
+    std::vector<char> target(bytes);
+    const char *source = reinterpret_cast<const char *>(markup.constData());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source, bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["markup_chars"] = double(markup.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_CopyMarkupSizedBuffer);
+
+} // namespace
+
+BENCHMARK_MAIN();
