@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -68,6 +70,17 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
     text.replace(QChar::ParagraphSeparator, lineBreak.toString());
     text.replace(QChar::LineSeparator, lineBreak.toString());
     return text;
+}
+
+// Only on a desktop whose OpenGL works: a window created for OpenGL where it does not (headless
+// platforms, an X server without GLX) would fail to draw, while the pane copes without it.
+bool DesktopHasOpenGL()
+{
+    const QString platform = QGuiApplication::platformName();
+    const bool desktop = platform == u"xcb" || platform.startsWith(u"wayland") || platform == u"windows" ||
+                         platform == u"cocoa";
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    return desktop && shared && shared->isValid();
 }
 
 } // namespace
@@ -155,6 +168,15 @@ void Form1::buildControls()
         slot->setTag(u"a"_s);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
         m_slots[std::size_t(n - 1)] = slot;
+    }
+
+    // The preview pane is composed through OpenGL, and a window takes the surface for that only when
+    // it is created: without this stand-in the window would be destroyed and created again (a
+    // flicker, a new taskbar button) the moment the pane arrives after the first show.
+    if (DesktopHasOpenGL()) {
+        auto *surfaceHint = new QOpenGLWidget(this);
+        surfaceHint->setGeometry(0, 0, 0, 0);
+        surfaceHint->hide();
     }
 
     m_markup = new QPlainTextEdit(this);

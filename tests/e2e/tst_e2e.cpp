@@ -1,0 +1,426 @@
+// The built program started as a user starts it, on a private X display (xvfb-run), driven with
+// xdotool, and judged by what reaches the world: its window and caption, the preview file, the
+// settings file, the launch notifier on a private session bus, and how it ends.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Program = QStringLiteral(TINTWELL_BIN);
+const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
+const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
+
+// Runs a tool to its end and gives its output, trimmed.
+QString Run(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(15000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int FreePort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
+}
+
+// A private home for one start-up scenario: settings, data, runtime folder and preview folder.
+struct Home
+{
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QProcessEnvironment environment(const QString &busAddress) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"HOME"_s, path(u"home"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, path(u"runtime"_s));
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
+        env.remove(u"TINTWELL_PREVIEW_DIR"_s);
+        return env;
+    }
+    bool make() const
+    {
+        for (const QString &name : {u"home"_s, u"config"_s, u"data"_s, u"cache"_s, u"runtime"_s}) {
+            if (!QDir().mkpath(path(name)))
+                return false;
+        }
+        return QFile::setPermissions(path(u"runtime"_s),
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+// One running copy of the program and its main window on the X display.
+class Instance
+{
+public:
+    explicit Instance(const QProcessEnvironment &env, const QString &log)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardOutputFile(log, QIODevice::Append);
+        m_process.setStandardErrorFile(log, QIODevice::Append);
+        m_process.start(Program, {});
+        m_process.waitForStarted(10000);
+    }
+    ~Instance()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+    // The visible top-level window of this process, once it is on the screen.
+    QString waitForWindow()
+    {
+        if (!m_window.isEmpty())
+            return m_window;
+        (void)QTest::qWaitFor(
+            [this] {
+                const QStringList ids = Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                           QString::number(m_process.processId())})
+                                            .split(u'\n', Qt::SkipEmptyParts);
+                if (ids.size() == 1)
+                    m_window = ids.first();
+                return !m_window.isEmpty() || !running();
+            },
+            30000);
+        return m_window;
+    }
+
+    QString caption() { return Run(u"xdotool"_s, {u"getwindowname"_s, waitForWindow()}); }
+
+    QPoint origin(const QString &window)
+    {
+        const QString shell = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, window});
+        const QRegularExpressionMatch x = QRegularExpression(u"X=(-?\\d+)"_s).match(shell);
+        const QRegularExpressionMatch y = QRegularExpression(u"Y=(-?\\d+)"_s).match(shell);
+        return {x.captured(1).toInt(), y.captured(1).toInt()};
+    }
+
+    // A left click at a point given in the window's own pixels.
+    void click(const QString &window, QPoint point)
+    {
+        const QPoint at = origin(window) + point;
+        Run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
+        QTest::qWait(300);
+    }
+
+    // The other visible window of this process (a dialog), once it shows.
+    QString waitForDialog()
+    {
+        QString dialog;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QStringList ids = Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                           QString::number(m_process.processId())})
+                                            .split(u'\n', Qt::SkipEmptyParts);
+                for (const QString &id : ids) {
+                    if (id != m_window)
+                        dialog = id;
+                }
+                return !dialog.isEmpty();
+            },
+            10000);
+        return dialog;
+    }
+
+    // True once the process has ended (also when it ended before the call).
+    bool waitForExit(int milliseconds = 15000)
+    {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(milliseconds);
+    }
+
+private:
+    QProcess m_process;
+    QString m_window;
+};
+
+// Places on the main window and the colour picker, in their own pixels.
+constexpr QPoint InputLine{160, 43};
+constexpr QPoint GenerateButton{165, 405};
+constexpr QPoint CloseButton{320, 14};
+QPoint SlotPoint(int slot)
+{
+    return {5 + 30 * (slot - 1) + 14, 98};
+}
+QPoint SwatchPoint(int column, int row)
+{
+    return {20 + 35 * column, 45 + 35 * row};
+}
+constexpr QPoint PickerOk{50, 250};
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void start_captionCyclesAndCloseEndsWithZero();
+    void generate_writesPreviewAndRestartShowsIt();
+    void launchNotifier_calledOncePerFirstInstance();
+    void noSessionBus_startsAsUsual();
+
+private:
+    QString startBus(Home &home);
+    QStringList paneUrls(int port);
+
+    QString m_log;
+    std::unique_ptr<QProcess> m_bus;
+    std::unique_ptr<QProcess> m_standIn;
+};
+
+void EndToEndTest::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display (xvfb-run)");
+    QVERIFY2(QFile::exists(Program), qPrintable(Program));
+    QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xdotool"_s}).isEmpty(), "needs xdotool");
+    m_log = QDir::temp().filePath(u"tintwell-e2e-%1.log"_s.arg(QCoreApplication::applicationPid()));
+}
+
+void EndToEndTest::cleanup()
+{
+    for (auto *process : {m_standIn.get(), m_bus.get()}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    }
+    m_standIn.reset();
+    m_bus.reset();
+    if (QTest::currentTestFailed())
+        qWarning().noquote() << "program output:" << ReadFile(m_log).right(4000);
+    QFile::remove(m_log);
+}
+
+// A private session bus with the stand-in notifier on it; returns the bus address.
+QString EndToEndTest::startBus(Home &home)
+{
+    m_bus = std::make_unique<QProcess>();
+    m_bus->start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    if (!m_bus->waitForReadyRead(10000))
+        return {};
+    const QString address = QString::fromUtf8(m_bus->readLine()).trimmed();
+
+    m_standIn = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    m_standIn->setProcessEnvironment(env);
+    m_standIn->start(NotifierStandIn, {home.path(u"notify-calls.txt"_s)});
+    if (!m_standIn->waitForReadyRead(10000) || !m_standIn->readLine().startsWith("ready"))
+        return {};
+    return address;
+}
+
+// The pages the running preview pane shows, as its debugging port lists them.
+QStringList EndToEndTest::paneUrls(int port)
+{
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json/list"_s.arg(port))));
+    QEventLoop wait;
+    connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    QStringList urls;
+    const QJsonArray pages = QJsonDocument::fromJson(reply->readAll()).array();
+    for (const QJsonValue &page : pages)
+        urls.append(page.toObject().value(u"url"_s).toString());
+    reply->deleteLater();
+    return urls;
+}
+
+void EndToEndTest::start_captionCyclesAndCloseEndsWithZero()
+{
+    Home home;
+    QVERIFY(home.make());
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY2(!window.isEmpty(), "no main window appeared");
+
+    // The application title until the first tick, then ten steps a second: a second's worth of
+    // captions holds several codes.
+    const QRegularExpression code(u"^&H[0-9A-F]{6}$"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(code.match(program.caption()).hasMatch(), 10000);
+    QSet<QString> captions;
+    for (int i = 0; i < 8; ++i) {
+        const QString caption = program.caption();
+        QVERIFY2(code.match(caption).hasMatch(), qPrintable(caption));
+        captions.insert(caption);
+        QTest::qWait(130);
+    }
+    QVERIFY2(captions.size() >= 4, qPrintable(QStringList(captions.begin(), captions.end()).join(u' ')));
+
+    // The theme went to the settings file at start-up.
+    const QByteArray settings = ReadFile(home.path(u"config/quenwick/glint.conf"_s));
+    QVERIFY2(settings.contains("there=zarv"), settings.constData());
+    QVERIFY2(settings.contains("info=12613632:16777215:0:16777215:0:16777215:0:16777215:"),
+             settings.constData());
+
+    program.click(window, CloseButton);
+    QVERIFY(program.waitForExit());
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+void EndToEndTest::generate_writesPreviewAndRestartShowsIt()
+{
+    // The preview file lives in the program's folder, as a user's copy keeps it.
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QFile::remove(preview);
+    Home home;
+    QVERIFY(home.make());
+    QProcessEnvironment env = home.environment(u"unix:path="_s + home.path(u"no-bus"_s));
+    const int port = FreePort();
+    env.insert(u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:%1"_s.arg(port));
+
+    {
+        Instance program(env, m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+
+        // Two colours from the picker, a text, then generate and preview.
+        for (const auto &[slot, column, row] : {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}) {
+            program.click(window, SlotPoint(slot));
+            const QString picker = program.waitForDialog();
+            QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
+            program.click(picker, SwatchPoint(column, row));
+            program.click(picker, PickerOk);
+        }
+        program.click(window, InputLine);
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, u"Hello"_s});
+        program.click(window, GenerateButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+        const QByteArray written = ReadFile(preview);
+        QVERIFY2(written.startsWith("<font color="), written.constData());
+        QVERIFY2(written.contains(" size=4>H<font color="), written.constData());
+        QVERIFY2(written.endsWith(">o\r\n"), written.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(paneUrls(port).contains(QUrl::fromLocalFile(preview).toString()), 10000);
+
+        program.click(window, CloseButton);
+        QVERIFY(program.waitForExit());
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+
+    // The next start shows the last preview, and leaves the file as it was.
+    const QByteArray last = ReadFile(preview);
+    Instance again(env, m_log);
+    QVERIFY(!again.waitForWindow().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(paneUrls(port).contains(QUrl::fromLocalFile(preview).toString()), 15000);
+    QCOMPARE(ReadFile(preview), last);
+    QFile::remove(preview);
+}
+
+void EndToEndTest::launchNotifier_calledOncePerFirstInstance()
+{
+    Home home;
+    QVERIFY(home.make());
+    const QString bus = startBus(home);
+    QVERIFY2(!bus.isEmpty(), "no private session bus with the stand-in notifier");
+    const QString record = home.path(u"notify-calls.txt"_s);
+    const QProcessEnvironment env = home.environment(bus);
+
+    auto first = std::make_unique<Instance>(env, m_log);
+    QVERIFY(!first->waitForWindow().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(ReadFile(record)), NotifyRecord, 10000);
+
+    // A second start shows its window, then ends quietly with 0, without a call.
+    Instance second(env, m_log);
+    QVERIFY(second.waitForExit(30000));
+    QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process().exitCode(), 0);
+    QTest::qWait(1000);
+    QCOMPARE(QString::fromUtf8(ReadFile(record)), NotifyRecord);
+    QVERIFY(first->running());
+    QVERIFY(!Run(u"xdotool"_s, {u"getwindowname"_s, first->waitForWindow()}).isEmpty());
+
+    // A crashed instance leaves no lock that stops the next start.
+    ::kill(pid_t(first->process().processId()), SIGKILL);
+    QVERIFY(first->waitForExit());
+    first.reset();
+    Instance third(env, m_log);
+    QVERIFY(!third.waitForWindow().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(ReadFile(record)), NotifyRecord + NotifyRecord, 10000);
+    QVERIFY(third.running());
+}
+
+void EndToEndTest::noSessionBus_startsAsUsual()
+{
+    Home home;
+    QVERIFY(home.make());
+    QElapsedTimer clock;
+    clock.start();
+    Instance program(home.environment(u"unix:path="_s + home.path(u"nowhere/bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    qInfo() << "window on screen after" << clock.elapsed() << "ms without a session bus";
+    QTest::qWait(500);
+    QVERIFY(program.running());
+    program.click(window, CloseButton);
+    QVERIFY(program.waitForExit());
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+// The test needs an X display of its own: without one it runs itself again under xvfb-run.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("TINTWELL_E2E_UNDER_XVFB")) {
+        std::vector<char *> arguments{
+            const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+            const_cast<char *>("-s"),       const_cast<char *>("-noreset -screen 0 1024x768x24"),
+            const_cast<char *>("env"),      const_cast<char *>("TINTWELL_E2E_UNDER_XVFB=1")};
+        static char self[4096] = {};
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        arguments.push_back(length > 0 ? self : argv[0]);
+        for (int i = 1; i < argc; ++i)
+            arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        execvp("xvfb-run", arguments.data());
+        std::perror("xvfb-run");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    EndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e.moc"
