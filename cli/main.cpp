@@ -64,34 +64,20 @@ void Write(std::FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // #RRGGBB, RRGGBB, #RGB, or a CSS colour name.
 std::optional<Color> ParseColour(const QString &text)
 {
     const bool hash = text.startsWith(u'#');
     const QStringView digits = QStringView(text).sliced(hash ? 1 : 0);
-    const bool allHex = !digits.isEmpty() &&
-                        std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigit(c) >= 0; });
-    if (allHex && digits.size() == 6) {
-        const auto channel = [&](int i) {
-            return 16 * HexDigit(digits[i]) + HexDigit(digits[i + 1]);
-        };
-        return MakeColor(channel(0), channel(2), channel(4));
-    }
+    const bool allHex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return detail::HexDigitValue(c) >= 0;
+    });
+    if (allHex && digits.size() == 6) // #RRGGBB: red first, unlike a colour code
+        return MakeColor(HexPairValue(digits.sliced(0, 2)), HexPairValue(digits.sliced(2, 2)),
+                         HexPairValue(digits.sliced(4, 2)));
     if (allHex && digits.size() == 3 && hash) {
         const auto channel = [&](int i) {
-            return 17 * HexDigit(digits[i]);
+            return 17 * detail::HexDigitValue(digits[i]);
         };
         return MakeColor(channel(0), channel(1), channel(2));
     }
