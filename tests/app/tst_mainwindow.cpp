@@ -217,47 +217,65 @@ QString MainWindowTest::paneTextAfterLoad(QSignalSpy &loads)
 
 void MainWindowTest::layout_data()
 {
+    QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("window") << u"Form1"_s << QRect(0, 0, 337, 447) << QString();
-    QTest::newRow("title bar") << u"Shape1"_s << QRect(5, 5, 326, 21) << QString();
-    QTest::newRow("title") << u"tt"_s << QRect(5, 5, 286, 21) << u"TintwellV3.5"_s;
-    QTest::newRow("home picture") << u"Image2"_s << QRect(270, 8, 17, 17) << QString();
-    QTest::newRow("minimise face") << u"min"_s << QRect(290, 5, 21, 21) << QString();
-    QTest::newRow("minimise") << u"Label2"_s << QRect(290, 5, 21, 21) << u"-"_s;
-    QTest::newRow("close face") << u"max"_s << QRect(310, 5, 21, 21) << QString();
-    QTest::newRow("close") << u"Label3"_s << QRect(310, 4, 21, 21) << u"x"_s;
-    QTest::newRow("input") << u"Text1"_s << QRect(5, 30, 326, 26) << u"请在这里输入渐变文字!"_s;
-    QTest::newRow("wave") << u"Check1"_s << QRect(5, 60, 51, 23) << u"波浪"_s;
-    QTest::newRow("bold") << u"Check2"_s << QRect(55, 60, 51, 23) << u"粗体"_s;
-    QTest::newRow("italic") << u"Check4"_s << QRect(105, 60, 46, 23) << u"斜体"_s;
-    QTest::newRow("underline") << u"Check3"_s << QRect(155, 60, 71, 23) << u"下划线"_s;
-    QTest::newRow("options face") << u"Shape4"_s << QRect(230, 60, 101, 21) << QString();
-    QTest::newRow("options") << u"Label5"_s << QRect(230, 60, 101, 21) << u"其它选项"_s;
-    QTest::newRow("slot 1") << u"Picture1(1)"_s << QRect(5, 85, 28, 27) << QString();
-    QTest::newRow("slot 6") << u"Picture1(6)"_s << QRect(155, 85, 28, 27) << QString();
-    QTest::newRow("slot 11") << u"Picture1(11)"_s << QRect(305, 85, 28, 27) << QString();
-    QTest::newRow("preview pane") << u"webSHOW"_s << QRect(6, 118, 325, 63) << QString();
-    QTest::newRow("markup box") << u"Text2"_s << QRect(6, 186, 326, 204) << QString();
-    QTest::newRow("generate face") << u"Shape2"_s << QRect(7, 395, 324, 21) << QString();
-    QTest::newRow("generate") << u"Label1"_s << QRect(9, 395, 322, 21) << u"生成代码 + 效果预览"_s;
-    QTest::newRow("copy face") << u"Shape5"_s << QRect(7, 421, 324, 21) << QString();
-    QTest::newRow("copy") << u"Label6"_s << QRect(9, 421, 319, 21) << u"复制HTML代码到剪贴板"_s;
+    QTest::newRow("window") << u"Form1"_s << u"Form1"_s << QRect(0, 0, 337, 447) << QString();
+    QTest::newRow("title bar") << u"Form1"_s << u"Shape1"_s << QRect(5, 5, 326, 21) << QString();
+    QTest::newRow("title") << u"Form1"_s << u"tt"_s << QRect(5, 5, 286, 21) << u"TintwellV3.5"_s;
+    QTest::newRow("home picture") << u"Form1"_s << u"Image2"_s << QRect(270, 8, 17, 17) << QString();
+    QTest::newRow("minimise face") << u"Form1"_s << u"min"_s << QRect(290, 5, 21, 21) << QString();
+    QTest::newRow("minimise") << u"Form1"_s << u"Label2"_s << QRect(290, 5, 21, 21) << u"-"_s;
+    QTest::newRow("close face") << u"Form1"_s << u"max"_s << QRect(310, 5, 21, 21) << QString();
+    QTest::newRow("close") << u"Form1"_s << u"Label3"_s << QRect(310, 4, 21, 21) << u"x"_s;
+    QTest::newRow("input") << u"Form1"_s << u"Text1"_s << QRect(5, 30, 326, 26) << u"请在这里输入渐变文字!"_s;
+    QTest::newRow("wave") << u"Form1"_s << u"Check1"_s << QRect(5, 60, 51, 23) << u"波浪"_s;
+    QTest::newRow("bold") << u"Form1"_s << u"Check2"_s << QRect(55, 60, 51, 23) << u"粗体"_s;
+    QTest::newRow("italic") << u"Form1"_s << u"Check4"_s << QRect(105, 60, 46, 23) << u"斜体"_s;
+    QTest::newRow("underline") << u"Form1"_s << u"Check3"_s << QRect(155, 60, 71, 23) << u"下划线"_s;
+    QTest::newRow("options face") << u"Form1"_s << u"Shape4"_s << QRect(230, 60, 101, 21) << QString();
+    QTest::newRow("options") << u"Form1"_s << u"Label5"_s << QRect(230, 60, 101, 21) << u"其它选项"_s;
+    QTest::newRow("slot 1") << u"Form1"_s << u"Picture1(1)"_s << QRect(5, 85, 28, 27) << QString();
+    QTest::newRow("slot 6") << u"Form1"_s << u"Picture1(6)"_s << QRect(155, 85, 28, 27) << QString();
+    QTest::newRow("slot 11") << u"Form1"_s << u"Picture1(11)"_s << QRect(305, 85, 28, 27) << QString();
+    QTest::newRow("preview pane") << u"Form1"_s << u"webSHOW"_s << QRect(6, 118, 325, 63) << QString();
+    QTest::newRow("markup box") << u"Form1"_s << u"Text2"_s << QRect(6, 186, 326, 204) << QString();
+    QTest::newRow("generate face") << u"Form1"_s << u"Shape2"_s << QRect(7, 395, 324, 21) << QString();
+    QTest::newRow("generate") << u"Form1"_s << u"Label1"_s << QRect(9, 395, 322, 21)
+                              << u"生成代码 + 效果预览"_s;
+    QTest::newRow("copy face") << u"Form1"_s << u"Shape5"_s << QRect(7, 421, 324, 21) << QString();
+    QTest::newRow("copy") << u"Form1"_s << u"Label6"_s << QRect(9, 421, 319, 21) << u"复制HTML代码到剪贴板"_s;
+
+    QTest::newRow("options window") << u"Form2"_s << u"Form2"_s << QRect(0, 0, 181, 161) << QString();
+    QTest::newRow("options title bar") << u"Form2"_s << u"Shape1"_s << QRect(5, 5, 171, 21) << QString();
+    QTest::newRow("options title") << u"Form2"_s << u"tt"_s << QRect(5, 5, 171, 21) << u"其它设置"_s;
+    QTest::newRow("options panel") << u"Form2"_s << u"Shape2"_s << QRect(5, 25, 171, 131) << QString();
+    QTest::newRow("size caption") << u"Form2"_s << u"Label1"_s << QRect(10, 30, 36, 21) << u"大小"_s;
+    QTest::newRow("size") << u"Form2"_s << u"Text1"_s << QRect(45, 30, 126, 21) << u"4"_s;
+    QTest::newRow("link switch") << u"Form2"_s << u"Check1"_s << QRect(10, 60, 131, 16) << u"设置超链接"_s;
+    QTest::newRow("target caption") << u"Form2"_s << u"Label2"_s << QRect(10, 79, 91, 21) << u"超链接目标"_s;
+    QTest::newRow("target") << u"Form2"_s << u"Text2"_s << QRect(10, 100, 161, 21) << StartupOptions().target;
+    QTest::newRow("ok face") << u"Form2"_s << u"Shape3"_s << QRect(10, 130, 71, 21) << QString();
+    QTest::newRow("ok") << u"Form2"_s << u"Label4"_s << QRect(10, 130, 71, 21) << u"确定"_s;
+    QTest::newRow("cancel face") << u"Form2"_s << u"Shape4"_s << QRect(100, 130, 71, 21) << QString();
+    QTest::newRow("cancel") << u"Form2"_s << u"Label3"_s << QRect(100, 130, 71, 21) << u"取消"_s;
 }
 
 void MainWindowTest::layout()
 {
+    QFETCH(QString, form);
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    // A fresh window: the shared one may have been resized by a test.
-    Form1 window;
-    QWidget *control = name == u"Form1" ? &window : window.findChild<QWidget *>(name);
+    // A fresh main window: the shared one may have been resized by a test.
+    Form1 fresh;
+    QWidget *window = form == u"Form1" ? static_cast<QWidget *>(&fresh) : OptionsWindow();
+    QWidget *control = name == form ? window : window->findChild<QWidget *>(name);
     if (name == u"webSHOW")
-        control = window.previewPane();
+        control = fresh.previewPane();
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->isWindow() ? QRect(QPoint(), control->size()) : control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty())
@@ -268,6 +286,10 @@ void MainWindowTest::layout()
     }
     if (auto *line = qobject_cast<QLineEdit *>(control))
         QCOMPARE(line->text(), text);
+    if (form == u"Form2" && name == u"Text1")
+        QCOMPARE(control->toolTip(), u"在此输入字体大小"_s);
+    if (form == u"Form2" && name == u"Text2")
+        QCOMPARE(control->toolTip(), u"在此输入链接地址"_s);
 }
 
 void MainWindowTest::titleButtons_neverReachTheTitle()

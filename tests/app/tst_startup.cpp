@@ -72,6 +72,7 @@ private slots:
     void cleanupTestCase();
 
     void secondInstance_endsWithoutNotifying();
+    void beforeTheme_windowsShowCreationColours();
     void firstStart_defaultThemeAndStartupValues();
     void storedTheme_paintsEveryWindowByTheMap();
     void failureDuringLoad_showsErrorBoxAndWindow();
@@ -124,6 +125,37 @@ void StartupTest::secondInstance_endsWithoutNotifying()
     QCOMPARE(later.error(), QLockFile::LockFailedError);
     CheckInstanceAndNotify(u"tintwell"_s);
     QCOMPARE(m_ends, 1);
+}
+
+void StartupTest::beforeTheme_windowsShowCreationColours()
+{
+    // Until the theme paints them (and for good where it never does), the windows show the colours
+    // they are built with: the default theme's, with text boxes and slots in a light tone.
+    Form1 window;
+
+    const QColor blue(0x00, 0x78, 0xC0);
+    const QColor light(0xF0, 0xE8, 0xD8);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const auto shown = [](QWidget *form, const QString &name, ColorProperty property) {
+        QWidget *control = form->objectName() == name ? form : form->findChild<QWidget *>(name);
+        return control ? ShownColor(control, property) : QColor();
+    };
+    for (QWidget *form : {static_cast<QWidget *>(&window), static_cast<QWidget *>(OptionsWindow())}) {
+        QCOMPARE(shown(form, form->objectName(), ColorProperty::BackColor), blue);
+        QCOMPARE(shown(form, u"Check1"_s, ColorProperty::BackColor), blue);
+        QCOMPARE(shown(form, u"Check1"_s, ColorProperty::ForeColor), white);
+        QCOMPARE(shown(form, u"Text1"_s, ColorProperty::BackColor), light);
+        QCOMPARE(shown(form, u"Text2"_s, ColorProperty::BackColor), light);
+        QCOMPARE(shown(form, u"Text2"_s, ColorProperty::ForeColor), black);
+        QCOMPARE(shown(form, u"Label3"_s, ColorProperty::ForeColor), white);
+        QCOMPARE(shown(form, u"Shape1"_s, ColorProperty::FillColor), blue);
+        QCOMPARE(shown(form, u"Shape1"_s, ColorProperty::BorderColor), black);
+        QCOMPARE(shown(form, u"Shape4"_s, ColorProperty::BackColor), blue);
+    }
+    QCOMPARE(TitleColor(&window), black);
+    for (int n = 1; n <= SlotCount; ++n)
+        QCOMPARE(window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n))->backColor(), light);
 }
 
 void StartupTest::firstStart_defaultThemeAndStartupValues()
