@@ -53,17 +53,22 @@ void StepEntries(quint32 *entry, int count, int first, int step)
 #if defined(__GNUC__)
     // Four at a time, the hex digits computed rather than looked up.
     using Lanes = qint32 __attribute__((vector_size(16)));
-    using UnalignedLanes = qint32 __attribute__((vector_size(16), aligned(4), may_alias));
-    Lanes v = Lanes{0, 1, 2, 3} * step + first;
-    const auto digit = [](Lanes x) {
-        return x + u'0' + ((x > 9) & (u'A' - u'9' - 1));
+    const auto all = [](qint32 x) {
+        return Lanes{x, x, x, x};
     };
-    for (; i + 4 <= count; i += 4, v += 4 * step) {
-        const Lanes high = digit(v >> 4);
-        const Lanes low = digit(v & 0xF);
+    const Lanes nine = all(9), zero = all(u'0'), letterGap = all(u'A' - u'9' - 1), four = all(4),
+                low4 = all(0xF);
+    const auto digit = [&](Lanes x) {
+        return x + zero + ((x > nine) & letterGap);
+    };
+    const Lanes advance = all(4 * step);
+    Lanes v = {first, first + step, first + 2 * step, first + 3 * step};
+    for (; i + 4 <= count; i += 4, v += advance) {
+        const Lanes high = digit(v >> four);
+        const Lanes low = digit(v & low4);
         const Lanes words =
-            std::endian::native == std::endian::little ? high | (low << 16) : (high << 16) | low;
-        *reinterpret_cast<UnalignedLanes *>(entry + i) = words;
+            std::endian::native == std::endian::little ? high | (low << all(16)) : (high << all(16)) | low;
+        std::memcpy(entry + i, &words, sizeof words);
     }
 #endif
     for (; i < count; ++i)
