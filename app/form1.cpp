@@ -57,13 +57,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (rect().contains(event->position().toPoint()))
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             QDesktopServices::openUrl(QUrl(HomePageAddress()));
     }
 };
 
-// The markup box's text as the box holds it: line breaks as CR LF, every other character as is
-// (QTextDocument::toPlainText would turn no-break spaces into blanks).
+// The markup box's whole text with its line breaks written as `lineBreak`, every other character
+// as it stands (QTextDocument::toPlainText would turn no-break spaces into blanks).
 QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
 {
     QString text = box->document()->toRawText();
