@@ -7,6 +7,7 @@
 #include "options.h"
 #include "paintmap.h"
 #include "preview.h"
+#include "showncolor.h"
 #include "startup.h"
 #include "themefixture.h"
 
@@ -33,19 +34,6 @@ QWidget *TopLevel(const QString &name)
             return window;
     }
     return nullptr;
-}
-
-// The colour a property shows, read the way a user sees it.
-QColor ShownColor(QWidget *widget, ColorProperty property)
-{
-    const char *names[] = {"BackColor", "ForeColor", "FillColor", "BorderColor"};
-    const char *name = names[int(property)];
-    if (widget->metaObject()->indexOfProperty(name) >= 0)
-        return widget->property(name).value<QColor>();
-    const bool textBox = qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
-    if (property == ColorProperty::BackColor)
-        return widget->palette().color(textBox ? QPalette::Base : QPalette::Window);
-    return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
 }
 
 QColor TitleColor(QWidget *window)
@@ -139,7 +127,7 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
     const QColor black(Qt::black);
     const auto shown = [](QWidget *form, const QString &name, ColorProperty property) {
         QWidget *control = form->objectName() == name ? form : form->findChild<QWidget *>(name);
-        return control ? ShownColor(control, property) : QColor();
+        return control ? test::ShownColor(control, property) : QColor();
     };
     for (QWidget *form : {static_cast<QWidget *>(&window), static_cast<QWidget *>(OptionsWindow())}) {
         QCOMPARE(shown(form, form->objectName(), ColorProperty::BackColor), blue);
@@ -176,8 +164,8 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     const QColor white(Qt::white);
     for (const QString &name : {u"Text1"_s, u"Text2"_s}) {
         QWidget *box = window.findChild<QWidget *>(name);
-        QCOMPARE(ShownColor(box, ColorProperty::BackColor), white);
-        QCOMPARE(ShownColor(box, ColorProperty::ForeColor), QColor(Qt::black));
+        QCOMPARE(test::ShownColor(box, ColorProperty::BackColor), white);
+        QCOMPARE(test::ShownColor(box, ColorProperty::ForeColor), QColor(Qt::black));
     }
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
@@ -238,17 +226,17 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
         const QString where = windowName + u'.' + controlName;
         QVERIFY2(control, qPrintable(where));
         const QColor expected = rule.role == Role::ProgramBG ? QColor(255, 0, 0) : QColor(Qt::black);
-        QVERIFY2(ShownColor(control, rule.property) == expected, qPrintable(where));
+        QVERIFY2(test::ShownColor(control, rule.property) == expected, qPrintable(where));
         ++checked;
     }
     QVERIFY(checked > 80);
 
     // A few the map names, seen directly: red backgrounds, check boxes and faces, black slots.
     QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(ShownColor(window.findChild<QCheckBox *>(u"Check3"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(window.findChild<QCheckBox *>(u"Check3"_s), ColorProperty::BackColor),
              QColor(255, 0, 0));
     QCOMPARE(window.findChild<ColorBox *>(u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
-    QCOMPARE(ShownColor(ErrorBoxWindow()->findChild<QWidget *>(u"Shape3"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(ErrorBoxWindow()->findChild<QWidget *>(u"Shape3"_s), ColorProperty::BackColor),
              QColor(255, 0, 0));
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "kit.h"
 #include "paintmap.h"
+#include "showncolor.h"
 #include "themefixture.h"
 
 #include <QCheckBox>
@@ -51,18 +52,6 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
         widget->setObjectName(control);
     }
     return window;
-}
-
-QColor PaintedColor(QWidget *widget, ColorProperty property)
-{
-    const char *names[] = {"BackColor", "ForeColor", "FillColor", "BorderColor"};
-    const char *name = names[static_cast<int>(property)];
-    if (widget->metaObject()->indexOfProperty(name) >= 0)
-        return widget->property(name).value<QColor>();
-    const bool textBox = qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
-    if (property == ColorProperty::BackColor)
-        return widget->palette().color(textBox ? QPalette::Base : QPalette::Window);
-    return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
 }
 
 QWidget *Control(QWidget *window, const PaintRule &rule)
@@ -120,7 +109,7 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
         QWidget *control = Control(windows.at(QString::fromUtf16(rule.window)).get(), rule);
         const QString where = QString::fromUtf16(rule.window) + u'.' + QString::fromUtf16(rule.control);
         QVERIFY2(control, qPrintable(where));
-        QVERIFY2(PaintedColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
+        QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
     }
 }
 
@@ -164,7 +153,7 @@ void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
             Control(window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow(), rule);
         const QString where = window + u'.' + QString::fromUtf16(rule.control);
         QVERIFY2(control, qPrintable(where));
-        QVERIFY2(PaintedColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
+        QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
     }
 }
 
