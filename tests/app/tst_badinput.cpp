@@ -1,0 +1,466 @@
+// What a user can throw at the windows: a pasted megabyte, control characters, broken and
+// right-to-left and composed text, odd sizes, a preview folder that cannot take the file, a damaged
+// settings file. The window stays usable, shows a clear error and loses nothing.
+
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+#include "options.h"
+#include "preview.h"
+#include "showncolor.h"
+#include "theme.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+constexpr Color Red = MakeColor(255, 0, 0);
+constexpr Color Blue = MakeColor(0, 0, 255);
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Graphemes(const QString &text)
+{
+    QStringList characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        characters.append(text.mid(from, at - from));
+        from = at;
+    }
+    return characters;
+}
+
+// The character each font tag of a markup colours, in order (no wave, no wrappers). Split by
+// hand: a regular expression refuses text with a lone surrogate.
+QStringList TaggedCharacters(const QString &markup)
+{
+    const QString open = u"<font color="_s;
+    QStringList characters;
+    for (const QString &piece : markup.split(open, Qt::SkipEmptyParts))
+        characters.append(piece.mid(piece.indexOf(u'>') + 1));
+    return characters;
+}
+
+bool IsValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// Puts back the code units the preview file holds as numeric references.
+QString WithReferencesResolved(const QString &text)
+{
+    static const QRegularExpression reference(u"&#(\\d+);"_s);
+    QString resolved;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : reference.globalMatch(text)) {
+        resolved += QStringView(text).mid(from, match.capturedStart() - from);
+        resolved += QChar(char16_t(match.captured(1).toUInt()));
+        from = match.capturedEnd();
+    }
+    return resolved + QStringView(text).mid(from);
+}
+
+} // namespace
+
+class BadInputTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void pastedMegabyte_refusedWithNothingLost_data();
+    void pastedMegabyte_refusedWithNothingLost();
+    void pastedText_markupKeepsEveryCharacterWhole_data();
+    void pastedText_markupKeepsEveryCharacterWhole();
+    void optionsSize_storedAsTheRuleSays_data();
+    void optionsSize_storedAsTheRuleSays();
+    void previewCannotBeWritten_messageAndNothingLost_data();
+    void previewCannotBeWritten_messageAndNothingLost();
+    void damagedSettingsFile_startsWithSoundColours_data();
+    void damagedSettingsFile_startsWithSoundColours();
+
+private:
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        return m_window->findChild<T *>(name);
+    }
+    QLineEdit *input() const { return child<QLineEdit>(u"Text1"_s); }
+    QString markup() const { return child<QPlainTextEdit>(u"Text2"_s)->toPlainText(); }
+    void click(QWidget *window, const QString &name);
+    void chooseTwoColours();
+    void paste(const QString &text);
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Form1> m_window;
+};
+
+void BadInputTest::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    SetBeepHandler([] {});
+    SetEndProgramHandler([] {});
+    m_window = std::make_unique<Form1>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->previewPane());
+}
+
+void BadInputTest::cleanupTestCase()
+{
+    m_window.reset();
+    SetBeepHandler({});
+    SetEndProgramHandler({});
+}
+
+void BadInputTest::init()
+{
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
+        slot->setColor(MakeColor(255, 255, 255));
+        slot->setTag(u"a"_s);
+    }
+    SharedOptions() = StartupOptions();
+    MessageBoxWindow()->hide();
+    ErrorBoxWindow()->hide();
+    OptionsWindow()->hide();
+}
+
+void BadInputTest::click(QWidget *window, const QString &name)
+{
+    QWidget *target = window->findChild<QWidget *>(name);
+    QVERIFY2(target, qPrintable(name));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void BadInputTest::chooseTwoColours()
+{
+    for (const auto &[slot, color] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+        auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
+        box->setColor(color);
+        box->setTag(u"t"_s);
+    }
+}
+
+// Replaces the input line's text with the clipboard's, as select-all and Ctrl+V do.
+void BadInputTest::paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    input()->setFocus();
+    input()->selectAll();
+    QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+}
+
+void BadInputTest::pastedMegabyte_refusedWithNothingLost_data()
+{
+    QTest::addColumn<QString>("text");
+    const qsizetype megabyte = 1 << 20;
+    QTest::newRow("latin letters") << QString(megabyte, u'a');
+    QTest::newRow("chinese") << u"渐变"_s.repeated(megabyte / 6);
+    QTest::newRow("emoji") << u"\U0001F600"_s.repeated(megabyte / 4);
+}
+
+void BadInputTest::pastedMegabyte_refusedWithNothingLost()
+{
+    QFETCH(QString, text);
+    chooseTwoColours();
+    child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
+
+    QElapsedTimer clock;
+    clock.start();
+    paste(text);
+    const qint64 pasted = clock.restart();
+    if (text.size() > 1'000'000)
+        QEXPECT_FAIL("latin letters", "the input line holds at most 1,000,000 UTF-16 units", Continue);
+    QCOMPARE(input()->text().size(), text.size());
+    const QString held = input()->text();
+
+    // Enter runs the generator: too many characters for the ramps, error 9, nothing written.
+    QTest::keyClick(input(), Qt::Key_Return);
+    QVERIFY(ErrorBoxWindow()->isVisible());
+    QCOMPARE(ErrorBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误：9 发生!"_s);
+    QCOMPARE(markup(), QString());
+    ErrorBoxWindow()->hide();
+
+    click(m_window.get(), u"Label1"_s);
+    QVERIFY(ErrorBoxWindow()->isVisible());
+    QCOMPARE(ReadFile(PreviewFilePath()), QByteArray("\r\n"));
+    QVERIFY(input()->text() == held);
+    qInfo("paste %lld ms, Enter and generate %lld ms", pasted, clock.elapsed());
+}
+
+void BadInputTest::pastedText_markupKeepsEveryCharacterWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    QTest::newRow("tab") << u"A\tB"_s;
+    QTest::newRow("nul") << u"A"_s + QChar(0) + u"B"_s;
+    QTest::newRow("U+0001 and DEL") << u"A\u0001B\u007FC"_s;
+    QTest::newRow("line feed") << u"A\nB"_s;
+    QTest::newRow("CR LF") << u"A\r\nB"_s;
+    QTest::newRow("CR alone") << u"A\rB"_s;
+    QTest::newRow("lone high surrogate") << u"A"_s + high + u"B"_s;
+    QTest::newRow("lone low surrogate") << u"A"_s + low + u"B"_s;
+    QTest::newRow("reversed pair") << u"A"_s + low + high + u"B"_s;
+    QTest::newRow("high surrogate last") << u"AB"_s + high;
+    QTest::newRow("arabic with marks") << u"مَرْحَبًا بِكُمْ"_s;
+    QTest::newRow("hebrew with points, mixed with latin") << u"שָׁלוֹם abc עוֹלָם"_s;
+    QTest::newRow("right-to-left marks") << u"\u200Fא\u200Eb\u202Bג\u202C"_s;
+    QTest::newRow("skin tones") << u"👍🏽👋🏿"_s;
+    QTest::newRow("zwj family and profession") << u"👨‍👩‍👧‍👦👩🏽‍🚀"_s;
+    QTest::newRow("flags") << u"🇨🇳🇩🇪🏳️‍🌈"_s;
+    QTest::newRow("keycap and variation selector") << u"1️⃣❤️"_s;
+    QTest::newRow("combining accents") << u"e\u0301a\u0308\u0323"_s;
+}
+
+void BadInputTest::pastedText_markupKeepsEveryCharacterWhole()
+{
+    QFETCH(QString, text);
+    chooseTwoColours();
+    paste(text);
+    QCOMPARE(input()->text(), text);
+
+    click(m_window.get(), u"Label1"_s);
+    QVERIFY2(!ErrorBoxWindow()->isVisible(), "the run failed");
+    QVERIFY2(!MessageBoxWindow()->isVisible(), "the preview failed");
+
+    // One font tag for each character the user sees, never inside one.
+    // The box shows a line break of the text as its own.
+    const QString shown = markup();
+    QCOMPARE(TaggedCharacters(shown),
+             Graphemes(QString(text).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n')));
+
+    // The preview file holds the markup, in bytes its character set can read; a lone surrogate
+    // is written as a numeric reference.
+    const QByteArray file = ReadFile(PreviewFilePath());
+    QVERIFY(IsValidUtf8(file));
+    QVERIFY(file.endsWith("\r\n"));
+    QCOMPARE(WithReferencesResolved(QString::fromUtf8(file.chopped(2))),
+             QString(shown).replace(u'\n', u"\r\n"_s));
+}
+
+void BadInputTest::optionsSize_storedAsTheRuleSays_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("stored");
+    const QString digits300 = u"1234567890"_s.repeated(30);
+    QTest::newRow("exponent") << u"1e5"_s << u"1e5"_s;
+    QTest::newRow("300 digits") << digits300 << digits300;
+    QTest::newRow("300 digits with a fraction")
+        << u"-"_s + digits300.left(150) + u"."_s + digits300.left(148)
+        << u"-"_s + digits300.left(150) + u"."_s + digits300.left(148);
+    QTest::newRow("300 letters") << u"abcdefghij"_s.repeated(30) << u"4"_s;
+    QTest::newRow("300 digits and a letter") << digits300 + u"x"_s << u"4"_s;
+}
+
+void BadInputTest::optionsSize_storedAsTheRuleSays()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, stored);
+
+    click(m_window.get(), u"Label5"_s);
+    Form2 *dialog = OptionsWindow();
+    QVERIFY(dialog->isVisible());
+    auto *box = dialog->findChild<QLineEdit *>(u"Text1"_s);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, size);
+    QCOMPARE(box->text(), size);
+    click(dialog, u"Label4"_s);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(SharedOptions().fontSize, stored);
+    QCOMPARE(box->text(), size);
+
+    chooseTwoColours();
+    paste(u"AB"_s);
+    click(m_window.get(), u"Label1"_s);
+    QCOMPARE(markup(), u"<font color=FF0000 size=%1>A<font color=7F0080>B"_s.arg(stored));
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+
+    // Back to the start-up size for the other tests.
+    box->setText(u"4"_s);
+    click(m_window.get(), u"Label5"_s);
+    click(dialog, u"Label4"_s);
+}
+
+void BadInputTest::previewCannotBeWritten_messageAndNothingLost_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("folder vanishes during the command") << u"vanishes"_s;
+    QTest::newRow("preview path is a folder") << u"folder at path"_s;
+    QTest::newRow("program folder is a file") << u"file as folder"_s;
+    QTest::newRow("read-only folder") << u"read-only"_s;
+}
+
+void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QString folder = scratch.filePath(u"preview"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const auto restorePermissions = qScopeGuard(
+        [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    if (obstacle == u"vanishes") {
+        // The folder goes while the command lets events run, after it has formed the path.
+        QTimer::singleShot(0, this, [folder] { QDir(folder).removeRecursively(); });
+    } else if (obstacle == u"folder at path") {
+        QVERIFY(QDir(folder).mkdir(u"review.htm"_s));
+    } else if (obstacle == u"file as folder") {
+        folder = scratch.filePath(u"a-file"_s);
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (obstacle == u"read-only") {
+        if (geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(folder));
+    const QString path = folder + u"/review.htm"_s;
+
+    chooseTwoColours();
+    paste(u"渐变文字"_s);
+    const QUrl shown = m_window->previewPane()->url();
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    click(m_window.get(), u"Label1"_s);
+
+    QVERIFY(MessageBoxWindow()->isVisible());
+    QCOMPARE(MessageBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误发生"_s);
+    const QString message = MessageBoxWindow()->findChild<QLabel *>(u"Label1"_s)->text();
+    // The file named, and a reason after it.
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.section(QDir::toNativeSeparators(path), 1).size() > 2, qPrintable(message));
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+    QCOMPARE(input()->text(), u"渐变文字"_s);
+    QVERIFY(markup().startsWith(u"<font color=FF0000 size=4>渐"_s));
+    QCOMPARE(m_window->previewPane()->url(), shown);
+    // No half-written file is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+
+    // Once the folder can take the file again, the same command works.
+    MessageBoxWindow()->hide();
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    click(m_window.get(), u"Label1"_s);
+    QVERIFY(!MessageBoxWindow()->isVisible());
+    QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
+}
+
+void BadInputTest::damagedSettingsFile_startsWithSoundColours_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("rewritten"); // the file then holds the default theme
+
+    QTest::newRow("empty file") << u"empty"_s << true;
+    QTest::newRow("binary junk") << u"junk"_s << true;
+    QTest::newRow("folder in its place") << u"folder"_s << false;
+    QTest::newRow("unreadable file") << u"mode 000"_s << false;
+}
+
+void BadInputTest::damagedSettingsFile_startsWithSoundColours()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, rewritten);
+
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QVERIFY(QDir(config.path()).mkpath(u"quenwick"_s));
+    const QString path = config.filePath(u"quenwick/glint.conf"_s);
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+
+    if (damage == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QByteArray content;
+        if (damage == u"junk") {
+            // Every byte value, NUL and invalid UTF-8 included, with INI punctuation scattered in.
+            quint32 state = 12345;
+            for (int i = 0; i < 64 * 1024; ++i) {
+                state = state * 1103515245u + 12345u;
+                content.append(char(state >> 24));
+            }
+            content.replace(1000, 20, "\nthere=zarv\n[General\n");
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (damage == u"mode 000") {
+            if (geteuid() == 0)
+                QSKIP("file permissions do not bind the superuser");
+            QVERIFY(QFile::setPermissions(path, {}));
+        }
+    }
+
+    ResetCurrentThemeForTests();
+    QSettingsStore store;
+    Form1 window;
+    window.Load(store, [] {});
+
+    QVERIFY(window.isVisible());
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+    QVERIFY(ThemeIsSet());
+    for (int role = 0; role < RoleCount; ++role)
+        QCOMPARE(RoleColor(static_cast<Role>(role)), DefaultTheme()[role]);
+    const QColor blue(0x00, 0x78, 0xC0);
+    QCOMPARE(window.palette().color(QPalette::Window), blue);
+    QCOMPARE(test::ShownColor(window.findChild<QWidget *>(u"Check1"_s), ColorProperty::BackColor), blue);
+    QCOMPARE(test::ShownColor(window.findChild<QWidget *>(u"Text1"_s), ColorProperty::BackColor),
+             QColor(Qt::white));
+    QCOMPARE(window.findChild<ColorBox *>(u"Picture1(1)"_s)->backColor(), QColor(Qt::white));
+
+    const QString text = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
+    if (rewritten) {
+        QCOMPARE(store.RegRead(MarkerPath), std::optional<QString>(u"zarv"_s));
+        QCOMPARE(store.RegRead(InfoPath), std::optional<QString>(text));
+    } else {
+        QCOMPARE(QFileInfo(path).isDir(), damage == u"folder");
+    }
+}
+
+QTEST_MAIN(BadInputTest)
+#include "tst_badinput.moc"
