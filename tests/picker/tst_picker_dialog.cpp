@@ -4,6 +4,8 @@
 #include "palette.h"
 #include "pickerfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -258,6 +260,39 @@ private slots:
         QTest::keyClicks(Control(m_picker.get(), u"Text2"_s), u"7"_s);
         QVERIFY(ErrorBoxWindow()->isVisible());
         QCOMPARE(m_picker->PreviewColor(), before);
+    }
+
+    // Odd numbers pasted into the red box: the box keeps the text as pasted; a number gives its
+    // channel, anything else reports a type mismatch and keeps the preview.
+    void pastedIntoABox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("red"); // -1: refused
+        QTest::newRow("exponent beyond any double") << u"1e400"_s << -1;
+        QTest::newRow("minus zero") << u"-0"_s << 0;
+        QTest::newRow("blanks around") << u"  7 "_s << 7;
+        QTest::newRow("hex prefix") << u"0x10"_s << -1;
+    }
+    void pastedIntoABox()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, red);
+        openPanel();
+        fillBoxes(u"10"_s, u"20"_s, u"30"_s);
+        const Color before = m_picker->PreviewColor();
+
+        QGuiApplication::clipboard()->setText(text);
+        auto *box = Control<QLineEdit>(m_picker.get(), u"Text1"_s);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(box->text(), text);
+        QCOMPARE(ErrorBoxWindow()->isVisible(), red < 0);
+        if (red < 0)
+            QCOMPARE(ErrorBoxTitle(), u"错误：13 发生!"_s);
+        QCOMPARE(m_picker->PreviewColor(), red < 0 ? before : MakeColor(red, 20, 30));
+        QVERIFY(m_picker->isVisible());
     }
 
     // A swatch replaces every box at once: the bad text it replaces is not reported.
