@@ -27,6 +27,14 @@ QSettings OpenStore()
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
 }
 
+// Only a file that cannot be read or written fails the store. A line the format cannot read
+// (binary junk, an unclosed section) is left out and the rest of the file still counts: one bad
+// line must not cost the theme beside it. Writing then rewrites the file without that line.
+bool Reachable(const QSettings &settings)
+{
+    return settings.status() != QSettings::AccessError;
+}
+
 } // namespace
 
 const ThemeValues &DefaultTheme()
@@ -104,7 +112,7 @@ ThemeValues ParseThemeText(const QString &text)
 std::optional<QString> QSettingsStore::RegRead(const QString &path)
 {
     const QSettings settings = OpenStore();
-    if (settings.status() != QSettings::NoError)
+    if (!Reachable(settings))
         return std::nullopt;
     const QVariant value = settings.value(ValueName(path));
     // A value the program did not write as text (a list, where a hand-edited file holds a comma
@@ -117,11 +125,11 @@ std::optional<QString> QSettingsStore::RegRead(const QString &path)
 bool QSettingsStore::RegWrite(const QString &path, const QString &value)
 {
     QSettings settings = OpenStore();
-    if (settings.status() != QSettings::NoError || !settings.isWritable())
+    if (!Reachable(settings) || !settings.isWritable())
         return false;
     settings.setValue(ValueName(path), value);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return Reachable(settings);
 }
 
 void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)

@@ -123,6 +123,14 @@ void TestThemeStore::start_data()
     QTest::newRow("info empty") << QByteArray("there=zarv\ninfo=\n") << DefaultText;
     QTest::newRow("info unreadable") << QByteArray("there=zarv\ninfo=255,0,0\n") << DefaultText;
     QTest::newRow("garbage file") << QByteArray("\x01\x02[[[=\n===\n") << DefaultText;
+    QTest::newRow("empty file") << QByteArray("") << DefaultText;
+    // A line the settings format cannot read costs that line, not the theme beside it.
+    QTest::newRow("unclosed section after the theme")
+        << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n[broken\nx=1\n") << u"255:0:0:0:0:0:0:0:"_s;
+    QTest::newRow("binary junk around the theme")
+        << QByteArrayLiteral(
+               "\xFF\xFE\x00\x01junk\x80\n\x00=\x00\nthere=zarv\ninfo=255:0:0:0:0:0:0:0:\n\xFF[\x00\n[\xC3\n")
+        << u"255:0:0:0:0:0:0:0:"_s;
 }
 
 void TestThemeStore::start()
