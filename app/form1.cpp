@@ -21,6 +21,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
+#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
@@ -170,10 +171,11 @@ void Form1::buildControls()
         m_slots[std::size_t(n - 1)] = slot;
     }
 
-    // The preview pane is composed through OpenGL, and a window takes the surface for that only when
-    // it is created: without this stand-in the window would be destroyed and created again (a
-    // flicker, a new taskbar button) the moment the pane arrives after the first show.
-    if (DesktopHasOpenGL()) {
+    // When the pane is composed through OpenGL (the program draws it in software unless the user
+    // brings OpenGL back), a window takes the surface for that only when it is created: without
+    // this stand-in the window would be destroyed and created again (a flicker, a new taskbar
+    // button) the moment the pane arrives after the first show.
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software && DesktopHasOpenGL()) {
         auto *surfaceHint = new QOpenGLWidget(this);
         surfaceHint->setGeometry(0, 0, 0, 0);
         surfaceHint->hide();

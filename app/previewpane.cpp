@@ -1,6 +1,7 @@
 #include "previewpane.h"
 
 #include "preview.h"
+#include "startup.h"
 
 #include <QDesktopServices>
 #include <QWebEngineProfile>
@@ -52,15 +53,24 @@ QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry)
 {
     // The view is created before the profile so that, as children of the window, the view and its
     // page are destroyed before the profile they use.
+    TraceEvent("pane-creating");
     auto *view = new QWebEngineView(window);
     view->setObjectName(u"webSHOW"_s);
     view->setGeometry(geometry);
     auto *profile = new QWebEngineProfile(window); // no storage name: off the record
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile->settings()->setDefaultTextEncoding(QString::fromLatin1(PreviewCharsetName()));
+    QWebEngineSettings *settings = profile->settings();
+    settings->setDefaultTextEncoding(QString::fromLatin1(PreviewCharsetName()));
+    // The preview is the user's own markup: a <script> typed into the text must not run, and the
+    // page has no reason to fetch anything from the network.
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     view->setPage(new PreviewPage(profile, view));
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [] { TraceEvent("preview-loaded"); });
     view->show();
+    TraceEvent("pane-created");
     return view;
 }
 

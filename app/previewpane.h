@@ -23,7 +23,9 @@ protected:
 };
 
 // Builds the preview pane `webSHOW` in `window` at `geometry`: an off-the-record profile (nothing
-// cached or kept on disk) that reads files in the preview file's character set.
+// cached or kept on disk) that reads files in the preview file's character set, runs no scripts
+// and lets local pages reach nothing on the network. A page that cannot be loaded (no preview file
+// yet, at the first start) shows empty, not as the browser's error page: that is no failure.
 QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry);
 
 } // namespace tintwell

@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,21 @@ bool TakeInstanceLock()
         return true;
     }
     return lock->error() != QLockFile::LockFailedError;
+}
+
+void TraceEvent(const char *event)
+{
+    static const QByteArray file = qgetenv("TINTWELL_BENCH_TRACE");
+    if (file.isEmpty())
+        return;
+    // steady_clock is CLOCK_MONOTONIC on Linux, the clock the benchmark's launcher reads.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    if (std::FILE *out = std::fopen(file.constData(), "a")) {
+        std::fprintf(
+            out, "%s %lld\n", event,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fclose(out);
+    }
 }
 
 void CheckInstanceAndNotify(const QString &productTag)

@@ -13,4 +13,8 @@ void CheckInstanceAndNotify(const QString &productTag);
 // over, and a folder where no lock can be made counts as no other instance.
 bool TakeInstanceLock();
 
+// Opt-in timing for the benchmarks: when TINTWELL_BENCH_TRACE names a file, appends the line
+// "<event> <monotonic nanoseconds>" (CLOCK_MONOTONIC on Linux) to it; otherwise does nothing.
+void TraceEvent(const char *event);
+
 } // namespace tintwell

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -585,9 +586,12 @@ void MainWindowTest::previewLink_opensInBrowser()
     pane->setUrl(QUrl::fromLocalFile(page.fileName()));
     QTRY_VERIFY_WITH_TIMEOUT(loads.count() > 0, 20000);
 
-    pane->page()->runJavaScript(u"document.getElementById('l').click()"_s);
+    // The pane runs no page scripts; the program's own world clicks the links.
+    pane->page()->runJavaScript(u"document.getElementById('l').click()"_s,
+                                QWebEngineScript::ApplicationWorld);
     QTRY_COMPARE_WITH_TIMEOUT(m_opened, QList<QUrl>{QUrl(u"https://example.org/elsewhere"_s)}, 10000);
-    pane->page()->runJavaScript(u"document.getElementById('t').click()"_s);
+    pane->page()->runJavaScript(u"document.getElementById('t').click()"_s,
+                                QWebEngineScript::ApplicationWorld);
     QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, 10000);
     QCOMPARE(m_opened.last(), QUrl(u"https://example.org/new"_s));
 
