@@ -3,8 +3,10 @@
 #include "dialogs.h"
 #include "notifier.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -32,6 +34,50 @@ bool TakeInstanceLock()
         return true;
     }
     return lock->error() != QLockFile::LockFailedError;
+}
+
+GraphicsSetup::GraphicsSetup(int argc, char **argv)
+{
+    // A pane of static text gains nothing from the graphics card, and OpenGL costs more than the
+    // whole window: on X the driver (Mesa's llvmpipe on a headless server) is loaded and a context
+    // made while the application object is built, before anything shows, and its libraries stay
+    // resident. Without OpenGL the window also keeps its plain surface when the pane arrives, so it
+    // is never created twice. A user who sets QT_XCB_GL_INTEGRATION keeps the choice.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    m_glChosen = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (m_glChosen)
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Kept for a user who brings OpenGL back: the pane then shares its context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    // Flags for the web engine, passed as arguments so that no program started from here (the
+    // user's browser) inherits them; QTWEBENGINE_CHROMIUM_FLAGS, when a user sets it, replaces
+    // them. Chromium's compositor draws in software too, into the pane. Without the sandbox nothing
+    // needs the zygote, the helper the first view otherwise waits for (about 200 ms) before it is
+    // built, and that stays resident; the one renderer is then started directly.
+    static char webEngineArgs[] = "--webEngineArgs";
+    static char disableGpu[] = "--disable-gpu";
+    static char noZygote[] = "--no-zygote";
+    // The renderer's script heap also bounds its DOM heap, whose garbage (every preview is a new
+    // page of a thousand elements) is otherwise collected only at about 80 MB more: a small limit
+    // keeps the pane near its size after start-up. No scripts run, and the largest preview (a
+    // thousand characters) needs a small part of it.
+    static char smallHeap[] = "--js-flags=--max-old-space-size=8";
+    arguments.assign(argv, argv + argc);
+    arguments.push_back(webEngineArgs);
+    arguments.push_back(disableGpu);
+    arguments.push_back(smallHeap);
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        arguments.push_back(noZygote);
+    argumentCount = int(arguments.size());
+    arguments.push_back(nullptr);
+}
+
+void GraphicsSetup::applicationBuilt()
+{
+    // Read while the application was built; not for programs started from here.
+    if (m_glChosen)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
 void TraceEvent(const char *event)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace tintwell {
 
 // Ends this start when another instance of the program runs; otherwise tells the launch notifier
@@ -12,6 +14,22 @@ void CheckInstanceAndNotify(const QString &productTag);
 // False only when another running instance holds it; a lock left by a crashed instance is taken
 // over, and a folder where no lock can be made counts as no other instance.
 bool TakeInstanceLock();
+
+// How the program draws and what it tells the web engine, settled before the application object
+// is built: the preview pane is drawn in software, with no OpenGL; see startup.cpp for why.
+// Build the application with `argumentCount` and `arguments`, then call `applicationBuilt()`.
+class GraphicsSetup final
+{
+public:
+    GraphicsSetup(int argc, char **argv);
+    void applicationBuilt();
+
+    int argumentCount = 0;
+    std::vector<char *> arguments;
+
+private:
+    bool m_glChosen = false;
+};
 
 // Opt-in timing for the benchmarks: when TINTWELL_BENCH_TRACE names a file, appends the line
 // "<event> <monotonic nanoseconds>" (CLOCK_MONOTONIC on Linux) to it; otherwise does nothing.

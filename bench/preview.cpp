@@ -1,0 +1,146 @@
+// Generate and preview in a real main window, set up as the program sets itself up: eleven colours
+// and 1000 characters, a click on "生成代码 + 效果预览", timed from the click to the pane's page
+// loaded, over many rounds; and the memory of the whole process tree (this process and its web
+// engine helpers) after start-up and after the rounds.
+//
+//   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_preview [rounds, default 100]
+
+#include "form1.h"
+#include "kit.h"
+#include "proctree.h"
+#include "startup.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+double MiB(std::int64_t kib)
+{
+    return double(kib) / 1024;
+}
+
+void PrintPss(const char *when)
+{
+    const bench::TreePss pss = bench::TreePssOf(getpid());
+    std::printf("memory %s: %.1f MiB (PSS of the process tree)\n", when, MiB(pss.totalKiB));
+    for (const auto &[process, kib] : pss.perProcess)
+        std::printf("  %-40s %8.1f MiB\n", process.c_str(), MiB(kib));
+}
+
+// 1000 characters, Chinese and Latin mixed, as a user types them.
+QString Text(int round)
+{
+    const QString piece = u"渐变文字Fade text 七彩 "_s;
+    QString text;
+    while (text.size() < 1000)
+        text += piece;
+    text.truncate(999);
+    text += QChar(u'A' + round % 26); // each round's page differs from the last
+    return text;
+}
+
+// Waits in an event loop of its own for the pane's next page. (QTest::qWaitFor would not do: it
+// polls, and the web engine's posted work then runs only when something else wakes the loop, which
+// makes a page seem to take a second.)
+bool WaitForLoad(QWebEngineView *pane, const QSignalSpy &loads)
+{
+    if (!loads.isEmpty())
+        return true;
+    QEventLoop loop;
+    QObject::connect(pane, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !loads.isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TINTWELL_PREVIEW_DIR"})
+        qputenv(name, QFile::encodeName(home.path()));
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    GraphicsSetup graphics(argc, argv);
+    QApplication app(graphics.argumentCount, graphics.arguments.data());
+    graphics.applicationBuilt();
+    const QStringList arguments = QCoreApplication::arguments();
+    const int rounds =
+        arguments.size() > 1 && arguments[1] != u"--webEngineArgs" ? arguments[1].toInt() : 100;
+    if (rounds < 1)
+        return 2;
+
+    Form1 window;
+    QSettingsStore store;
+    window.Load(store, [] {});
+    if (!QTest::qWaitFor([&] { return window.findChild<QWebEngineView *>(u"webSHOW"_s) != nullptr; },
+                         20000)) {
+        std::fprintf(stderr, "no preview pane\n");
+        return 1;
+    }
+    QWebEngineView *pane = window.previewPane();
+    QTest::qWait(3000); // the first page and the helpers settle
+    PrintPss("after start-up, 3 s after the window");
+
+    const QList<Color> colours{0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0x80FF00, 0xFFFF00,
+                               0xFF8000, 0xFF0000, 0xFF0080, 0xFF00FF, 0x800080};
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
+        slot->setColor(colours[n - 1]);
+        slot->setTag(u"t"_s);
+    }
+    auto *input = window.findChild<QLineEdit *>(u"Text1"_s);
+    auto *generate = window.findChild<QWidget *>(u"Label1"_s);
+
+    std::vector<double> ms;
+    QSignalSpy loads(pane, &QWebEngineView::loadFinished);
+    const int warmUp = 3;
+    for (int round = 0; round < warmUp + rounds; ++round) {
+        input->setText(Text(round));
+        loads.clear();
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(generate, Qt::LeftButton);
+        if (!WaitForLoad(pane, loads)) {
+            std::fprintf(stderr, "round %d: no page\n", round);
+            return 1;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (round >= warmUp)
+            ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (const int done = round + 1 - warmUp; done > 0 && done % 25 == 0 && done < rounds) {
+            QTest::qWait(1000);
+            const bench::TreePss pss = bench::TreePssOf(getpid());
+            std::printf("memory after %d rounds, 1 s after the last: %.1f MiB\n", done, MiB(pss.totalKiB));
+        }
+    }
+    std::vector<double> sorted = ms;
+    const double median = bench::Median(sorted);
+    std::printf("generate and preview, 1000 characters, 11 colours, %d rounds: click to page loaded, ms\n",
+                rounds);
+    std::printf("  median %.1f  min %.1f  p90 %.1f  max %.1f\n", median, sorted.front(),
+                sorted[std::size_t(double(sorted.size() - 1) * 0.9)], sorted.back());
+    QTest::qWait(3000);
+    PrintPss("after the rounds, 3 s after the last");
+    return 0;
+}
