@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -138,7 +140,9 @@ void Form1::buildControls()
     m_input->setObjectName(u"Text1"_s);
     m_input->setGeometry(5, 30, 326, 26);
     m_input->setFont(LabelFont(10.5));
-    m_input->setMaxLength(1'000'000); // a long text gets the run's own error, never a silent cut
+    // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
+    // the box trim a large paste very slowly).
+    m_input->setMaxLength(std::numeric_limits<int>::max());
     m_input->installEventFilter(this);
 
     struct SwitchPlace

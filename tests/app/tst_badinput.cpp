@@ -210,8 +210,6 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
     clock.start();
     paste(text);
     const qint64 pasted = clock.restart();
-    if (text.size() > 1'000'000)
-        QEXPECT_FAIL("latin letters", "the input line holds at most 1,000,000 UTF-16 units", Continue);
     QCOMPARE(input()->text().size(), text.size());
     const QString held = input()->text();
 
