@@ -31,6 +31,7 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
         box->setGeometry(geometry);
         box->setToolTip(tip);
         box->setFont(LabelFont(9));
+        box->setCursorPosition(0); // a long address shows its beginning, not its end
         PaintAtCreation(box, ColorProperty::BackColor, FreshBoxColor);
         PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
         return box;
