@@ -9,8 +9,6 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -78,21 +76,6 @@ void GraphicsSetup::applicationBuilt()
     // Read while the application was built; not for programs started from here.
     if (m_glChosen)
         qunsetenv("QT_XCB_GL_INTEGRATION");
-}
-
-void TraceEvent(const char *event)
-{
-    static const QByteArray file = qgetenv("TINTWELL_BENCH_TRACE");
-    if (file.isEmpty())
-        return;
-    // steady_clock is CLOCK_MONOTONIC on Linux, the clock the benchmark's launcher reads.
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    if (std::FILE *out = std::fopen(file.constData(), "a")) {
-        std::fprintf(
-            out, "%s %lld\n", event,
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fclose(out);
-    }
 }
 
 void CheckInstanceAndNotify(const QString &productTag)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "benchtrace.h"
+
 #include <QString>
 
 #include <vector>
@@ -30,9 +32,5 @@ public:
 private:
     bool m_glChosen = false;
 };
-
-// Opt-in timing for the benchmarks: when TINTWELL_BENCH_TRACE names a file, appends the line
-// "<event> <monotonic nanoseconds>" (CLOCK_MONOTONIC on Linux) to it; otherwise does nothing.
-void TraceEvent(const char *event);
 
 } // namespace tintwell

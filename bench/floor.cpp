@@ -5,6 +5,8 @@
 //   bench_floor_webview        a window that holds a web view built before the first show
 // The window programs report "preview-loaded" right after their first paint (they have no page).
 
+#include "benchtrace.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
@@ -14,24 +16,7 @@
 #include <QWebEngineView>
 #endif
 
-#include <chrono>
-#include <cstdio>
-
 namespace {
-
-void Trace(const char *event)
-{
-    static const QByteArray file = qgetenv("TINTWELL_BENCH_TRACE");
-    if (file.isEmpty())
-        return;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    if (std::FILE *out = std::fopen(file.constData(), "a")) {
-        std::fprintf(
-            out, "%s %lld\n", event,
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fclose(out);
-    }
-}
 
 class Window final : public QWidget
 {
@@ -40,9 +25,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            Trace("window-painted");
+            tintwell::TraceEvent("window-painted");
 #ifndef FLOOR_WEBVIEW
-            Trace("preview-loaded");
+            tintwell::TraceEvent("preview-loaded");
 #endif
         }
         return QWidget::event(event);
@@ -56,12 +41,12 @@ private:
 
 int main(int argc, char *argv[])
 {
-    Trace("main");
+    tintwell::TraceEvent("main");
 #ifdef FLOOR_WEBVIEW
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     QApplication app(argc, argv);
-    Trace("application");
+    tintwell::TraceEvent("application");
     Window window;
     window.resize(338, 447);
 #ifdef FLOOR_LINK_WEBENGINE
@@ -72,11 +57,11 @@ int main(int argc, char *argv[])
 #ifdef FLOOR_WEBVIEW
     auto *view = new QWebEngineView(&window);
     view->setGeometry(6, 118, 325, 63);
-    QObject::connect(view, &QWebEngineView::loadFinished, [] { Trace("preview-loaded"); });
+    QObject::connect(view, &QWebEngineView::loadFinished, [] { tintwell::TraceEvent("preview-loaded"); });
     const QString preview = qEnvironmentVariable("TINTWELL_PREVIEW_DIR") + QStringLiteral("/review.htm");
     view->setUrl(QUrl::fromLocalFile(preview));
 #endif
     window.show();
-    Trace("loaded");
+    tintwell::TraceEvent("loaded");
     return QApplication::exec();
 }
