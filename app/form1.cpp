@@ -1,14 +1,14 @@
 #include "form1.h"
 
 #include "artwork.h"
-#include "creation.h"
 #include "dialogs.h"
 #include "form2.h"
-#include "options.h"
+#include "homepage.h"
 #include "paintmap.h"
 #include "picker.h"
 #include "preview.h"
 #include "previewpane.h"
+#include "state.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -56,13 +56,20 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_click.press(event);
+        event->accept();
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        if (m_click.release(event, this))
             QDesktopServices::openUrl(QUrl(HomePageAddress()));
     }
+
+private:
+    ReleaseClick m_click;
 };
 
 // The markup box's whole text with its line breaks written as `lineBreak`, every other character
@@ -158,14 +165,8 @@ void Form1::buildControls()
         {u"Check4", u"斜体", QRect(105, 60, 46, 23)},
     }};
     for (std::size_t i = 0; i < switchPlaces.size(); ++i) {
-        auto *box = new QCheckBox(QString::fromUtf16(switchPlaces[i].caption), this);
-        box->setObjectName(QString::fromUtf16(switchPlaces[i].name));
-        box->setGeometry(switchPlaces[i].geometry);
-        box->setFont(LabelFont(9));
-        box->setAutoFillBackground(true);
-        PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
-        PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
-        m_switches[i] = box;
+        m_switches[i] = MakeCheckBox(QString::fromUtf16(switchPlaces[i].name),
+                                     QString::fromUtf16(switchPlaces[i].caption), switchPlaces[i].geometry, this, 9);
     }
 
     for (int n = 1; n <= SlotCount; ++n) {
@@ -194,10 +195,8 @@ void Form1::buildControls()
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
 
-    for (QWidget *box : std::initializer_list<QWidget *>{m_input, m_markup}) {
-        PaintAtCreation(box, ColorProperty::BackColor, FreshBoxColor);
-        PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
-    }
+    PaintAsFreshTextBox(m_input);
+    PaintAsFreshTextBox(m_markup);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
@@ -224,7 +223,7 @@ void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanc
                         [this] { ApplyTheme([this](QStringView name) { return windowByName(name); }); });
         m_markup->setPlainText(u"这里将显示HTML代码。"_s);
         MakeTopmost(this);
-        SharedOptions() = StartupOptions();
+        State().options = StartupOptions();
         resize(StartupWidth, height());
         m_titleColors.reset();
         for (ColorBox *slot : m_slots) {
@@ -255,14 +254,8 @@ QWidget *Form1::windowByName(QStringView name)
         return MessageBoxWindow();
     if (name == u"Form4")
         return ErrorBoxWindow();
-    if (name == u"Form5") {
-        PickerWindow(); // creates the picker and runs its load on first use
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            if (window->objectName() == name)
-                return window;
-        }
-    }
+    if (name == u"Form5")
+        return PickerWindow(); // created, and its load step run, on first use
     return nullptr;
 }
 
@@ -277,7 +270,7 @@ void Form1::BuildFadeMarkup()
         QString output;
         RunOutcome outcome{};
         try {
-            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, SharedOptions(), output);
+            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, State().options, output);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
             m_markup->setPlainText(output);

@@ -1,8 +1,7 @@
 #include "form2.h"
 
-#include "creation.h"
 #include "fade.h"
-#include "options.h"
+#include "state.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -26,14 +25,9 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
     };
     const auto textBox = [this](const QString &name, const QString &text, const QString &tip,
                                 const QRect &geometry) {
-        auto *box = new QLineEdit(text, this);
-        box->setObjectName(name);
-        box->setGeometry(geometry);
+        QLineEdit *box = MakeTextBox(name, text, geometry, this, 9);
         box->setToolTip(tip);
-        box->setFont(LabelFont(9));
         box->setCursorPosition(0); // a long address shows its beginning, not its end
-        PaintAtCreation(box, ColorProperty::BackColor, FreshBoxColor);
-        PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
         return box;
     };
 
@@ -43,26 +37,16 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
     label(u"Label1"_s, u"大小"_s, QRect(10, 30, 36, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
     m_size = textBox(u"Text1"_s, u"4"_s, u"在此输入字体大小"_s, QRect(45, 30, 126, 21));
 
-    m_link = new QCheckBox(u"设置超链接"_s, this);
-    m_link->setObjectName(u"Check1"_s);
-    m_link->setGeometry(10, 60, 131, 16);
-    m_link->setFont(LabelFont(9.75));
-    m_link->setAutoFillBackground(true);
-    PaintAtCreation(m_link, ColorProperty::BackColor, Role::ProgramBG);
-    PaintAtCreation(m_link, ColorProperty::ForeColor, Role::ProgramText);
+    m_link = MakeCheckBox(u"Check1"_s, u"设置超链接"_s, QRect(10, 60, 131, 16), this, 9.75);
 
     label(u"Label2"_s, u"超链接目标"_s, QRect(10, 79, 91, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
-    m_target = textBox(u"Text2"_s, QStringLiteral(TINTWELL_DEFAULT_LINK), u"在此输入链接地址"_s,
+    m_target = textBox(u"Text2"_s, StartupOptions().target, u"在此输入链接地址"_s,
                        QRect(10, 100, 161, 21));
 
-    Shape *okFace = panel(u"Shape3"_s, QRect(10, 130, 71, 21));
-    Shape *cancelFace = panel(u"Shape4"_s, QRect(100, 130, 71, 21));
-    for (auto [name, caption, geometry, face, command] :
-         {std::tuple{u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), okFace, &Form2::Ok},
-          std::tuple{u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), cancelFace, &Form2::Cancel}}) {
-        auto *button = new LabelButton(name, caption, geometry, face, this);
-        connect(button, &LabelButton::clicked, this, command);
-    }
+    connect(MakeButton(this, u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), u"Shape3"_s, QRect(10, 130, 71, 21)),
+            &LabelButton::clicked, this, &Form2::Ok);
+    connect(MakeButton(this, u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), u"Shape4"_s, QRect(100, 130, 71, 21)),
+            &LabelButton::clicked, this, &Form2::Cancel);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -72,7 +56,7 @@ void Form2::Ok()
 {
     // A size that is not a number is stored as 4; the box keeps what was typed.
     const QString size = m_size->text();
-    SharedOptions() = OtherOptions{FontSizeField(size), m_link->isChecked() ? 1 : 0, m_target->text()};
+    State().options = OtherOptions{FontSizeField(size), m_link->isChecked() ? 1 : 0, m_target->text()};
     hide();
 }
 

@@ -1,4 +1,5 @@
 #include "artwork.h"
+#include "benchtrace.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "startup.h"

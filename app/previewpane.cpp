@@ -1,7 +1,7 @@
 #include "previewpane.h"
 
 #include "preview.h"
-#include "startup.h"
+#include "benchtrace.h"
 
 #include <QDesktopServices>
 #include <QWebEngineProfile>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "benchtrace.h"
-
 #include <QString>
 
 #include <vector>

@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "paintmap.h"
 #include "palette.h"
+#include "state.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -17,11 +18,6 @@ namespace {
 
 const QString PanelClosedCaption = u"自定义>"_s;
 const QString PanelOpenCaption = u"<自定义"_s;
-
-QColor DefaultRole(Role role)
-{
-    return ToQColor(DefaultTheme()[size_t(role)]);
-}
 
 QString ChannelName(int channel)
 {
@@ -69,7 +65,7 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
 
     const auto button = [this](const QString &label, const QString &face, const QString &caption,
                                const QRect &geometry) {
-        return new LabelButton(label, caption, geometry, new Shape(face, geometry, this), this);
+        return MakeButton(this, label, caption, geometry, face, geometry);
     };
     connect(button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21)), &LabelButton::clicked, this,
             &Form5::ConfirmPick);
@@ -93,13 +89,8 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
         QLabel *caption = MakeLabel(captionNames[size_t(c)], ChannelName(c), captionPlaces[size_t(c)], this);
         ApplyColor(caption, ColorProperty::ForeColor, Qt::black);
 
-        auto *box = new QLineEdit(this);
-        box->setObjectName(u"Text%1"_s.arg(c + 1));
-        box->setGeometry(420, 195 + 20 * c, 41, 21);
-        box->setFont(LabelFont(9));
+        QLineEdit *box = MakeTextBox(u"Text%1"_s.arg(c + 1), QString(), QRect(420, 195 + 20 * c, 41, 21), this, 9);
         box->setTextMargins(0, 0, 0, 0);
-        ApplyColor(box, ColorProperty::BackColor, ToQColor(FreshBoxColor));
-        ApplyColor(box, ColorProperty::ForeColor, DefaultRole(Role::TextBoxText));
         connect(box, &QLineEdit::textChanged, this, &Form5::RecomputeFromChannels);
         m_channels[size_t(c)] = box;
     }
@@ -258,13 +249,13 @@ QString Form5::ChannelHex(const QString &text)
 
 void Form5::ConfirmPick()
 {
-    SetPickerResult(PreviewColor());
+    State().picker.confirm(PreviewColor());
     hide();
 }
 
 void Form5::CancelPick()
 {
-    SetPickerResult(u"yes"_s);
+    State().picker.cancel();
     hide();
 }
 
@@ -272,9 +263,8 @@ void Form5::closeEvent(QCloseEvent *event)
 {
     // A close from the window manager (Alt+F4) would hide the picker and leave the pick waiting for
     // an answer nobody can give any more: it counts as Cancel.
-    const auto *result = std::get_if<QString>(&PickerResult());
-    if (result && *result == u"no")
-        SetPickerResult(u"yes"_s);
+    if (State().picker.pickUnderWay())
+        State().picker.cancel();
     FramelessWindow::closeEvent(event);
 }
 

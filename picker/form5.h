@@ -5,7 +5,6 @@
 // Created once, then only shown and hidden, so it keeps its place, selection, preview and boxes.
 
 #include "kit.h"
-#include "picker.h"
 
 #include <QLineEdit>
 
@@ -70,8 +69,5 @@ private:
     std::optional<int> m_selectedSwatch;
     bool m_refreshing = false;
 };
-
-// Written only by PickColor ("no"), OK (the preview colour) and Cancel ("yes").
-void SetPickerResult(PickerResultValue value);
 
 } // namespace tintwell

@@ -1,8 +1,8 @@
 #include "picker.h"
 
 #include "dialogs.h"
-#include "form5.h"
 #include "kit.h"
+#include "state.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,31 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
-namespace {
-
-PickerResultValue &ResultStore()
-{
-    static PickerResultValue value;
-    return value;
-}
-
-bool ResultIs(QStringView text)
-{
-    const auto *held = std::get_if<QString>(&ResultStore());
-    return held && *held == text;
-}
-
-} // namespace
-
-const PickerResultValue &PickerResult()
-{
-    return ResultStore();
-}
-
-void SetPickerResult(PickerResultValue value)
-{
-    ResultStore() = std::move(value);
-}
 
 Form5 *PickerWindow()
 {
@@ -45,18 +20,17 @@ Form5 *PickerWindow()
 Color PickColor()
 {
     Form5 *window = PickerWindow();
-    SetPickerResult(u"no"_s);
+    PickerAnswer &answer = State().picker;
+    answer.startPick();
     window->ShowCollapsed();
 
     // Blocks until the next event rather than spinning. OK and Cancel run inside this loop and set
     // the answer; a pick started from inside it (another slot clicked) waits inside this one and
     // sees the same answer first. The program's end returns every wait at once.
-    while (ResultIs(u"no") && !ProgramEnding())
+    while (answer.pickUnderWay() && !ProgramEnding())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    if (const auto *confirmed = std::get_if<Color>(&ResultStore()))
-        return *confirmed;
-    return RoleColor(Role::ColorBoxBG);
+    return answer.confirmed().value_or(RoleColor(Role::ColorBoxBG));
 }
 
 void PickIntoSlot(ColorBox *slot)
@@ -68,10 +42,11 @@ void PickIntoSlot(ColorBox *slot)
     if (!picked || !guarded || ProgramEnding())
         return;
 
-    if (std::holds_alternative<Color>(PickerResult())) {
+    const PickerAnswer &answer = State().picker;
+    if (answer.confirmed()) {
         TrapAndSkip([&] { guarded->setColor(*picked); });
         TrapAndSkip([&] { guarded->setTag(u"t"_s); });
-    } else if (ResultIs(u"yes") && guarded->tag() == u"a") {
+    } else if (answer.cancelled() && guarded->tag() == u"a") {
         // Cancelled on an empty slot: it takes the empty look again and is still skipped by the run.
         // A slot that already holds a colour keeps it, and its tag.
         TrapAndSkip([&] { guarded->setColor(*picked); });

@@ -1,28 +1,23 @@
 #pragma once
 
+// What the main window uses of the picker: its window and the pick into a colour slot. The answer
+// of a pick is kept with the program's state (State().picker).
+
 #include "colorcode.h"
-
-#include <QString>
-
-#include <variant>
+#include "form5.h"
 
 namespace tintwell {
 
 class ColorBox;
-class Form5;
-
-// The picker's answer: empty before the first pick, "no" while a pick is under way, "yes" after a
-// cancel, otherwise the confirmed colour. A Color never equals "yes" or "no".
-using PickerResultValue = std::variant<std::monostate, QString, Color>;
-const PickerResultValue &PickerResult();
 
 // The picker window, created hidden (and its load step run) on first use.
 Form5 *PickerWindow();
 
 // Shows the picker and waits, in a nested event loop that blocks on the next event, until OK or
-// Cancel. Returns the confirmed colour, or ColorBoxBG after a cancel (PickerResult then "yes").
+// Cancel. Returns the confirmed colour, or ColorBoxBG after a cancel (the answer then "cancelled").
 // A pick started during another waits inside it; one answer ends both, the inner first. When the
-// program ends (ProgramEnding()) every wait returns at once with ColorBoxBG and PickerResult "no".
+// program ends (ProgramEnding()) every wait returns at once with ColorBoxBG and the pick still
+// under way.
 Color PickColor();
 
 // The click on a colour slot of the main window: pick, and on a confirmed pick give the slot the

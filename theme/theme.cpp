@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "state.h"
+
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -7,13 +9,6 @@ using namespace Qt::StringLiterals;
 namespace tintwell {
 
 namespace {
-
-// The current theme; nothing until StoreTheme runs.
-std::optional<ThemeValues> &CurrentTheme()
-{
-    static std::optional<ThemeValues> theme;
-    return theme;
-}
 
 // A value name of the store is the last segment of its path; the rest names the key, which the
 // settings file stands for.
@@ -43,9 +38,14 @@ const ThemeValues &DefaultTheme()
     return values;
 }
 
+QColor DefaultRoleColor(Role role)
+{
+    return ToQColor(DefaultTheme()[static_cast<int>(role)]);
+}
+
 Color RoleColor(Role role)
 {
-    const auto &theme = CurrentTheme();
+    const auto &theme = State().theme;
     return theme ? (*theme)[static_cast<int>(role)] : 0;
 }
 
@@ -56,12 +56,7 @@ QColor RoleQColor(Role role)
 
 bool ThemeIsSet()
 {
-    return CurrentTheme().has_value();
-}
-
-void ResetCurrentThemeForTests()
-{
-    CurrentTheme().reset();
+    return State().theme.has_value();
 }
 
 QColor ToQColor(Color c)
@@ -154,7 +149,7 @@ void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThem
     // written still lets the theme be used for this run.
     if (store.RegWrite(InfoPath, ThemeText(values)))
         store.RegWrite(MarkerPath, Marker);
-    CurrentTheme() = values;
+    State().theme = values;
     if (applyTheme)
         applyTheme();
 }

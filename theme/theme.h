@@ -27,13 +27,14 @@ inline constexpr int RoleCount = 8;
 using ThemeValues = std::array<Color, RoleCount>;
 
 const ThemeValues &DefaultTheme();
+// The colour a role has in the default theme: what every control wears before the theme paints it.
+QColor DefaultRoleColor(Role role);
 
-// The current theme: unset from launch until StoreTheme runs; an unset role reads as 0 (black).
+// The current theme (kept with the rest of the program's state): unset from launch until StoreTheme
+// runs; an unset role reads as 0 (black).
 Color RoleColor(Role role);
 QColor RoleQColor(Role role);
 bool ThemeIsSet();
-// Tests only: back to the unset state of a fresh launch.
-void ResetCurrentThemeForTests();
 
 QColor ToQColor(Color color);
 Color FromQColor(const QColor &color);

@@ -5,9 +5,9 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
-#include "options.h"
+#include "mainwindowfixture.h"
 #include "preview.h"
-#include "showncolor.h"
+#include "state.h"
 #include "theme.h"
 
 #include <QCheckBox>
@@ -119,67 +119,29 @@ private slots:
     void damagedSettingsFile_startsWithSoundColours();
 
 private:
-    template <typename T = QWidget> T *child(const QString &name) const
-    {
-        return m_window->findChild<T *>(name);
-    }
-    QLineEdit *input() const { return child<QLineEdit>(u"Text1"_s); }
-    QString markup() const { return child<QPlainTextEdit>(u"Text2"_s)->toPlainText(); }
-    void click(QWidget *window, const QString &name);
-    void chooseTwoColours();
+    QLineEdit *input() const { return m_fixture.input(); }
+    QString markup() const { return m_fixture.markup(); }
+    void click(QWidget *window, const QString &name) { test::Click(window, name); }
+    void chooseTwoColours() { m_fixture.chooseRedAndBlue(); }
     void paste(const QString &text);
+    Form1 *window() const { return m_fixture.window(); }
 
-    QTemporaryDir m_folder;
-    std::unique_ptr<Form1> m_window;
+    test::MainWindowFixture m_fixture;
 };
 
 void BadInputTest::initTestCase()
 {
-    QVERIFY(m_folder.isValid());
-    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
-    SetBeepHandler([] {});
-    SetEndProgramHandler([] {});
-    m_window = std::make_unique<Form1>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->previewPane());
+    QVERIFY(m_fixture.start());
 }
 
 void BadInputTest::cleanupTestCase()
 {
-    m_window.reset();
-    SetBeepHandler({});
-    SetEndProgramHandler({});
+    m_fixture.stop();
 }
 
 void BadInputTest::init()
 {
-    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
-    for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
-        slot->setColor(MakeColor(255, 255, 255));
-        slot->setTag(u"a"_s);
-    }
-    SharedOptions() = StartupOptions();
-    MessageBoxWindow()->hide();
-    ErrorBoxWindow()->hide();
-    OptionsWindow()->hide();
-}
-
-void BadInputTest::click(QWidget *window, const QString &name)
-{
-    QWidget *target = window->findChild<QWidget *>(name);
-    QVERIFY2(target, qPrintable(name));
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
-void BadInputTest::chooseTwoColours()
-{
-    for (const auto &[slot, color] : {std::pair{1, Red}, std::pair{2, Blue}}) {
-        auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
-        box->setColor(color);
-        box->setTag(u"t"_s);
-    }
+    m_fixture.reset();
 }
 
 // Replaces the input line's text with the clipboard's, as select-all and Ctrl+V do.
@@ -204,7 +166,7 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
 {
     QFETCH(QString, text);
     chooseTwoColours();
-    child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
+    m_fixture.child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
 
     QElapsedTimer clock;
     clock.start();
@@ -216,11 +178,11 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
     // Enter runs the generator: too many characters for the ramps, error 9, nothing written.
     QTest::keyClick(input(), Qt::Key_Return);
     QVERIFY(ErrorBoxWindow()->isVisible());
-    QCOMPARE(ErrorBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误：9 发生!"_s);
+    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), u"tt"_s)->text(), u"错误：9 发生!"_s);
     QCOMPARE(markup(), QString());
     ErrorBoxWindow()->hide();
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
     QVERIFY(ErrorBoxWindow()->isVisible());
     QCOMPARE(ReadFile(PreviewFilePath()), QByteArray("\r\n"));
     QVERIFY(input()->text() == held);
@@ -259,7 +221,7 @@ void BadInputTest::pastedText_markupKeepsEveryCharacterWhole()
     paste(text);
     QCOMPARE(input()->text(), text);
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
     QVERIFY2(!ErrorBoxWindow()->isVisible(), "the run failed");
     QVERIFY2(!MessageBoxWindow()->isVisible(), "the preview failed");
 
@@ -297,29 +259,25 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     QFETCH(QString, size);
     QFETCH(QString, stored);
 
-    click(m_window.get(), u"Label5"_s);
+    click(window(), u"Label5"_s);
     Form2 *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
-    auto *box = dialog->findChild<QLineEdit *>(u"Text1"_s);
+    auto *box = test::Control<QLineEdit>(dialog, u"Text1"_s);
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, size);
     QCOMPARE(box->text(), size);
     click(dialog, u"Label4"_s);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(SharedOptions().fontSize, stored);
+    QCOMPARE(State().options.fontSize, stored);
     QCOMPARE(box->text(), size);
 
     chooseTwoColours();
     paste(u"AB"_s);
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
     QCOMPARE(markup(), u"<font color=FF0000 size=%1>A<font color=7F0080>B"_s.arg(stored));
     QVERIFY(!ErrorBoxWindow()->isVisible());
 
-    // Back to the start-up size for the other tests.
-    box->setText(u"4"_s);
-    click(m_window.get(), u"Label5"_s);
-    click(dialog, u"Label4"_s);
 }
 
 void BadInputTest::previewCannotBeWritten_messageAndNothingLost_data()
@@ -360,28 +318,28 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
 
     chooseTwoColours();
     paste(u"渐变文字"_s);
-    const QUrl shown = m_window->previewPane()->url();
+    const QUrl shown = window()->previewPane()->url();
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
 
     QVERIFY(MessageBoxWindow()->isVisible());
-    QCOMPARE(MessageBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误发生"_s);
-    const QString message = MessageBoxWindow()->findChild<QLabel *>(u"Label1"_s)->text();
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
     // The file named, and a reason after it.
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.section(QDir::toNativeSeparators(path), 1).size() > 2, qPrintable(message));
     QVERIFY(!ErrorBoxWindow()->isVisible());
     QCOMPARE(input()->text(), u"渐变文字"_s);
     QVERIFY(markup().startsWith(u"<font color=FF0000 size=4>渐"_s));
-    QCOMPARE(m_window->previewPane()->url(), shown);
+    QCOMPARE(window()->previewPane()->url(), shown);
     // No half-written file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 
     // Once the folder can take the file again, the same command works.
     MessageBoxWindow()->hide();
-    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
-    click(m_window.get(), u"Label1"_s);
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_fixture.folder()));
+    click(window(), u"Label1"_s);
     QVERIFY(!MessageBoxWindow()->isVisible());
     QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
 }
@@ -434,7 +392,7 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
         }
     }
 
-    ResetCurrentThemeForTests();
+    State().theme.reset(); // as at launch
     QSettingsStore store;
     Form1 window;
     window.Load(store, [] {});
@@ -446,10 +404,10 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
         QCOMPARE(RoleColor(static_cast<Role>(role)), DefaultTheme()[role]);
     const QColor blue(0x00, 0x78, 0xC0);
     QCOMPARE(window.palette().color(QPalette::Window), blue);
-    QCOMPARE(test::ShownColor(window.findChild<QWidget *>(u"Check1"_s), ColorProperty::BackColor), blue);
-    QCOMPARE(test::ShownColor(window.findChild<QWidget *>(u"Text1"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, u"Check1"_s), ColorProperty::BackColor), blue);
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, u"Text1"_s), ColorProperty::BackColor),
              QColor(Qt::white));
-    QCOMPARE(window.findChild<ColorBox *>(u"Picture1(1)"_s)->backColor(), QColor(Qt::white));
+    QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(1)"_s)->backColor(), QColor(Qt::white));
 
     const QString text = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
     if (rewritten) {

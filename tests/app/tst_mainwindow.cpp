@@ -5,13 +5,16 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
-#include "options.h"
+#include "homepage.h"
+#include "mainwindowfixture.h"
 #include "preview.h"
+#include "state.h"
 #include "titlecolors.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,20 +44,9 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Types text the way a keyboard (or an input method committing a word) does, Chinese included.
-void TypeText(QWidget *widget, const QString &text)
-{
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 QString LabelText(QWidget *window, const QString &name)
 {
-    return window->findChild<QLabel *>(name)->text();
+    return test::Control<QLabel>(window, name)->text();
 }
 
 } // namespace
@@ -106,97 +98,57 @@ private slots:
     void encodePreviewText();
 
 private:
-    QWidget *child(const QString &name) const { return m_window->findChild<QWidget *>(name); }
-    template <typename T> T *child(const QString &name) const { return m_window->findChild<T *>(name); }
-    void click(QWidget *window, const QString &name);
-    void choose(int slot, Color color);
+    template <typename T = QWidget> T *child(const QString &name) const { return m_fixture.child<T>(name); }
+    void click(QWidget *window, const QString &name) { test::Click(window, name); }
+    void choose(int slot, Color color) { m_fixture.choose(slot, color); }
     void typeInput(const QString &text);
     void setOptions(const QString &size, bool link, const QString &target);
-    QString markup() const { return child<QPlainTextEdit>(u"Text2"_s)->toPlainText(); }
+    QString markup() const { return m_fixture.markup(); }
     QString paneTextAfterLoad(QSignalSpy &loads);
+    Form1 *window() const { return m_fixture.window(); }
 
-    QTemporaryDir m_folder;
-    std::unique_ptr<Form1> m_window;
+    test::MainWindowFixture m_fixture;
     QList<QUrl> m_opened;
-    int m_beeps = 0;
-    bool m_ended = false;
 };
 
 void MainWindowTest::initTestCase()
 {
-    QVERIFY(m_folder.isValid());
-    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
-    QCOMPARE(PreviewFilePath(), m_folder.path() + u"/review.htm"_s);
+    QVERIFY(m_fixture.start());
+    QCOMPARE(PreviewFilePath(), m_fixture.folder() + u"/review.htm"_s);
     QDesktopServices::setUrlHandler(u"https"_s, this, "openInBrowser");
-    SetBeepHandler([this] { ++m_beeps; });
-    SetEndProgramHandler([this] { m_ended = true; });
-
-    m_window = std::make_unique<Form1>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->previewPane());
 }
 
 void MainWindowTest::cleanupTestCase()
 {
-    m_window.reset();
+    m_fixture.stop();
     QDesktopServices::unsetUrlHandler(u"https"_s);
-    SetBeepHandler({});
-    SetEndProgramHandler({});
 }
 
 void MainWindowTest::init()
 {
-    for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
-        slot->setColor(MakeColor(255, 255, 255));
-        slot->setTag(u"a"_s);
-    }
-    for (int n = 1; n <= 4; ++n)
-        child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
-    SharedOptions() = StartupOptions();
-    MessageBoxWindow()->hide();
-    ErrorBoxWindow()->hide();
-    OptionsWindow()->hide();
+    m_fixture.reset();
     m_opened.clear();
-    m_beeps = 0;
-    m_ended = false;
-    ResetProgramEndingForTests();
-}
-
-void MainWindowTest::click(QWidget *window, const QString &name)
-{
-    QWidget *target = window->findChild<QWidget *>(name);
-    QVERIFY2(target, qPrintable(name));
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
-void MainWindowTest::choose(int slot, Color color)
-{
-    auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
-    box->setColor(color);
-    box->setTag(u"t"_s);
 }
 
 void MainWindowTest::typeInput(const QString &text)
 {
-    auto *input = child<QLineEdit>(u"Text1"_s);
+    auto *input = m_fixture.input();
     input->selectAll();
     if (text.isEmpty())
         QTest::keyClick(input, Qt::Key_Delete);
     else
-        TypeText(input, text);
+        test::TypeText(input, text);
     QCOMPARE(input->text(), text);
 }
 
 void MainWindowTest::setOptions(const QString &size, bool link, const QString &target)
 {
-    click(m_window.get(), u"Label5"_s);
+    click(window(), u"Label5"_s);
     Form2 *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
-    dialog->findChild<QLineEdit *>(u"Text1"_s)->setText(size);
-    dialog->findChild<QCheckBox *>(u"Check1"_s)->setChecked(link);
-    dialog->findChild<QLineEdit *>(u"Text2"_s)->setText(target);
+    test::Control<QLineEdit>(dialog, u"Text1"_s)->setText(size);
+    test::Control<QCheckBox>(dialog, u"Check1"_s)->setChecked(link);
+    test::Control<QLineEdit>(dialog, u"Text2"_s)->setText(target);
     click(dialog, u"Label4"_s);
     QVERIFY(!dialog->isVisible());
 }
@@ -207,7 +159,7 @@ QString MainWindowTest::paneTextAfterLoad(QSignalSpy &loads)
         return u"<no load>"_s;
     QString text;
     bool done = false;
-    m_window->previewPane()->page()->toPlainText([&](const QString &plain) {
+    window()->previewPane()->page()->toPlainText([&](const QString &plain) {
         text = plain;
         done = true;
     });
@@ -274,9 +226,8 @@ void MainWindowTest::layout()
     // A fresh main window: the shared one may have been resized by a test.
     Form1 fresh;
     QWidget *window = form == u"Form1" ? static_cast<QWidget *>(&fresh) : OptionsWindow();
-    QWidget *control = name == form ? window : window->findChild<QWidget *>(name);
-    if (name == u"webSHOW")
-        control = fresh.previewPane();
+    // The pane is built after the window's first paint.
+    QWidget *control = name == u"webSHOW" ? fresh.previewPane() : test::FindControl(window, name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->isWindow() ? QRect(QPoint(), control->size()) : control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty())
@@ -300,21 +251,21 @@ void MainWindowTest::titleButtons_neverReachTheTitle()
     for (const auto &[name, point] :
          {std::pair{u"Image2"_s, QPoint(278, 15)}, std::pair{u"Label2"_s, QPoint(290, 15)},
           std::pair{u"Label3"_s, QPoint(320, 15)}}) {
-        QCOMPARE(m_window->childAt(point), child(name));
-        QVERIFY(m_window->childAt(point) != title);
+        QCOMPARE(window()->childAt(point), child(name));
+        QVERIFY(window()->childAt(point) != title);
     }
-    QCOMPARE(m_window->childAt(QPoint(100, 15)), title);
+    QCOMPARE(window()->childAt(QPoint(100, 15)), title);
 
     // A press there starts no title drag; released off the control, it does nothing at all.
     for (const QString &name : {u"Image2"_s, u"Label2"_s, u"Label3"_s}) {
-        m_window->Dragging = 0;
+        window()->Dragging = 0;
         QTest::mousePress(child(name), Qt::LeftButton);
-        QVERIFY(m_window->Dragging != 1);
+        QVERIFY(window()->Dragging != 1);
         QTest::mouseRelease(child(name), Qt::LeftButton, {}, QPoint(-10, -10));
     }
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(!m_window->isMinimized());
-    QVERIFY(!m_ended);
+    QVERIFY(!window()->isMinimized());
+    QCOMPARE(m_fixture.ends, 0);
 }
 
 void MainWindowTest::generate_writesMarkupFileAndPane()
@@ -322,19 +273,19 @@ void MainWindowTest::generate_writesMarkupFileAndPane()
     choose(1, Red);
     choose(11, Blue);
     typeInput(u"渐变"_s);
-    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
 
     QCOMPARE(markup(), u"<font color=FF0000 size=4>渐<font color=7F0080>变"_s);
     QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
     QCOMPARE(paneTextAfterLoad(loads), u"渐变"_s);
-    QCOMPARE(m_window->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
+    QCOMPARE(window()->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
 
     // A second run replaces the whole file and the pane follows it.
     typeInput(u"AB"_s);
     loads.clear();
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
     QCOMPARE(ReadFile(PreviewFilePath()), (RedBlueAB + u"\r\n"_s).toUtf8());
     QCOMPARE(paneTextAfterLoad(loads), u"AB"_s);
 }
@@ -371,9 +322,9 @@ void MainWindowTest::generate_outcomes()
         choose(5, Blue);
     child<QLineEdit>(u"Text1"_s)->setText(text);
     child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
-    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
 
     QCOMPARE(markup(), expectedMarkup);
     QCOMPARE(MessageBoxWindow()->isVisible(), !messageTitle.isEmpty());
@@ -395,33 +346,33 @@ void MainWindowTest::generate_clickDuringItsOwnTurns_isIgnored()
     // One colour: every run beeps once with its message. A second click that arrives while the
     // command lets events run must not start the command again inside itself.
     choose(1, Red);
-    QTimer::singleShot(0, this, [this] { click(m_window.get(), u"Label1"_s); });
-    click(m_window.get(), u"Label1"_s);
-    QCOMPARE(m_beeps, 1);
+    QTimer::singleShot(0, this, [this] { click(window(), u"Label1"_s); });
+    click(window(), u"Label1"_s);
+    QCOMPARE(m_fixture.beeps, 1);
 
-    click(m_window.get(), u"Label1"_s); // afterwards it runs again
-    QCOMPARE(m_beeps, 2);
+    click(window(), u"Label1"_s); // afterwards it runs again
+    QCOMPARE(m_fixture.beeps, 2);
 }
 
 void MainWindowTest::generate_unwritableFolder_showsMessage()
 {
     const QByteArray folder = qgetenv("TINTWELL_PREVIEW_DIR");
-    const QString missing = m_folder.path() + u"/no/such/folder"_s;
+    const QString missing = m_fixture.folder() + u"/no/such/folder"_s;
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(missing));
     const auto restore = qScopeGuard([&] { qputenv("TINTWELL_PREVIEW_DIR", folder); });
     choose(1, Red);
     choose(2, Blue);
     typeInput(u"AB"_s);
-    const QUrl shown = m_window->previewPane()->url();
+    const QUrl shown = window()->previewPane()->url();
 
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
 
     QCOMPARE(markup(), RedBlueAB);
     QVERIFY(MessageBoxWindow()->isVisible());
     QCOMPARE(LabelText(MessageBoxWindow(), u"tt"_s), u"错误发生"_s);
     const QString message = LabelText(MessageBoxWindow(), u"Label1"_s);
     QVERIFY2(message.contains(missing + u"/review.htm"_s), qPrintable(message));
-    QCOMPARE(m_window->previewPane()->url(), shown);
+    QCOMPARE(window()->previewPane()->url(), shown);
     QVERIFY(!QFile::exists(missing + u"/review.htm"_s));
 }
 
@@ -430,11 +381,11 @@ void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
     choose(1, Red);
     choose(2, Blue);
     typeInput(u"XY"_s);
-    QSignalSpy loads(m_window->previewPane(), &QWebEngineView::loadFinished);
-    click(m_window.get(), u"Label1"_s);
+    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    click(window(), u"Label1"_s);
     QCOMPARE(paneTextAfterLoad(loads), u"XY"_s);
     const QByteArray file = ReadFile(PreviewFilePath());
-    QSignalSpy navigations(m_window->previewPane(), &QWebEngineView::loadStarted);
+    QSignalSpy navigations(window()->previewPane(), &QWebEngineView::loadStarted);
 
     typeInput(u"AB"_s);
     QTest::keyClick(child(u"Text1"_s), Qt::Key_Return);
@@ -443,7 +394,7 @@ void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
     QCOMPARE(ReadFile(PreviewFilePath()), file);
     QTest::qWait(300);
     QCOMPARE(navigations.count(), 0);
-    QCOMPARE(m_window->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
+    QCOMPARE(window()->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
 }
 
 void MainWindowTest::options_data()
@@ -477,42 +428,42 @@ void MainWindowTest::options()
     QFETCH(QString, expected);
 
     setOptions(size, link, target);
-    QCOMPARE(SharedOptions().hyperlink, link ? 1 : 0);
-    QCOMPARE(SharedOptions().target, target);
+    QCOMPARE(State().options.hyperlink, link ? 1 : 0);
+    QCOMPARE(State().options.target, target);
     // A rejected size stays in the box for the next opening.
-    QCOMPARE(OptionsWindow()->findChild<QLineEdit *>(u"Text1"_s)->text(), size);
+    QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), u"Text1"_s)->text(), size);
 
     choose(1, Red);
     choose(2, Blue);
     typeInput(u"AB"_s);
-    click(m_window.get(), u"Label1"_s);
+    click(window(), u"Label1"_s);
     QCOMPARE(markup(), expected);
 }
 
 void MainWindowTest::optionsCancel_keepsEditsUnstored()
 {
-    click(m_window.get(), u"Label5"_s);
+    click(window(), u"Label5"_s);
     Form2 *dialog = OptionsWindow();
-    auto *size = dialog->findChild<QLineEdit *>(u"Text1"_s);
-    auto *target = dialog->findChild<QLineEdit *>(u"Text2"_s);
+    auto *size = test::Control<QLineEdit>(dialog, u"Text1"_s);
+    auto *target = test::Control<QLineEdit>(dialog, u"Text2"_s);
     size->setText(u"7"_s);
-    dialog->findChild<QCheckBox *>(u"Check1"_s)->setChecked(true);
+    test::Control<QCheckBox>(dialog, u"Check1"_s)->setChecked(true);
     target->setText(u"edited.htm"_s);
     click(dialog, u"Label3"_s);
 
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(SharedOptions().fontSize, StartupOptions().fontSize);
-    QCOMPARE(SharedOptions().hyperlink, 0);
-    QCOMPARE(SharedOptions().target, StartupOptions().target);
+    QCOMPARE(State().options.fontSize, StartupOptions().fontSize);
+    QCOMPARE(State().options.hyperlink, 0);
+    QCOMPARE(State().options.target, StartupOptions().target);
 
-    click(m_window.get(), u"Label5"_s);
+    click(window(), u"Label5"_s);
     QVERIFY(dialog->isVisible());
     QCOMPARE(size->text(), u"7"_s);
     QCOMPARE(target->text(), u"edited.htm"_s);
     click(dialog, u"Label4"_s);
-    QCOMPARE(SharedOptions().fontSize, u"7"_s);
-    QCOMPARE(SharedOptions().hyperlink, 1);
-    QCOMPARE(SharedOptions().target, u"edited.htm"_s);
+    QCOMPARE(State().options.fontSize, u"7"_s);
+    QCOMPARE(State().options.hyperlink, 1);
+    QCOMPARE(State().options.target, u"edited.htm"_s);
 }
 
 void MainWindowTest::copy_putsWholeMarkupOnClipboard()
@@ -520,11 +471,11 @@ void MainWindowTest::copy_putsWholeMarkupOnClipboard()
     auto *box = child<QPlainTextEdit>(u"Text2"_s);
     const QString text = QString(300, u'x') + u"<font color=FF0000>渐\u00A0"_s;
     box->setPlainText(text);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
     child(u"Text1"_s)->setFocus();
 
-    click(m_window.get(), u"Label6"_s);
+    click(window(), u"Label6"_s);
 
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -533,7 +484,7 @@ void MainWindowTest::copy_putsWholeMarkupOnClipboard()
 
     // An empty box copies nothing: the clipboard keeps what it had.
     box->clear();
-    click(m_window.get(), u"Label6"_s);
+    click(window(), u"Label6"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
@@ -541,26 +492,26 @@ void MainWindowTest::focus_selectsWholeInput()
 {
     auto *input = child<QLineEdit>(u"Text1"_s);
     input->setText(u"请在这里输入渐变文字!"_s);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
     child(u"Text2"_s)->setFocus();
 
     // The press that gives the focus also places the cursor; the selection must survive it.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 13));
     QTRY_COMPARE(input->selectedText(), input->text());
-    TypeText(input, u"新"_s);
+    test::TypeText(input, u"新"_s);
     QCOMPARE(input->text(), u"新"_s);
 }
 
 void MainWindowTest::minimiseAndClose()
 {
-    click(m_window.get(), u"Label2"_s);
-    QTRY_VERIFY(m_window->isMinimized());
-    m_window->showNormal();
-    QVERIFY(!m_ended);
+    click(window(), u"Label2"_s);
+    QTRY_VERIFY(window()->isMinimized());
+    window()->showNormal();
+    QCOMPARE(m_fixture.ends, 0);
 
-    click(m_window.get(), u"Label3"_s);
-    QVERIFY(m_ended);
+    click(window(), u"Label3"_s);
+    QCOMPARE(m_fixture.ends, 1);
 }
 
 void MainWindowTest::homePicture_opensProductPage()
@@ -576,8 +527,8 @@ void MainWindowTest::homePicture_opensProductPage()
 
 void MainWindowTest::previewLink_opensInBrowser()
 {
-    QWebEngineView *pane = m_window->previewPane();
-    QFile page(m_folder.filePath(u"link.htm"_s));
+    QWebEngineView *pane = window()->previewPane();
+    QFile page(QDir(m_fixture.folder()).filePath(u"link.htm"_s));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<a id=l href=\"https://example.org/elsewhere\">go</a> <a id=t target=_blank "
                "href=\"https://example.org/new\">new</a>");
@@ -608,7 +559,7 @@ void MainWindowTest::titleCycle()
     QCOMPARE(timer->interval(), 100);
     timer->stop(); // the test ticks by hand
 
-    auto *title = window.findChild<QLabel *>(u"tt"_s);
+    auto *title = test::Control<QLabel>(&window, u"tt"_s);
     const auto titleColor = [title] {
         return title->palette().color(QPalette::WindowText);
     };

@@ -4,12 +4,11 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
-#include "options.h"
 #include "paintmap.h"
 #include "preview.h"
-#include "showncolor.h"
 #include "startup.h"
-#include "themefixture.h"
+#include "state.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +37,7 @@ QWidget *TopLevel(const QString &name)
 
 QColor TitleColor(QWidget *window)
 {
-    return window->findChild<QLabel *>(u"tt"_s)->palette().color(QPalette::WindowText);
+    return test::Control<QLabel>(window, u"tt"_s)->palette().color(QPalette::WindowText);
 }
 
 } // namespace
@@ -74,23 +73,19 @@ void StartupTest::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
-    SetBeepHandler([] {});
-    SetEndProgramHandler([this] { ++m_ends; });
 }
 
 void StartupTest::cleanupTestCase()
 {
-    SetBeepHandler({});
-    SetEndProgramHandler({});
+    test::ResetProgram();
 }
 
 void StartupTest::init()
 {
+    test::ResetProgram();
     m_ends = 0;
-    ResetProgramEndingForTests();
-    ResetCurrentThemeForTests();
-    MessageBoxWindow()->hide();
-    ErrorBoxWindow()->hide();
+    State().beepHandler = [] {};
+    State().endHandler = [this] { ++m_ends; };
 }
 
 void StartupTest::secondInstance_endsWithoutNotifying()
@@ -126,8 +121,7 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     const auto shown = [](QWidget *form, const QString &name, ColorProperty property) {
-        QWidget *control = form->objectName() == name ? form : form->findChild<QWidget *>(name);
-        return control ? test::ShownColor(control, property) : QColor();
+        return test::ShownColor(test::FindControl(form, name), property);
     };
     for (QWidget *form : {static_cast<QWidget *>(&window), static_cast<QWidget *>(OptionsWindow())}) {
         QCOMPARE(shown(form, form->objectName(), ColorProperty::BackColor), blue);
@@ -143,13 +137,13 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
     }
     QCOMPARE(TitleColor(&window), black);
     for (int n = 1; n <= SlotCount; ++n)
-        QCOMPARE(window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n))->backColor(), light);
+        QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n))->backColor(), light);
 }
 
 void StartupTest::firstStart_defaultThemeAndStartupValues()
 {
     test::MemoryStore store;
-    SharedOptions() = OtherOptions{u"9"_s, 1, u"old"_s};
+    State().options = OtherOptions{u"9"_s, 1, u"old"_s};
     Form1 window;
     bool shownBeforeCheck = false;
     int checks = 0;
@@ -163,12 +157,12 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     QCOMPARE(store.values.value(InfoPath), u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s);
     const QColor white(Qt::white);
     for (const QString &name : {u"Text1"_s, u"Text2"_s}) {
-        QWidget *box = window.findChild<QWidget *>(name);
+        QWidget *box = test::FindControl(&window, name);
         QCOMPARE(test::ShownColor(box, ColorProperty::BackColor), white);
         QCOMPARE(test::ShownColor(box, ColorProperty::ForeColor), QColor(Qt::black));
     }
     for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
+        auto *slot = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
         QCOMPARE(slot->backColor(), white);
         QCOMPARE(slot->tag(), u"a"_s);
     }
@@ -176,11 +170,11 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     QCOMPARE(TitleColor(&window), QColor(Qt::black));
     QCOMPARE(TitleColor(OptionsWindow()), white);
 
-    QCOMPARE(window.findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"这里将显示HTML代码。"_s);
-    QCOMPARE(SharedOptions().fontSize, u"4"_s);
-    QCOMPARE(SharedOptions().hyperlink, 0);
-    QCOMPARE(SharedOptions().target, StartupOptions().target);
-    QVERIFY(!SharedOptions().target.isEmpty());
+    QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(), u"这里将显示HTML代码。"_s);
+    QCOMPARE(State().options.fontSize, u"4"_s);
+    QCOMPARE(State().options.hyperlink, 0);
+    QCOMPARE(State().options.target, StartupOptions().target);
+    QVERIFY(!State().options.target.isEmpty());
     QCOMPARE(window.width(), 338);
     QCOMPARE(window.titleColors().position(), 0);
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -222,7 +216,7 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
         const QString controlName = QString::fromUtf16(rule.control);
         QWidget *form = windows.value(windowName);
         QVERIFY2(form, qPrintable(windowName));
-        QWidget *control = controlName == windowName ? form : form->findChild<QWidget *>(controlName);
+        QWidget *control = test::FindControl(form, controlName);
         const QString where = windowName + u'.' + controlName;
         QVERIFY2(control, qPrintable(where));
         const QColor expected = rule.role == Role::ProgramBG ? QColor(255, 0, 0) : QColor(Qt::black);
@@ -233,10 +227,10 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
 
     // A few the map names, seen directly: red backgrounds, check boxes and faces, black slots.
     QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(test::ShownColor(window.findChild<QCheckBox *>(u"Check3"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(test::Control<QCheckBox>(&window, u"Check3"_s), ColorProperty::BackColor),
              QColor(255, 0, 0));
-    QCOMPARE(window.findChild<ColorBox *>(u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
-    QCOMPARE(test::ShownColor(ErrorBoxWindow()->findChild<QWidget *>(u"Shape3"_s), ColorProperty::BackColor),
+    QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(ErrorBoxWindow(), u"Shape3"_s), ColorProperty::BackColor),
              QColor(255, 0, 0));
 }
 
@@ -248,7 +242,7 @@ void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
 
     QVERIFY(window.isVisible());
     QVERIFY(ErrorBoxWindow()->isVisible());
-    QCOMPARE(ErrorBoxWindow()->findChild<QLabel *>(u"tt"_s)->text(), u"错误：13 发生!"_s);
+    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), u"tt"_s)->text(), u"错误：13 发生!"_s);
     QCOMPARE(m_ends, 0);
 }
 

@@ -26,7 +26,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Program = QStringLiteral(TINTWELL_BIN);
+const QString BuiltProgram = QStringLiteral(TINTWELL_BIN);
+// The copy the tests start: its folder is the program's folder, where the preview file goes, so the
+// tests never touch the build tree's own review.htm.
+QString Program;
 const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
 const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
 
@@ -204,6 +207,7 @@ private:
     QString startBus(Home &home);
     QStringList paneUrls(int port);
 
+    QTemporaryDir m_programFolder;
     QString m_log;
     std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_standIn;
@@ -212,7 +216,10 @@ private:
 void EndToEndTest::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display (xvfb-run)");
-    QVERIFY2(QFile::exists(Program), qPrintable(Program));
+    QVERIFY2(QFile::exists(BuiltProgram), qPrintable(BuiltProgram));
+    QVERIFY(m_programFolder.isValid());
+    Program = m_programFolder.filePath(u"tintwell"_s);
+    QVERIFY(QFile::copy(BuiltProgram, Program));
     QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xdotool"_s}).isEmpty(), "needs xdotool");
     m_log = QDir::temp().filePath(u"tintwell-e2e-%1.log"_s.arg(QCoreApplication::applicationPid()));
 }

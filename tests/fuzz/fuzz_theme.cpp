@@ -1,5 +1,6 @@
 // Feeds arbitrary stored theme texts to the theme loader: whatever the store holds, the program
 // keeps running with a current theme of sound colours.
+#include "state.h"
 #include "theme.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzStore store;
     store.info = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    ResetCurrentThemeForTests();
+    ResetProgramState();
     int applied = 0;
     ReloadInterface(store, [&] { ++applied; });
     if (!ThemeIsSet() || applied != 1)
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     // What was written back reads back as the same theme.
     const QString written = store.info;
-    ResetCurrentThemeForTests();
+    ResetProgramState();
     ReloadInterface(store, [] {});
     if (store.info != written)
         std::abort();

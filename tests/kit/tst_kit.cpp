@@ -3,7 +3,8 @@
 
 #include "dialogs.h"
 #include "kit.h"
-#include "themefixture.h"
+#include "state.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -16,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
+using tintwell::test::Control;
 using tintwell::test::SetTheme;
 
 namespace {
@@ -53,17 +55,9 @@ void MoveCursor(QWidget *window, QPoint global)
     QCoreApplication::processEvents();
 }
 
-template <typename T = QWidget> T *Child(QWidget *window, const QString &name)
-{
-    auto *child = window->findChild<T *>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 QString Text(QWidget *window, const QString &label)
 {
-    return Child<QLabel>(window, label)->text();
+    return Control<QLabel>(window, label)->text();
 }
 
 // A window with a title label where every window has it.
@@ -112,9 +106,9 @@ void TestKit::init()
 {
     m_beeps = 0;
     m_ends = 0;
-    SetBeepHandler([this] { ++m_beeps; });
-    SetEndProgramHandler([this] { ++m_ends; });
-    ResetProgramEndingForTests();
+    test::ResetProgram();
+    State().beepHandler = [this] { ++m_beeps; };
+    State().endHandler = [this] { ++m_ends; };
     SetTheme(ThemeA);
 }
 
@@ -157,8 +151,8 @@ void TestKit::pressedLook()
     QWidget *box = window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow();
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box));
-    auto *caption = Child<LabelButton>(box, label);
-    auto *shape = Child<Shape>(box, face);
+    auto *caption = Control<LabelButton>(box, label);
+    auto *shape = Control<Shape>(box, face);
     QCOMPARE(caption->face(), shape);
 
     Press(caption, button);
@@ -333,8 +327,8 @@ void TestKit::messageBoxShownTwice()
         boxes += window->objectName() == u"Form3" ? 1 : 0;
     QCOMPARE(boxes, 1);
 
-    Press(Child(box, u"Label4"_s), Qt::LeftButton);
-    Release(Child(box, u"Label4"_s), Qt::LeftButton);
+    Press(Control(box, u"Label4"_s), Qt::LeftButton);
+    Release(Control(box, u"Label4"_s), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     QCOMPARE(Text(box, u"tt"_s), u"提示"_s);
 }
@@ -356,14 +350,14 @@ void TestKit::errorBoxShownTwice()
     QCOMPARE(Text(box, u"Label1"_s), u"发生错误!"_s);
     QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    Press(Child(box, u"Label2"_s), Qt::LeftButton);
-    Release(Child(box, u"Label2"_s), Qt::LeftButton);
+    Press(Control(box, u"Label2"_s), Qt::LeftButton);
+    Release(Control(box, u"Label2"_s), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     QCOMPARE(m_ends, 0);
 
     ShowErrorBox(Failure{9, u"下标越界"_s});
-    Press(Child(box, u"Label4"_s), Qt::LeftButton);
-    Release(Child(box, u"Label4"_s), Qt::LeftButton);
+    Press(Control(box, u"Label4"_s), Qt::LeftButton);
+    Release(Control(box, u"Label4"_s), Qt::LeftButton);
     QCOMPARE(m_ends, 1);
     QVERIFY(ProgramEnding());
 }
@@ -376,19 +370,19 @@ void TestKit::boxesAsCreated()
     QCOMPARE(message.geometry().center(), screen.center());
     QCOMPARE(message.windowType(), Qt::Tool);
     QVERIFY(message.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(Child<LabelButton>(&message, u"Label4"_s)->text(), u"确定"_s);
+    QCOMPARE(Control<LabelButton>(&message, u"Label4"_s)->text(), u"确定"_s);
 
     Form4 error;
     QCOMPARE(error.width(), 340);
     QCOMPARE(error.geometry().center(), screen.center());
     QCOMPARE(Text(&error, u"tt"_s), u"错误"_s);
-    QCOMPARE(Child<LabelButton>(&error, u"Label4"_s)->text(), u"关闭"_s);
-    QCOMPARE(Child<LabelButton>(&error, u"Label2"_s)->text(), u"忽略"_s);
+    QCOMPARE(Control<LabelButton>(&error, u"Label4"_s)->text(), u"关闭"_s);
+    QCOMPARE(Control<LabelButton>(&error, u"Label2"_s)->text(), u"忽略"_s);
     // The close button is the left one, each caption a little right of its face.
-    QCOMPARE(Child(&error, u"Label4"_s)->geometry(), QRect(58, 80, 101, 21));
-    QCOMPARE(Child(&error, u"Shape3"_s)->geometry(), QRect(56, 80, 101, 21));
-    QCOMPARE(Child(&error, u"Label2"_s)->geometry(), QRect(168, 80, 101, 21));
-    QCOMPARE(Child(&error, u"Shape4"_s)->geometry(), QRect(166, 80, 101, 21));
+    QCOMPARE(Control(&error, u"Label4"_s)->geometry(), QRect(58, 80, 101, 21));
+    QCOMPARE(Control(&error, u"Shape3"_s)->geometry(), QRect(56, 80, 101, 21));
+    QCOMPARE(Control(&error, u"Label2"_s)->geometry(), QRect(168, 80, 101, 21));
+    QCOMPARE(Control(&error, u"Shape4"_s)->geometry(), QRect(166, 80, 101, 21));
 }
 
 // Each row: the trap style, what the step throws, and what the user is shown (the error box's

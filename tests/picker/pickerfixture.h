@@ -1,17 +1,14 @@
 #pragma once
 
-// What the picker tests share: a theme made current in memory, the picker's rows of the painting map, and
-// a way to drive the picker's nested wait the way a user does.
+// What the picker tests share: a theme made current in memory and the picker's rows of the painting map.
 
 #include "dialogs.h"
 #include "form5.h"
 #include "paintmap.h"
+#include "support.h"
 #include "theme.h"
-#include "themefixture.h"
 
-#include <QLineEdit>
-#include <QTest>
-#include <QTimer>
+#include <QLabel>
 
 #include <functional>
 
@@ -32,7 +29,7 @@ inline QStringList PaintPicker(QWidget *picker)
             continue;
         const QString control = QString::fromUtf16(rule.control);
         QWidget *target = control == u"Form5" ? picker : picker->findChild<QWidget *>(control);
-        if (!target) {
+        if (!target) { // reported, not fatal: the test lists every control the map names in vain
             missing << control;
             continue;
         }
@@ -49,31 +46,6 @@ inline void StoreTestTheme(const std::function<void()> &paint = {})
         if (paint)
             paint();
     });
-}
-
-template <typename T = QWidget> T *Control(QWidget *window, const QString &name)
-{
-    auto *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-inline void Click(QWidget *window, const QString &name, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(Control(window, name), button);
-}
-
-// Replaces the text of a box by typing, as a user who selects all and types does.
-inline void TypeInto(QWidget *window, const QString &box, const QString &text)
-{
-    auto *edit = Control<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
 }
 
 inline QString ErrorBoxTitle()

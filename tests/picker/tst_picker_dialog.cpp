@@ -3,6 +3,7 @@
 
 #include "palette.h"
 #include "pickerfixture.h"
+#include "state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,7 +46,8 @@ private:
 private slots:
     void initTestCase()
     {
-        SetBeepHandler([] {});
+        ResetProgram();
+        State().beepHandler = [] {};
         StoreTestTheme();
     }
     void init()

@@ -6,6 +6,8 @@
 #include "fade.h"
 #include "palette.h"
 #include "pickerfixture.h"
+#include "picker.h"
+#include "state.h"
 
 #include <QTest>
 #include <QTimer>
@@ -22,12 +24,12 @@ const Color EmptyLook = TestTheme[size_t(Role::ColorBoxBG)];
 
 QString ResultText()
 {
-    const PickerResultValue &result = PickerResult();
-    if (std::holds_alternative<std::monostate>(result))
-        return u"empty"_s;
-    if (const auto *text = std::get_if<QString>(&result))
-        return *text;
-    return u"colour %1"_s.arg(ColorCode(std::get<Color>(result)));
+    const PickerAnswer &answer = State().picker;
+    if (const auto confirmed = answer.confirmed())
+        return u"colour %1"_s.arg(ColorCode(*confirmed));
+    if (answer.pickUnderWay())
+        return u"under way"_s;
+    return answer.cancelled() ? u"cancelled"_s : u"empty"_s;
 }
 
 } // namespace
@@ -54,7 +56,7 @@ private:
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, this, [&forced] {
             forced = true;
-            SetPickerResult(u"yes"_s);
+            State().picker.cancel();
             PickerWindow()->hide();
         });
         watchdog.start(10000);
@@ -77,7 +79,8 @@ private:
 private slots:
     void initTestCase()
     {
-        SetBeepHandler([] {});
+        ResetProgram();
+        State().beepHandler = [] {};
         StoreTestTheme([] { PaintPicker(PickerWindow()); });
         QVERIFY(!picker()->isVisible());
     }
@@ -105,7 +108,7 @@ private slots:
         QCOMPARE(ResultText(), u"empty"_s);
         bool waiting = false;
         QVERIFY(clickSlot(1, [this, &waiting] {
-            waiting = ResultText() == u"no" && picker()->isVisible();
+            waiting = ResultText() == u"under way" && picker()->isVisible();
             Click(picker(), u"Label4"_s);
         }));
         QVERIFY(waiting);
@@ -149,7 +152,7 @@ private slots:
                              Click(picker(), u"Label3"_s);
                      }));
         QCOMPARE(returned, EmptyLook);
-        QCOMPARE(ResultText(), u"yes"_s);
+        QCOMPARE(ResultText(), u"cancelled"_s);
         QVERIFY(!picker()->isVisible());
     }
 
@@ -173,7 +176,7 @@ private slots:
         }));
         QCOMPARE(slot(6)->color(), colour);
         QCOMPARE(slot(6)->tag(), tag);
-        QCOMPARE(ResultText(), u"yes"_s);
+        QCOMPARE(ResultText(), u"cancelled"_s);
     }
 
     void reopeningKeepsTheChoiceAndCollapses()
@@ -242,7 +245,7 @@ private slots:
     void closeOnTheErrorBoxEndsEveryWait()
     {
         bool ended = false;
-        SetEndProgramHandler([&ended] { ended = true; });
+        State().endHandler = [&ended] { ended = true; };
         QVERIFY(clickSlot(7, [this] {
             QTimer::singleShot(0, this, [this] {
                 Click(picker(), u"Label1"_s);
@@ -260,8 +263,8 @@ private slots:
             QCOMPARE(slot(n)->color(), EmptyLook);
             QCOMPARE(slot(n)->tag(), u"a"_s);
         }
-        SetEndProgramHandler({});
-        ResetProgramEndingForTests();
+        State().endHandler = {};
+        State().ending = false;
     }
 };
 

@@ -4,8 +4,7 @@
 #include "dialogs.h"
 #include "kit.h"
 #include "paintmap.h"
-#include "showncolor.h"
-#include "themefixture.h"
+#include "support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -56,8 +55,7 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
 
 QWidget *Control(QWidget *window, const PaintRule &rule)
 {
-    const QString name = QString::fromUtf16(rule.control);
-    return name == window->objectName() ? window : window->findChild<QWidget *>(name);
+    return test::FindControl(window, QString::fromUtf16(rule.control));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The theme: its roles, the stored theme text, and what a start makes of whatever the store holds.
 
+#include "state.h"
+#include "support.h"
 #include "theme.h"
-#include "themefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ private:
 
 void TestThemeStore::init()
 {
-    ResetCurrentThemeForTests();
+    ResetProgramState();
     // A fresh configuration folder for every case: the store of a first start.
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());

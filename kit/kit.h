@@ -4,6 +4,7 @@
 // title drag, the flat label-button over its face, the filled rectangle and the colour box.
 
 #include "colorcode.h"
+#include "paintmap.h"
 #include "theme.h"
 
 #include <QColor>
@@ -14,6 +15,10 @@
 #include <QWidget>
 
 #include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QMouseEvent;
 
 namespace tintwell {
 
@@ -26,6 +31,27 @@ void LetPendingEventsRun();
 // The look every control has before the theme paints it: the default theme's colours, except the
 // text boxes and colour boxes, which start in a light tone until ApplyTheme gives them theirs.
 inline constexpr Color FreshBoxColor = 0x00D8E8F0;
+
+// Controls the kit does not paint itself start in the default theme's colours too, so the windows
+// look right even when the stored theme is never applied.
+void PaintAtCreation(QWidget *widget, ColorProperty property, Role role);
+// A text box's look until the theme paints it: the fresh-box tone behind TextBoxText's default.
+void PaintAsFreshTextBox(QWidget *box);
+
+// "Press, then release over me, is a click": the left button pressed on the control and released
+// with the pointer still inside it. Every clickable control of the kit keeps one.
+class ReleaseClick
+{
+public:
+    void press(const QMouseEvent *event);
+    // True when this release completes a click.
+    bool release(const QMouseEvent *event, const QWidget *control);
+    // A press that can no longer end in a click (a double-click took it).
+    void forget() { m_pressed = false; }
+
+private:
+    bool m_pressed = false;
+};
 
 // Puts a window into the always-on-top band, keeping its place and size.
 void MakeTopmost(QWidget *window);
@@ -86,8 +112,20 @@ protected:
 
 private:
     tintwell::Shape *m_face;
-    bool m_pressed = false;
+    ReleaseClick m_click;
 };
+
+// A label-button over its face, the face created first so that it lies under the label.
+LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption, const QRect &labelBox,
+                        const QString &faceName, const QRect &faceBox);
+
+// A one-line text box in the fresh-box look, in a LabelFont of `pointSize`.
+QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
+                       qreal pointSize);
+
+// A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry, QWidget *parent,
+                        qreal pointSize);
 
 // A picture box: 2-pixel sunken border, a background colour and a free tag text; reports click,
 // double-click and mouse-down with the point inside its inner area. Mouse-down comes with every
@@ -125,7 +163,7 @@ private:
     QColor m_back;
     QString m_tag;
     QImage m_image;
-    bool m_pressed = false;
+    ReleaseClick m_click;
 };
 
 // A window without a system frame. Dialogs have no taskbar button. The title label `tt` drags the

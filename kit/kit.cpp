@@ -1,8 +1,10 @@
 #include "kit.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -13,20 +15,6 @@ namespace tintwell {
 
 namespace {
 
-QColor DefaultRoleColor(Role role)
-{
-    return ToQColor(DefaultTheme()[static_cast<int>(role)]);
-}
-
-void SetTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
-
 void MakeTransparentLabel(QLabel *label, const QString &objectName, const QRect &geometry, qreal pointSize,
                           Qt::Alignment alignment)
 {
@@ -36,10 +24,36 @@ void MakeTransparentLabel(QLabel *label, const QString &objectName, const QRect 
     label->setAlignment(alignment);
     label->setAutoFillBackground(false);
     label->setTextFormat(Qt::PlainText);
-    SetTextColor(label, DefaultRoleColor(Role::ProgramText));
+    PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
 }
 
 } // namespace
+
+void PaintAtCreation(QWidget *widget, ColorProperty property, Role role)
+{
+    ApplyColor(widget, property, DefaultRoleColor(role));
+}
+
+void PaintAsFreshTextBox(QWidget *box)
+{
+    ApplyColor(box, ColorProperty::BackColor, ToQColor(FreshBoxColor));
+    PaintAtCreation(box, ColorProperty::ForeColor, Role::TextBoxText);
+}
+
+void ReleaseClick::press(const QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+bool ReleaseClick::release(const QMouseEvent *event, const QWidget *control)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    return wasPressed && control->rect().contains(event->position().toPoint());
+}
 
 QFont LabelFont(qreal pointSize, bool bold)
 {
@@ -128,11 +142,10 @@ QColor LabelButton::textColor() const
 
 void LabelButton::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    m_click.press(event);
     if (m_face)
         m_face->setFillColor(RoleQColor(Role::ButtonDownBG));
-    SetTextColor(this, RoleQColor(Role::ButtonDownText));
+    ApplyColor(this, ColorProperty::ForeColor, RoleQColor(Role::ButtonDownText));
     event->accept();
 }
 
@@ -140,14 +153,41 @@ void LabelButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_face)
         m_face->setFillColor(RoleQColor(Role::ProgramBG));
-    SetTextColor(this, RoleQColor(Role::ProgramText));
+    ApplyColor(this, ColorProperty::ForeColor, RoleQColor(Role::ProgramText));
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (m_click.release(event, this))
         emit clicked();
+}
+
+LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption, const QRect &labelBox,
+                        const QString &faceName, const QRect &faceBox)
+{
+    auto *face = new Shape(faceName, faceBox, window);
+    return new LabelButton(labelName, caption, labelBox, face, window);
+}
+
+QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
+                       qreal pointSize)
+{
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(geometry);
+    box->setFont(LabelFont(pointSize));
+    PaintAsFreshTextBox(box);
+    return box;
+}
+
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry, QWidget *parent,
+                        qreal pointSize)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(geometry);
+    box->setFont(LabelFont(pointSize));
+    box->setAutoFillBackground(true);
+    PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
+    PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
+    return box;
 }
 
 ColorBox::ColorBox(const QString &objectName, const QRect &geometry, QWidget *parent)
@@ -200,8 +240,7 @@ void ColorBox::paintEvent(QPaintEvent *)
 
 void ColorBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    m_click.press(event);
     event->accept();
     emit mouseDown(event->position().toPoint() - contentsRect().topLeft(), event->button());
 }
@@ -209,11 +248,7 @@ void ColorBox::mousePressEvent(QMouseEvent *event)
 void ColorBox::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (m_click.release(event, this))
         emit clicked();
 }
 
@@ -222,7 +257,7 @@ void ColorBox::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     emit mouseDown(event->position().toPoint() - contentsRect().topLeft(), event->button());
     if (event->button() == Qt::LeftButton) {
-        m_pressed = false;
+        m_click.forget();
         emit doubleClicked();
     }
 }
@@ -231,10 +266,7 @@ FramelessWindow::FramelessWindow(const QString &objectName, Kind kind, QWidget *
 {
     setObjectName(objectName);
     setWindowFlags((kind == Kind::Dialog ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, DefaultRoleColor(Role::ProgramBG));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    PaintAtCreation(this, ColorProperty::BackColor, Role::ProgramBG);
 }
 
 void FramelessWindow::setTitleLabel(QLabel *title)

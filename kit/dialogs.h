@@ -61,17 +61,10 @@ bool TrapQuietly(const std::function<void()> &step);        // end quietly
 // can still be handed to a clipboard manager).
 // A nested wait ends as soon as ProgramEnding() is true, for instance:
 //     while (!done && !ProgramEnding()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-// EndProgram always sets that flag and wakes the event loop; what else it does is the handler's:
-// by default it hides every top-level window and makes every running event loop return (also a
-// main loop that starts only afterwards, so an end during start-up is not lost).
+// EndProgram always sets that flag and wakes the event loop; what else it does is the end handler's
+// in the program's state: by default it hides every top-level window and makes every running event
+// loop return (also a main loop that starts only afterwards, so an end during start-up is not lost).
 void EndProgram();
 bool ProgramEnding();
-// Tests replace the handler to observe the end (an empty function brings back the default) and
-// clear the flag again afterwards.
-void SetEndProgramHandler(std::function<void()> handler);
-void ResetProgramEndingForTests();
-
-// The standard system beep of both boxes; tests replace it to count (empty: the default again).
-void SetBeepHandler(std::function<void()> handler);
 
 } // namespace tintwell

@@ -1,11 +1,12 @@
 #include "dialogs.h"
 
+#include "state.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 
-#include <atomic>
 #include <exception>
 #include <new>
 
@@ -24,41 +25,15 @@ void CentreOnScreen(QWidget *window)
     }
 }
 
-// A label-button over its face, the face created first so that it lies under the label.
-LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption,
-                        const QRect &labelBox, const QString &faceName, const QRect &faceBox)
-{
-    auto *face = new Shape(faceName, faceBox, window);
-    return new LabelButton(labelName, caption, labelBox, face, window);
-}
-
 template <typename T> T *Child(QWidget *window, const QString &name)
 {
     return window->findChild<T *>(name, Qt::FindDirectChildrenOnly);
 }
 
-std::function<void()> &EndHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
-std::function<void()> &BeepHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
-std::atomic_bool &EndingFlag()
-{
-    static std::atomic_bool flag = false;
-    return flag;
-}
-
 void Beep()
 {
-    if (BeepHandler())
-        BeepHandler()();
+    if (const auto &beep = State().beepHandler)
+        beep();
     else
         QApplication::beep();
 }
@@ -194,9 +169,9 @@ bool TrapQuietly(const std::function<void()> &step)
 
 void EndProgram()
 {
-    EndingFlag() = true;
-    if (EndHandler())
-        EndHandler()();
+    State().ending = true;
+    if (const auto &handler = State().endHandler)
+        handler();
     else
         EndEverything();
     // A nested wait that blocks in the dispatcher wakes, sees the flag and returns.
@@ -206,22 +181,7 @@ void EndProgram()
 
 bool ProgramEnding()
 {
-    return EndingFlag();
-}
-
-void SetEndProgramHandler(std::function<void()> handler)
-{
-    EndHandler() = std::move(handler);
-}
-
-void ResetProgramEndingForTests()
-{
-    EndingFlag() = false;
-}
-
-void SetBeepHandler(std::function<void()> handler)
-{
-    BeepHandler() = std::move(handler);
+    return State().ending;
 }
 
 } // namespace tintwell

@@ -1,0 +1,92 @@
+#include "mainwindowfixture.h"
+
+#include "dialogs.h"
+#include "form2.h"
+#include "state.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell::test {
+
+void MainWindowFixture::installHandlers()
+{
+    State().beepHandler = [this] { ++beeps; };
+    State().endHandler = [this] { ++ends; };
+}
+
+bool MainWindowFixture::start()
+{
+    if (!m_folder.isValid()) {
+        qWarning("no temporary folder for the preview file");
+        return false;
+    }
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    ResetProgram();
+    installHandlers();
+    m_window = std::make_unique<Form1>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get())) {
+        qWarning("the main window was never shown");
+        return false;
+    }
+    return m_window->previewPane() != nullptr;
+}
+
+void MainWindowFixture::stop()
+{
+    m_window.reset();
+    ResetProgram();
+}
+
+void MainWindowFixture::reset()
+{
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    ResetProgram();
+    installHandlers();
+    beeps = 0;
+    ends = 0;
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
+        slot->setColor(MakeColor(255, 255, 255));
+        slot->setTag(u"a"_s);
+    }
+    for (int n = 1; n <= 4; ++n)
+        child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
+    // The options dialog keeps what was typed between openings; a fresh start has its first values.
+    Form2 *options = OptionsWindow();
+    const OtherOptions startup = StartupOptions();
+    Control<QLineEdit>(options, u"Text1"_s)->setText(startup.fontSize);
+    Control<QCheckBox>(options, u"Check1"_s)->setChecked(startup.hyperlink == 1);
+    Control<QLineEdit>(options, u"Text2"_s)->setText(startup.target);
+    options->hide();
+}
+
+QLineEdit *MainWindowFixture::input() const
+{
+    return child<QLineEdit>(u"Text1"_s);
+}
+
+QString MainWindowFixture::markup() const
+{
+    return child<QPlainTextEdit>(u"Text2"_s)->toPlainText();
+}
+
+void MainWindowFixture::choose(int slot, Color color) const
+{
+    auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
+    box->setColor(color);
+    box->setTag(u"t"_s);
+}
+
+void MainWindowFixture::chooseRedAndBlue() const
+{
+    choose(1, MakeColor(255, 0, 0));
+    choose(2, MakeColor(0, 0, 255));
+}
+
+} // namespace tintwell::test

@@ -1,0 +1,50 @@
+#pragma once
+
+// The main window as the window tests drive it: built once per test program, shown with its preview
+// pane, writing its preview file into a folder of its own; between cases everything a user can
+// change goes back to how a fresh start leaves it.
+
+#include "form1.h"
+#include "support.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace tintwell::test {
+
+class MainWindowFixture
+{
+public:
+    // Builds and shows the window and its pane; false (with a warning) when that fails.
+    bool start();
+    // Ends the window, puts the default handlers back.
+    void stop();
+    // Before each case: the program state reset, counters at zero, every slot empty, every switch
+    // off, the options dialog's boxes and the shared options as at start-up, dialogs hidden.
+    void reset();
+
+    Form1 *window() const { return m_window.get(); }
+    QString folder() const { return m_folder.path(); }
+    template <typename T = QWidget> T *child(const QString &name) const { return Control<T>(window(), name); }
+    QLineEdit *input() const;
+    QString markup() const;
+    void click(const QString &name) const { Click(window(), name); }
+    // Gives a slot a colour as a confirmed pick does.
+    void choose(int slot, Color color) const;
+    // Fills slot 1 with red and slot 2 with blue.
+    void chooseRedAndBlue() const;
+
+    int beeps = 0;
+    int ends = 0;
+
+private:
+    void installHandlers();
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<Form1> m_window;
+};
+
+} // namespace tintwell::test

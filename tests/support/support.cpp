@@ -1,0 +1,97 @@
+#include "support.h"
+
+#include "state.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace tintwell::test {
+
+std::optional<QString> MemoryStore::RegRead(const QString &path)
+{
+    if (!values.contains(path))
+        return std::nullopt;
+    return values.value(path);
+}
+
+bool MemoryStore::RegWrite(const QString &path, const QString &value)
+{
+    writes.append(path);
+    if (failingWrites.contains(path))
+        return false;
+    values.insert(path, value);
+    return true;
+}
+
+void SetTheme(const ThemeValues &values)
+{
+    MemoryStore store;
+    StoreTheme(store, values, {});
+}
+
+QColor ShownColor(QWidget *widget, ColorProperty property)
+{
+    const char *names[] = {"BackColor", "ForeColor", "FillColor", "BorderColor"};
+    const char *name = names[static_cast<int>(property)];
+    if (widget->metaObject()->indexOfProperty(name) >= 0)
+        return widget->property(name).value<QColor>();
+    const bool textBox = qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
+    if (property == ColorProperty::BackColor)
+        return widget->palette().color(textBox ? QPalette::Base : QPalette::Window);
+    return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
+}
+
+QWidget *FindControl(QWidget *window, const QString &name)
+{
+    if (!window)
+        qFatal("no window to find control %s on", qPrintable(name));
+    if (window->objectName() == name)
+        return window;
+    const QList<QWidget *> found = window->findChildren<QWidget *>(name);
+    for (QWidget *widget : found) {
+        if (widget->window() == window)
+            return widget;
+    }
+    qFatal("no control %s on %s", qPrintable(name), qPrintable(window->objectName()));
+}
+
+void Click(QWidget *window, const QString &name, Qt::MouseButton button)
+{
+    QTest::mouseClick(FindControl(window, name), button);
+}
+
+void TypeInto(QWidget *window, const QString &box, const QString &text)
+{
+    auto *edit = Control<QLineEdit>(window, box);
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void ResetProgram()
+{
+    ResetProgramState();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowType() == Qt::Tool)
+            window->hide();
+    }
+}
+
+} // namespace tintwell::test

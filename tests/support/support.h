@@ -1,0 +1,61 @@
+#pragma once
+
+// What the window tests share: a settings store in memory, a theme made current without a file,
+// the colour a control shows, a control finder that fails loudly, the mouse and the keyboard as a
+// user uses them, and the reset every fixture runs between cases.
+
+#include "paintmap.h"
+#include "theme.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+namespace tintwell::test {
+
+// Holds its values in memory; a write to a path in failingWrites fails and changes nothing.
+class MemoryStore final : public SettingsStore
+{
+public:
+    std::optional<QString> RegRead(const QString &path) override;
+    bool RegWrite(const QString &path, const QString &value) override;
+
+    QHash<QString, QString> values;
+    QStringList failingWrites;
+    QStringList writes;
+};
+
+// Makes `values` the current theme without touching any file or painting anything.
+void SetTheme(const ThemeValues &values);
+
+// The colour a painted property shows, read the way a user sees it: from the property a widget
+// declares (shapes, colour boxes), otherwise from the palette role the widget paints with.
+QColor ShownColor(QWidget *widget, ColorProperty property);
+
+// The control of that name on that window (the window itself for its own name). A missing control
+// ends the test run at once with its name: a test never goes on with a null control.
+QWidget *FindControl(QWidget *window, const QString &name);
+template <typename T = QWidget> T *Control(QWidget *window, const QString &name)
+{
+    QWidget *found = FindControl(window, name);
+    auto *typed = qobject_cast<T *>(found);
+    if (!typed)
+        qFatal("control %s on %s is not a %s", qPrintable(name), qPrintable(window->objectName()),
+               T::staticMetaObject.className());
+    return typed;
+}
+
+// A left click (or another button) in the middle of the named control.
+void Click(QWidget *window, const QString &name, Qt::MouseButton button = Qt::LeftButton);
+
+// Replaces the text of a one-line box by typing, as a user who selects all and types does.
+void TypeInto(QWidget *window, const QString &box, const QString &text);
+
+// Types text the way a keyboard (or an input method committing a word) does, Chinese included.
+void TypeText(QWidget *widget, const QString &text);
+
+// Back to a fresh launch between cases: the program's state reset, every dialog hidden (none is
+// created by this).
+void ResetProgram();
+
+} // namespace tintwell::test

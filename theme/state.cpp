@@ -1,0 +1,44 @@
+#include "state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+OtherOptions StartupOptions()
+{
+    return OtherOptions{u"4"_s, 0, QStringLiteral(TINTWELL_DEFAULT_LINK)};
+}
+
+QString PickerAnswer::storedText() const
+{
+    switch (m_state) {
+    case State::NeverAsked:
+        return {};
+    case State::UnderWay:
+        return u"no"_s;
+    case State::Cancelled:
+        return u"yes"_s;
+    case State::Confirmed:
+        return QString::number(m_color);
+    }
+    return {};
+}
+
+ProgramState &State()
+{
+    static ProgramState state;
+    return state;
+}
+
+void ResetProgramState()
+{
+    ProgramState &state = State();
+    state.theme.reset();
+    state.options = StartupOptions();
+    state.picker = PickerAnswer();
+    state.ending = false;
+    state.endHandler = {};
+    state.beepHandler = {};
+}
+
+} // namespace tintwell

@@ -1,0 +1,72 @@
+#pragma once
+
+// Everything the program keeps for the whole run, in one place: the current theme, the options of
+// the options dialog, the picker's answer, and the end of the program. Each piece has its default
+// here, and ResetProgramState() brings all of them back to a fresh launch (tests call it between
+// cases).
+
+#include "fade.h"
+#include "theme.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace tintwell {
+
+// The values start-up gives the shared options: size "4", no link, the default link target (a
+// build-time setting).
+OtherOptions StartupOptions();
+
+// The picker's answer. Empty before the first pick; "no" while a pick is under way; "yes" after a
+// cancel; otherwise the confirmed colour. The stored text stays what it always was ("no"/"yes"),
+// but nothing outside this class compares it.
+class PickerAnswer
+{
+public:
+    void startPick() { m_state = State::UnderWay; }
+    void cancel() { m_state = State::Cancelled; }
+    void confirm(Color color)
+    {
+        m_state = State::Confirmed;
+        m_color = color;
+    }
+
+    bool pickUnderWay() const { return m_state == State::UnderWay; }
+    bool cancelled() const { return m_state == State::Cancelled; }
+    std::optional<Color> confirmed() const
+    {
+        return m_state == State::Confirmed ? std::optional<Color>(m_color) : std::nullopt;
+    }
+    // "" before the first pick, "no", "yes", or the confirmed colour's decimal value.
+    QString storedText() const;
+
+private:
+    enum class State { NeverAsked, UnderWay, Cancelled, Confirmed };
+    State m_state = State::NeverAsked;
+    Color m_color = 0;
+};
+
+struct ProgramState
+{
+    // The current theme: unset from launch until StoreTheme runs; an unset role reads as 0 (black).
+    std::optional<ThemeValues> theme;
+    // The one record of the options that are not on the main window. Start-up gives it its first
+    // values, the options dialog's OK replaces all three fields, every run reads it.
+    OtherOptions options = StartupOptions();
+    PickerAnswer picker;
+    // Set by EndProgram: every nested wait returns as soon as it sees it.
+    std::atomic_bool ending = false;
+    // What EndProgram does besides setting the flag; empty: hide every window and leave every
+    // event loop. Tests put in their own to observe the end.
+    std::function<void()> endHandler;
+    // The system beep of the message and error boxes; empty: the platform's beep.
+    std::function<void()> beepHandler;
+};
+
+ProgramState &State();
+
+// Back to a fresh launch: no theme, start-up options, no answer, not ending, default handlers.
+void ResetProgramState();
+
+} // namespace tintwell
