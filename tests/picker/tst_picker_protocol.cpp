@@ -108,7 +108,9 @@ private slots:
         QCOMPARE(ResultText(), u"empty"_s);
         bool waiting = false;
         QVERIFY(clickSlot(1, [this, &waiting] {
-            waiting = ResultText() == u"under way" && picker()->isVisible();
+            // The answer keeps the texts it has always been stored as.
+            waiting = ResultText() == u"under way" && State().picker.storedText() == u"no" &&
+                      picker()->isVisible();
             Click(picker(), u"Label4"_s);
         }));
         QVERIFY(waiting);
@@ -153,6 +155,7 @@ private slots:
                      }));
         QCOMPARE(returned, EmptyLook);
         QCOMPARE(ResultText(), u"cancelled"_s);
+        QCOMPARE(State().picker.storedText(), u"yes"_s);
         QVERIFY(!picker()->isVisible());
     }
 
