@@ -1,7 +1,9 @@
 #include "fade.h"
 
 #include "characters.h"
+#include "oklab.h"
 #include "pieces.h"
+#include "writing.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,15 +25,6 @@ qsizetype RoundedQuotient(qsizetype num, qsizetype den)
         ++quotient;
     return num < 0 ? -quotient : quotient;
 }
-
-// The ramp entry of every channel value: its two capital hex digits.
-constexpr std::array<quint32, 256> HexPairWords = [] {
-    constexpr char16_t digits[] = u"0123456789ABCDEF";
-    std::array<quint32, 256> words{};
-    for (int v = 0; v < 256; ++v)
-        words[v] = PairWord(digits[v >> 4], digits[v & 0xF]);
-    return words;
-}();
 
 // Sets entries first..last (inclusive) to one word, eight at a time where it can: the ramps are
 // filled far more often than anything else of the run but the markup.
@@ -75,6 +68,17 @@ void StepEntries(quint32 *entry, int count, int first, int step)
         entry[i] = HexPairWords[first + i * step];
 }
 
+constexpr char16_t FontOpen[] = u"<font color=";
+constexpr char16_t SizePart[] = u" size=";
+constexpr char16_t LinkOpen[] = u"<a href=\"";
+constexpr char16_t LinkClose[] = u"</a>";
+// Wave tags by position: raised, back to the base line, lowered, back to the base line.
+constexpr QStringView WaveTags[4] = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
+constexpr qsizetype WaveCycle = 5 + 6 + 5 + 6;
+constexpr qsizetype WavePartial[4] = {0, 5, 11, 16}; // the first n tags of a cycle
+
+} // namespace
+
 Failure TooLong(qsizetype length)
 {
     if (length > RampCapacity)
@@ -94,36 +98,6 @@ Failure TooShort(qsizetype length, int stops)
             u"文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。"_s.arg(stops).arg((stops - 1) / 2 + 1)};
 }
 
-// Appends a fixed piece of text; N counts the literal's terminating zero.
-template <std::size_t N> inline char16_t *Put(char16_t *out, const char16_t (&literal)[N])
-{
-    std::memcpy(out, literal, (N - 1) * sizeof(char16_t));
-    return out + (N - 1);
-}
-
-inline char16_t *Put(char16_t *out, QStringView text)
-{
-    if (!text.isEmpty()) // an empty text may have no data at all
-        std::memcpy(out, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
-    return out + text.size();
-}
-
-constexpr char16_t FontOpen[] = u"<font color=";
-constexpr char16_t SizePart[] = u" size=";
-constexpr char16_t LinkOpen[] = u"<a href=\"";
-constexpr char16_t LinkClose[] = u"</a>";
-template <std::size_t N> constexpr qsizetype Len(const char16_t (&)[N])
-{
-    return qsizetype(N - 1);
-}
-
-// Wave tags by position: raised, back to the base line, lowered, back to the base line.
-constexpr QStringView WaveTags[4] = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
-constexpr qsizetype WaveCycle = 5 + 6 + 5 + 6;
-constexpr qsizetype WavePartial[4] = {0, 5, 11, 16}; // the first n tags of a cycle
-
-} // namespace
-
 QString Ramp::entry(int position) const
 {
     char16_t units[2];
@@ -131,55 +105,66 @@ QString Ramp::entry(int position) const
     return QString(reinterpret_cast<const QChar *>(units), 2);
 }
 
-QString FadeEngine::stopCode(int index) const
+QString StopCodeTable::code(int index) const
 {
-    if (index < 1 || index >= int(m_stopCodes.size()))
+    if (index < 1 || index >= int(codes.size()))
         return {};
-    return QString(reinterpret_cast<const QChar *>(m_stopCodes[index].data()), 6);
+    return QString(reinterpret_cast<const QChar *>(codes[index].data()), 6);
+}
+
+QList<Color> ChosenStops(const SlotRow &row)
+{
+    QList<Color> stops;
+    for (const ColorSlot &slot : row)
+        if (slot.chosen())
+            stops.append(slot.color);
+    return stops;
 }
 
 void FadeEngine::resetTables()
 {
-    m_red.fill = 0;
-    m_green.fill = 0;
-    m_blue.fill = 0;
-    m_stopCount = 0;
+    m_tables.RedRamp.fill = 0;
+    m_tables.GreenRamp.fill = 0;
+    m_tables.BlueRamp.fill = 0;
+    m_tables.StopCodes.count = 0;
 }
 
 RunOutcome FadeEngine::BuildFadeMarkup(const SlotRow &row, QStringView text, const StyleSwitches &switches,
-                                       const OtherOptions &options, QString &output)
+                                       const OtherOptions &options, QString &output, Mixing mixing)
 {
     resetTables();
+    StopCodeTable &stops = m_tables.StopCodes;
     // Slots left empty are skipped; the chosen ones become the stops in slot order.
-    for (const SlotValue &slot : row) {
+    for (const ColorSlot &slot : row) {
         if (!slot.chosen())
             continue;
-        WriteColorCode(slot.color, m_stopCodes[++m_stopCount].data());
+        WriteColorCode(slot.color, stops.codes[++stops.count].data());
     }
-    if (m_stopCount < 2)
+    if (stops.count < 2)
         return RunOutcome::TooFewColours;
-    run(text, switches, options, output);
+    run(text, switches, options, mixing, Dialect::Font, output);
     return RunOutcome::Completed;
 }
 
-RunOutcome FadeEngine::BuildFromStops(std::span<const Color> stops, QStringView text,
+RunOutcome FadeEngine::BuildFromStops(std::span<const Color> colors, QStringView text,
                                       const StyleSwitches &switches, const OtherOptions &options,
-                                      QString &output)
+                                      QString &output, Mixing mixing, Dialect dialect)
 {
     resetTables();
-    if (stops.size() < 2)
+    if (colors.size() < 2)
         return RunOutcome::TooFewColours;
-    if (stops.size() > std::size_t(SlotCount))
+    if (colors.size() > std::size_t(SlotCount))
         throw Failure{FailureNumber::SubscriptOutOfRange,
                       u"颜色太多：最多使用 %1 种渐变颜色。"_s.arg(SlotCount)};
-    for (Color color : stops)
-        WriteColorCode(color, m_stopCodes[++m_stopCount].data());
-    run(text, switches, options, output);
+    StopCodeTable &stops = m_tables.StopCodes;
+    for (Color color : colors)
+        WriteColorCode(color, stops.codes[++stops.count].data());
+    run(text, switches, options, mixing, dialect, output);
     return RunOutcome::Completed;
 }
 
 void FadeEngine::run(QStringView text, const StyleSwitches &switches, const OtherOptions &options,
-                     QString &output)
+                     Mixing mixing, Dialect dialect, QString &output)
 {
     // The output is about to be emptied; a text that lives in it must be read from a copy.
     QString ownCopy;
@@ -196,21 +181,40 @@ void FadeEngine::run(QStringView text, const StyleSwitches &switches, const Othe
     m_unitPerCharacter = EveryUnitIsACharacter(text);
     m_length = m_unitPerCharacter ? text.size() : SplitCharacters(text, RampCapacity + 1, m_bounds);
 
-    rampPhase(m_length);
-    markupPhase(text, switches, options, output);
+    if (mixing == Mixing::Oklab)
+        oklabPhase(m_length);
+    else
+        rampPhase(m_length);
+
+    if (dialect == Dialect::Font) {
+        markupPhase(text, switches, options, output);
+        return;
+    }
+    const RunView view{m_tables.RedRamp.entries.data(),
+                       m_tables.GreenRamp.entries.data(),
+                       m_tables.BlueRamp.entries.data(),
+                       text.utf16(),
+                       m_unitPerCharacter ? nullptr : m_bounds.data(),
+                       std::min<qsizetype>(m_length, RampCapacity),
+                       m_length <= RampCapacity};
+    WriteDialect(dialect, view, switches, options, output);
+    if (!view.complete)
+        throw TooLong(m_length);
 }
 
 void FadeEngine::rampPhase(qsizetype length)
 {
-    const int segments = m_stopCount - 1;
-    m_segmentLength = RoundedQuotient(length, segments);
+    const StopCodeTable &stops = m_tables.StopCodes;
+    const int segments = stops.count - 1;
+    m_tables.SegmentLength = RoundedQuotient(length, segments);
 
     for (int k = 1; k <= segments; ++k) {
-        const QStringView from(m_stopCodes[k].data(), 6);
-        const QStringView to(m_stopCodes[k + 1].data(), 6);
+        const QStringView from(stops.codes[k].data(), 6);
+        const QStringView to(stops.codes[k + 1].data(), 6);
         // Red is the last pair of a code, green the middle one, blue the first. Each channel keeps
         // its own count, and stores it only when its segment is complete.
-        for (auto [ramp, at] : {std::pair{&m_red, 4}, std::pair{&m_green, 2}, std::pair{&m_blue, 0}}) {
+        for (auto [ramp, at] : {std::pair{&m_tables.RedRamp, 4}, std::pair{&m_tables.GreenRamp, 2},
+                                std::pair{&m_tables.BlueRamp, 0}}) {
             int count = ramp->fill;
             fillSegment(*ramp, count, from.sliced(at, 2), to.sliced(at, 2));
             ramp->fill = count;
@@ -218,7 +222,7 @@ void FadeEngine::rampPhase(qsizetype length)
     }
 
     // Positions past a ramp's last entry keep its last colour.
-    for (Ramp *ramp : {&m_red, &m_green, &m_blue})
+    for (Ramp *ramp : {&m_tables.RedRamp, &m_tables.GreenRamp, &m_tables.BlueRamp})
         FillEntries(*ramp, ramp->fill + 1, RampCapacity, ramp->entries[ramp->fill]);
 }
 
@@ -228,17 +232,18 @@ void FadeEngine::fillSegment(Ramp &ramp, int &count, QStringView from, QStringVi
 {
     const int a = HexPairValue(from);
     const int b = HexPairValue(to);
+    const qsizetype segmentLength = m_tables.SegmentLength;
     // Zero divided by zero (an empty text with equal values) fails as the division by zero it
     // also is.
-    if (m_segmentLength == 0)
-        throw TooShort(m_length, m_stopCount);
-    const qsizetype step = RoundedQuotient(b - a, m_segmentLength);
+    if (segmentLength == 0)
+        throw TooShort(m_length, m_tables.StopCodes.count);
+    const qsizetype step = RoundedQuotient(b - a, segmentLength);
 
     if (step == 0) {
         // A change of at most half a unit per character: the next stop's pair at once, as written
         // in its code.
         const quint32 pair = PairWord(to[0].unicode(), to[1].unicode());
-        const qsizetype last = count + m_segmentLength;
+        const qsizetype last = count + segmentLength;
         const qsizetype written = std::min<qsizetype>(last, RampCapacity);
         FillEntries(ramp, count + 1, written, pair);
         if (last > RampCapacity)
@@ -258,9 +263,37 @@ void FadeEngine::fillSegment(Ramp &ramp, int &count, QStringView from, QStringVi
     count += entries;
 }
 
+// OKLab mixing: character i of L (from 0) sits at t = i * (n - 1) / (L - 1) along the stops, and
+// takes the straight mix of stops k = min(floor(t), n - 2) and k + 1 at t - k. Each character's
+// colour goes straight into the three ramps, which the writers read as after the ramp phase.
+void FadeEngine::oklabPhase(qsizetype length)
+{
+    const StopCodeTable &stops = m_tables.StopCodes;
+    m_tables.SegmentLength = 0;
+    if (length == 0)
+        throw TooShort(length, stops.count);
+    if (length > RampCapacity)
+        throw TooLong(length);
+
+    std::array<oklab::Lab, SlotCount> labs;
+    for (int k = 0; k < stops.count; ++k) {
+        const QStringView code(stops.codes[k + 1].data(), 6);
+        labs[k] = oklab::FromSrgb(HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
+                                  HexPairValue(code.sliced(0, 2)));
+    }
+    oklab::MixInto(std::span(labs.data(), std::size_t(stops.count)), int(length),
+                   m_tables.RedRamp.entries.data() + 1, m_tables.GreenRamp.entries.data() + 1,
+                   m_tables.BlueRamp.entries.data() + 1);
+    for (Ramp *ramp : {&m_tables.RedRamp, &m_tables.GreenRamp, &m_tables.BlueRamp})
+        ramp->fill = int(length);
+}
+
 void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, const OtherOptions &options,
                              QString &output)
 {
+    const Ramp &red = m_tables.RedRamp;
+    const Ramp &green = m_tables.GreenRamp;
+    const Ramp &blue = m_tables.BlueRamp;
     const qsizetype length = m_length;
     // Positions past the ramps' last entry have no colour: the pieces up to there are written,
     // then the run fails without wrapping them. Knowing that in advance lets the wrappers' opening
@@ -298,7 +331,7 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
     // The first piece, with the size, and every piece whose character is more than one code unit.
     const auto piece = [&](qsizetype l) {
         out = Put(out, FontOpen);
-        for (const Ramp *ramp : {&m_red, &m_green, &m_blue}) {
+        for (const Ramp *ramp : {&red, &green, &blue}) {
             std::memcpy(out, &ramp->entries[l], 4);
             out += 2;
         }
@@ -315,8 +348,7 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
     if (pieces > 0)
         piece(1);
     if (m_unitPerCharacter) {
-        const PieceSource source{m_red.entries.data(), m_green.entries.data(), m_blue.entries.data(),
-                                 text.utf16()};
+        const PieceSource source{red.entries.data(), green.entries.data(), blue.entries.data(), text.utf16()};
         out = WriteQuickPieces(out, source, 2, pieces, switches.wave);
     } else {
         for (qsizetype l = 2; l <= pieces; ++l)
@@ -335,6 +367,47 @@ void FadeEngine::markupPhase(QStringView text, const StyleSwitches &switches, co
     if (link)
         out = Put(out, LinkClose);
     Q_ASSERT(out == reinterpret_cast<char16_t *>(output.data()) + size);
+}
+
+QString FadeText(const FadeInputs &inputs, Dialect dialect)
+{
+    FadeEngine engine;
+    QString text;
+    engine.BuildFromStops(inputs.stops, inputs.text, inputs.switches, inputs.options, text, inputs.mixing,
+                          dialect);
+    return text;
+}
+
+namespace {
+constexpr std::array<const char16_t *, 7> DialectNames = {u"font",   u"html", u"bbcode", u"minimessage",
+                                                          u"legacy", u"ansi", u"json"};
+constexpr std::array<const char16_t *, 2> MixingNames = {u"srgb", u"oklab"};
+} // namespace
+
+QString DialectName(Dialect dialect)
+{
+    return QString::fromUtf16(DialectNames[std::size_t(dialect)]);
+}
+
+std::optional<Dialect> DialectFromName(QStringView name)
+{
+    for (Dialect dialect : AllDialects)
+        if (name.compare(QStringView(DialectNames[std::size_t(dialect)]), Qt::CaseInsensitive) == 0)
+            return dialect;
+    return std::nullopt;
+}
+
+QString MixingName(Mixing mixing)
+{
+    return QString::fromUtf16(MixingNames[std::size_t(mixing)]);
+}
+
+std::optional<Mixing> MixingFromName(QStringView name)
+{
+    for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab})
+        if (name.compare(QStringView(MixingNames[std::size_t(mixing)]), Qt::CaseInsensitive) == 0)
+            return mixing;
+    return std::nullopt;
 }
 
 } // namespace tintwell

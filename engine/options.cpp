@@ -1,5 +1,7 @@
 #include "fade.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -44,6 +46,28 @@ bool IsNumericText(QStringView text)
 QString FontSizeField(const QString &typed)
 {
     return IsNumericText(typed) ? typed : u"4"_s;
+}
+
+std::optional<int> BrowserFontSize(QStringView sizeText)
+{
+    qsizetype i = 0;
+    const qsizetype end = sizeText.size();
+    const auto blank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+    };
+    while (i < end && blank(sizeText[i]))
+        ++i;
+    int sign = 0;
+    if (i < end && (sizeText[i] == u'+' || sizeText[i] == u'-'))
+        sign = sizeText[i++] == u'+' ? 1 : -1;
+    const qsizetype digitsStart = i;
+    int number = 0;
+    for (; i < end && sizeText[i] >= u'0' && sizeText[i] <= u'9'; ++i)
+        number = std::min(number * 10 + (sizeText[i].unicode() - u'0'), 1000); // far past 7 either way
+    if (i == digitsStart)
+        return std::nullopt;
+    const int size = sign == 0 ? number : 3 + sign * number;
+    return std::clamp(size, 1, 7);
 }
 
 } // namespace tintwell

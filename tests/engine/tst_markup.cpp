@@ -139,8 +139,8 @@ private slots:
             const QString markup = Markup(engine, stops, Repeat(character, length), styles);
             QString expected = styles.bold ? u"<b><i><u>"_s : QString();
             for (int l = 1; l <= length; ++l) {
-                expected += u"<font color="_s + engine.redRamp().entry(l) + engine.greenRamp().entry(l) +
-                            engine.blueRamp().entry(l) + (l == 1 ? u" size=4"_s : QString()) + u">"_s;
+                expected += u"<font color="_s + engine.RedRamp().entry(l) + engine.GreenRamp().entry(l) +
+                            engine.BlueRamp().entry(l) + (l == 1 ? u" size=4"_s : QString()) + u">"_s;
                 if (styles.wave)
                     expected += waveTags[(l - 1) % 4];
                 expected += character;

@@ -78,18 +78,18 @@ private slots:
 
         FadeEngine engine;
         Markup(engine, stops, Repeat(u"x", length));
-        QCOMPARE(engine.segmentLength(), segmentLength);
-        QCOMPARE(engine.redRamp().fill, redFill);
-        QCOMPARE(engine.greenRamp().fill, greenFill);
-        QCOMPARE(engine.blueRamp().fill, blueFill);
-        QCOMPARE(Entries(engine.redRamp(), int(red.size() / 2)), red);
-        QCOMPARE(Entries(engine.greenRamp(), int(green.size() / 2)), green);
-        QCOMPARE(Entries(engine.blueRamp(), int(blue.size() / 2)), blue);
-        QCOMPARE(engine.redRamp().entry(RampCapacity) + engine.greenRamp().entry(RampCapacity) +
-                     engine.blueRamp().entry(RampCapacity),
+        QCOMPARE(engine.SegmentLength(), segmentLength);
+        QCOMPARE(engine.RedRamp().fill, redFill);
+        QCOMPARE(engine.GreenRamp().fill, greenFill);
+        QCOMPARE(engine.BlueRamp().fill, blueFill);
+        QCOMPARE(Entries(engine.RedRamp(), int(red.size() / 2)), red);
+        QCOMPARE(Entries(engine.GreenRamp(), int(green.size() / 2)), green);
+        QCOMPARE(Entries(engine.BlueRamp(), int(blue.size() / 2)), blue);
+        QCOMPARE(engine.RedRamp().entry(RampCapacity) + engine.GreenRamp().entry(RampCapacity) +
+                     engine.BlueRamp().entry(RampCapacity),
                  tail);
         // Everything past a ramp's fill repeats its last entry.
-        for (const Ramp *ramp : {&engine.redRamp(), &engine.greenRamp(), &engine.blueRamp()})
+        for (const Ramp *ramp : {&engine.RedRamp(), &engine.GreenRamp(), &engine.BlueRamp()})
             for (int i = ramp->fill + 1; i <= RampCapacity; ++i)
                 QCOMPARE(ramp->entry(i), ramp->entry(ramp->fill));
     }

@@ -31,8 +31,8 @@ SlotRow Chosen(std::initializer_list<int> numbers)
 QStringList Stops(const FadeEngine &engine)
 {
     QStringList codes;
-    for (int i = 1; i <= engine.stopCount(); ++i)
-        codes << engine.stopCode(i);
+    for (int i = 1; i <= engine.StopCodes().count; ++i)
+        codes << engine.StopCodes().code(i);
     return codes;
 }
 
@@ -146,9 +146,9 @@ private slots:
         QCOMPARE(Markup(engine, stops, u"AB"_s), Markup(fresh, stops, u"AB"_s));
         QCOMPARE(Markup(engine, stops, u"AB"_s), u"<font color=010203 size=4>A<font color=030405>B"_s);
         for (int i = 1; i <= RampCapacity; ++i) {
-            QCOMPARE(engine.redRamp().entry(i), fresh.redRamp().entry(i));
-            QCOMPARE(engine.greenRamp().entry(i), fresh.greenRamp().entry(i));
-            QCOMPARE(engine.blueRamp().entry(i), fresh.blueRamp().entry(i));
+            QCOMPARE(engine.RedRamp().entry(i), fresh.RedRamp().entry(i));
+            QCOMPARE(engine.GreenRamp().entry(i), fresh.GreenRamp().entry(i));
+            QCOMPARE(engine.BlueRamp().entry(i), fresh.BlueRamp().entry(i));
         }
     }
 

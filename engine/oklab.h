@@ -1,0 +1,37 @@
+#pragma once
+
+// Mixing in Björn Ottosson's OKLab (2020), with the constants of his reference code and the
+// standard sRGB transfer curve both ways.
+
+#include <QtGlobal>
+
+#include <array>
+#include <span>
+
+namespace tintwell::oklab {
+
+struct Lab
+{
+    double L = 0;
+    double a = 0;
+    double b = 0;
+};
+
+// An 8-bit sRGB colour in OKLab.
+Lab FromSrgb(int red, int green, int blue);
+
+// The linear sRGB channels (red, green, blue) of an OKLab colour; outside 0..1 when the colour is
+// outside sRGB.
+std::array<double, 3> ToLinear(const Lab &color);
+
+// The 8-bit channel of a linear value: encoded with the sRGB curve, times 255, rounded half to even
+// and held to 0..255.
+int ChannelOfLinear(double linear);
+
+// The colours of `length` characters (1..1000) spread over the stops: character i (from 0) sits at
+// t = i * (n - 1) / (length - 1), and takes the straight mix of stops k = min(floor(t), n - 2) and
+// k + 1 at t - k. Writes each character's channels as ramp entries (two hex digits) from red[0],
+// green[0] and blue[0] on.
+void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *green, quint32 *blue);
+
+} // namespace tintwell::oklab

@@ -1,0 +1,356 @@
+#include "oracle.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell::oracle {
+
+namespace {
+
+struct Failed
+{
+    int number;
+};
+
+struct Rgb
+{
+    int red, green, blue;
+};
+
+QString Hex(int value, int digits)
+{
+    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
+
+QStringList Characters(const QString &text)
+{
+    QStringList characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        characters << text.mid(start, end - start);
+        start = end;
+    }
+    return characters;
+}
+
+// The ramp phase: each channel steps on its own from stop to stop, then every ramp's last entry
+// fills it to 1000.
+std::vector<Rgb> SrgbColours(const QList<Color> &stops, qsizetype length)
+{
+    const auto round = [](double x) {
+        return qsizetype(std::nearbyint(x));
+    }; // half to even
+    const qsizetype segmentLength = round(double(length) / double(stops.size() - 1));
+    std::vector<int> ramps[3];
+    for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const int a = int(stops[k] >> (8 * channel)) & 0xFF;
+            const int b = int(stops[k + 1] >> (8 * channel)) & 0xFF;
+            std::vector<int> &ramp = ramps[channel];
+            if (segmentLength == 0)
+                throw Failed{FailureNumber::DivisionByZero};
+            const qsizetype step = round(double(b - a) / double(segmentLength));
+            if (step == 0) {
+                ramp.insert(ramp.end(), std::size_t(segmentLength), b);
+            } else {
+                for (qsizetype v = a; step > 0 ? v <= b : v >= b; v += step)
+                    ramp.push_back(int(v));
+            }
+            if (ramp.size() > std::size_t(RampCapacity))
+                throw Failed{FailureNumber::SubscriptOutOfRange};
+        }
+    }
+    for (std::vector<int> &ramp : ramps)
+        ramp.resize(RampCapacity, ramp.back());
+    std::vector<Rgb> colours;
+    for (int l = 0; l < RampCapacity; ++l)
+        colours.push_back({ramps[0][l], ramps[1][l], ramps[2][l]});
+    return colours;
+}
+
+struct Lab
+{
+    double L, a, b;
+};
+
+double Linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+Lab ToLab(Color color)
+{
+    const double r = Linear(RedOf(color)), g = Linear(GreenOf(color)), b = Linear(BlueOf(color));
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+int Channel(double linear)
+{
+    const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return int(std::clamp(std::nearbyint(encoded * 255), 0.0, 255.0));
+}
+
+Rgb ToRgb(const Lab &c)
+{
+    const double l_ = c.L + 0.3963377774 * c.a + 0.2158037573 * c.b;
+    const double m_ = c.L - 0.1055613458 * c.a - 0.0638541728 * c.b;
+    const double s_ = c.L - 0.0894841775 * c.a - 1.2914855480 * c.b;
+    const double l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+    return {Channel(+4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
+            Channel(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
+            Channel(-0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s)};
+}
+
+// Character i of L sits at t = i (n - 1) / (L - 1) and mixes stops k and k + 1 at t - k.
+std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
+{
+    if (length == 0)
+        throw Failed{FailureNumber::DivisionByZero};
+    if (length > RampCapacity)
+        throw Failed{FailureNumber::SubscriptOutOfRange};
+    const qsizetype n = stops.size();
+    std::vector<Rgb> colours;
+    for (qsizetype i = 0; i < length; ++i) {
+        const double t = length == 1 ? 0.0 : double(i * (n - 1)) / double(length - 1);
+        const qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
+        const double u = t - double(k);
+        const Lab a = ToLab(stops[k]), b = ToLab(stops[k + 1]);
+        colours.push_back(ToRgb({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
+    }
+    return colours;
+}
+
+std::optional<int> SizeNumber(const QString &size)
+{
+    static const QRegularExpression number(u"^[ \\t\\n\\f\\r]*([+-]?)([0-9]+)"_s);
+    const QRegularExpressionMatch match = number.match(size);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    qint64 value = match.captured(2).toLongLong(&ok);
+    if (!ok)
+        value = 1000; // more digits than fit: far past 7 anyway
+    if (match.captured(1) == u"+"_s)
+        value = 3 + value;
+    else if (match.captured(1) == u"-"_s)
+        value = 3 - value;
+    return int(std::clamp<qint64>(value, 1, 7));
+}
+
+QString HtmlEscaped(QString text)
+{
+    return text.replace(u'&', u"&amp;"_s)
+        .replace(u'<', u"&lt;"_s)
+        .replace(u'>', u"&gt;"_s)
+        .replace(u'"', u"&quot;"_s);
+}
+
+QString JsonEscaped(const QString &text)
+{
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair) {
+            escaped += c;
+            escaped += text[++i];
+        } else if (c == u'"' || c == u'\\') {
+            escaped += u'\\';
+            escaped += c;
+        } else if (c == u'\n') {
+            escaped += u"\\n"_s;
+        } else if (c == u'\r') {
+            escaped += u"\\r"_s;
+        } else if (c == u'\t') {
+            escaped += u"\\t"_s;
+        } else if (c == u'\b') {
+            escaped += u"\\b"_s;
+        } else if (c == u'\f') {
+            escaped += u"\\f"_s;
+        } else if (c.unicode() < 0x20 || c.isSurrogate()) {
+            escaped += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Wave: raised, base line, lowered, base line, by position from 1.
+QString Waved(qsizetype l, bool wave, const QString &piece, const QString &up, const QString &upEnd,
+              const QString &down, const QString &downEnd)
+{
+    if (wave && l % 4 == 1)
+        return up + piece + upEnd;
+    if (wave && l % 4 == 3)
+        return down + piece + downEnd;
+    return piece;
+}
+
+QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
+              const OtherOptions &options)
+{
+    const QString rgb = Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
+    const QString esc(QChar(0x1B));
+    switch (dialect) {
+    case Dialect::Font: {
+        static const QString waveTags[4] = {u"<sup>"_s, u"</sup>"_s, u"<sub>"_s, u"</sub>"_s};
+        return u"<font color="_s + rgb + (l == 1 ? u" size="_s + options.fontSize : QString()) + u">"_s +
+               (switches.wave ? waveTags[(l - 1) % 4] : QString()) + x;
+    }
+    case Dialect::Html:
+        return Waved(l, switches.wave,
+                     u"<span style=\"color:#"_s + rgb + u"\">"_s + HtmlEscaped(x) + u"</span>"_s, u"<sup>"_s,
+                     u"</sup>"_s, u"<sub>"_s, u"</sub>"_s);
+    case Dialect::BbCode:
+        return Waved(l, switches.wave, u"[color=#"_s + rgb + u"]"_s + x + u"[/color]"_s, u"[sup]"_s,
+                     u"[/sup]"_s, u"[sub]"_s, u"[/sub]"_s);
+    case Dialect::MiniMessage:
+        return u"<color:#"_s + rgb + u">"_s +
+               QString(x).replace(u"\\"_s, u"\\\\"_s).replace(u"<"_s, u"\\<"_s) + u"</color>"_s;
+    case Dialect::Legacy:
+        return u"&#"_s + rgb + (switches.bold ? u"&l"_s : QString()) +
+               (switches.italic ? u"&o"_s : QString()) + (switches.underline ? u"&n"_s : QString()) + x;
+    case Dialect::Ansi:
+        return esc + u"[38;2;%1;%2;%3m"_s.arg(c.red).arg(c.green).arg(c.blue) + x;
+    case Dialect::Json:
+        return u"{\"text\":\""_s + JsonEscaped(x) + u"\",\"color\":\"#"_s + rgb + u"\""_s +
+               (switches.bold ? u",\"bold\":true"_s : QString()) +
+               (switches.italic ? u",\"italic\":true"_s : QString()) +
+               (switches.underline ? u",\"underlined\":true"_s : QString()) +
+               (options.hyperlink == 1 ? u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\""_s +
+                                             JsonEscaped(options.target) + u"\"}"_s
+                                       : QString()) +
+               u"}"_s;
+    }
+    return {};
+}
+
+// Wraps the pieces, innermost wrapper first.
+QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const OtherOptions &options)
+{
+    const bool link = options.hyperlink == 1;
+    const QString &target = options.target;
+    const std::optional<int> size = SizeNumber(options.fontSize);
+    const QString esc(QChar(0x1B));
+    const auto around = [&](bool on, const QString &open, const QString &close) {
+        if (on)
+            text = open + text + close;
+    };
+    static const QString keywords[7] = {u"x-small"_s, u"small"_s,    u"medium"_s,   u"large"_s,
+                                        u"x-large"_s, u"xx-large"_s, u"xxx-large"_s};
+    switch (dialect) {
+    case Dialect::Font:
+        around(switches.underline, u"<u>"_s, u"</u>"_s);
+        around(switches.italic, u"<i>"_s, u"</i>"_s);
+        around(switches.bold, u"<b>"_s, u"</b>"_s);
+        around(link, u"<a href=\""_s + target + u"\">"_s, u"</a>"_s);
+        break;
+    case Dialect::Html:
+        around(size.has_value(), u"<span style=\"font-size:"_s + keywords[size.value_or(1) - 1] + u"\">"_s,
+               u"</span>"_s);
+        around(switches.underline, u"<u>"_s, u"</u>"_s);
+        around(switches.italic, u"<i>"_s, u"</i>"_s);
+        around(switches.bold, u"<b>"_s, u"</b>"_s);
+        around(link, u"<a href=\""_s + HtmlEscaped(target) + u"\">"_s, u"</a>"_s);
+        break;
+    case Dialect::BbCode:
+        around(size.has_value(), u"[size=%1]"_s.arg(size.value_or(0)), u"[/size]"_s);
+        around(switches.underline, u"[u]"_s, u"[/u]"_s);
+        around(switches.italic, u"[i]"_s, u"[/i]"_s);
+        around(switches.bold, u"[b]"_s, u"[/b]"_s);
+        around(link, u"[url="_s + target + u"]"_s, u"[/url]"_s);
+        break;
+    case Dialect::MiniMessage:
+        around(switches.underline, u"<u>"_s, u"</u>"_s);
+        around(switches.italic, u"<i>"_s, u"</i>"_s);
+        around(switches.bold, u"<b>"_s, u"</b>"_s);
+        around(link,
+               u"<click:open_url:'"_s +
+                   QString(target).replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s) + u"'>"_s,
+               u"</click>"_s);
+        break;
+    case Dialect::Legacy:
+        break;
+    case Dialect::Ansi:
+        around(link, esc + u"]8;;"_s + target + esc + u"\\"_s, esc + u"]8;;"_s + esc + u"\\"_s);
+        text = (switches.bold ? esc + u"[1m"_s : QString()) + (switches.italic ? esc + u"[3m"_s : QString()) +
+               (switches.underline ? esc + u"[4m"_s : QString()) + text + esc + u"[0m"_s;
+        break;
+    case Dialect::Json:
+        text = u"["_s + text + u"]"_s;
+        break;
+    }
+    return text;
+}
+
+} // namespace
+
+Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+           const OtherOptions &options, Mixing mixing, Dialect dialect)
+{
+    if (stops.size() < 2)
+        return {std::nullopt, 0, true};
+    if (stops.size() > SlotCount)
+        return {std::nullopt, FailureNumber::SubscriptOutOfRange, false};
+
+    const QStringList characters = Characters(text);
+    std::vector<Rgb> colours;
+    try {
+        colours = mixing == Mixing::Oklab ? OklabColours(stops, characters.size())
+                                          : SrgbColours(stops, characters.size());
+    } catch (const Failed &failed) {
+        return {QString(), failed.number, false};
+    }
+
+    QStringList pieces;
+    for (qsizetype l = 1; l <= characters.size() && l <= RampCapacity; ++l)
+        pieces << Piece(dialect, l, colours[std::size_t(l - 1)], characters[l - 1], switches, options);
+    const QString joined = pieces.join(dialect == Dialect::Json ? u","_s : QString());
+    if (characters.size() > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
+        return {joined, FailureNumber::SubscriptOutOfRange, false};
+    return {Wrapped(dialect, joined, switches, options), 0, false};
+}
+
+Result Run(const SlotRow &row, const QString &text, const StyleSwitches &switches,
+           const OtherOptions &options, Mixing mixing, Dialect dialect)
+{
+    QList<Color> stops;
+    for (const ColorSlot &slot : row)
+        if (slot.tag != u"a"_s)
+            stops << slot.color;
+    return Run(stops, text, switches, options, mixing, dialect);
+}
+
+Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+                 const OtherOptions &options, Mixing mixing, Dialect dialect, const QString &previous)
+{
+    FadeEngine engine;
+    QString output = previous;
+    Result result;
+    try {
+        result.tooFewColours = engine.BuildFromStops(stops, text, switches, options, output, mixing,
+                                                     dialect) == RunOutcome::TooFewColours;
+    } catch (const Failure &failure) {
+        result.failure = failure.number;
+    }
+    if (output != previous)
+        result.output = output;
+    return result;
+}
+
+} // namespace tintwell::oracle

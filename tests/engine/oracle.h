@@ -1,0 +1,33 @@
+#pragma once
+
+// A second generator, written as plainly as the rules read, with none of the engine's shortcuts:
+// the tests and the fuzzer hold the engine to it byte for byte.
+
+#include "fade.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tintwell::oracle {
+
+struct Result
+{
+    std::optional<QString> output; // none: the run left the output as it was
+    int failure = 0;               // 0 when the run completed or was refused
+    bool tooFewColours = false;
+};
+
+Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+           const OtherOptions &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
+
+// The run from the slot row: the stops are the chosen slots' colours, in slot order.
+Result Run(const SlotRow &row, const QString &text, const StyleSwitches &switches,
+           const OtherOptions &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
+
+// The engine's run over the same inputs, in the same terms; `previous` is what the output held.
+Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+                 const OtherOptions &options, Mixing mixing, Dialect dialect,
+                 const QString &previous = QStringLiteral("previous"));
+
+} // namespace tintwell::oracle

@@ -1,0 +1,192 @@
+// The engine against the plain generator of oracle.cpp, byte for byte, in every dialect and both
+// mixings: the same output, the same failure number, the same partial output after a failure.
+
+#include "oracle.h"
+#include "support.h"
+
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+using namespace tintwell::test;
+
+namespace {
+
+OtherOptions Options(const QString &size, int hyperlink, const QString &target)
+{
+    OtherOptions options;
+    options.fontSize = size;
+    options.hyperlink = hyperlink;
+    options.target = target;
+    return options;
+}
+
+QString Describe(const oracle::Result &result)
+{
+    if (result.tooFewColours)
+        return u"too few colours"_s;
+    QString text = result.output ? u"\""_s + result.output->left(300) + u"\""_s : u"(untouched)"_s;
+    if (result.output && result.output->size() > 300)
+        text += u"... (%1 units)"_s.arg(result.output->size());
+    return u"failure %1, %2"_s.arg(result.failure).arg(text);
+}
+
+// Empty when the engine and the oracle agree on every dialect and mixing; otherwise the first
+// difference.
+QString Disagreement(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+                     const OtherOptions &options)
+{
+    for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
+        for (Dialect dialect : AllDialects) {
+            const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect);
+            const oracle::Result actual = oracle::EngineRun(stops, text, switches, options, mixing, dialect);
+            if (expected.output != actual.output || expected.failure != actual.failure ||
+                expected.tooFewColours != actual.tooFewColours)
+                return u"%1/%2:\n  engine %3\n  oracle %4"_s.arg(DialectName(dialect), MixingName(mixing),
+                                                                 Describe(actual), Describe(expected));
+        }
+    }
+    return {};
+}
+
+QList<Color> Alternating(int count, Color a, Color b)
+{
+    QList<Color> stops;
+    for (int i = 0; i < count; ++i)
+        stops << (i % 2 ? b : a);
+    return stops;
+}
+
+} // namespace
+
+class TestOracle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void engineMatchesOracle_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("hyperlink");
+        QTest::addColumn<QString>("target");
+
+        const QList<Color> rgb{Red, Green, Blue};
+        const QList<Color> redBlue{Red, Blue};
+        QTest::newRow("plain ASCII") << rgb << u"ABCD"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("every switch, size and link")
+            << rgb << u"Hello, world"_s << u"wbui"_s << u"+2"_s << 1 << u"page.htm"_s;
+        QTest::newRow("Chinese") << redBlue << u"渐变文字生成器为网页写出彩色的一行"_s << u"w"_s << u"4"_s
+                                 << 0 << QString();
+        QTest::newRow("clusters: accents, emoji sequences, flags")
+            << rgb << u"e\u0301👨‍👩‍👧👍🏽🇨🇳a\u0308\u0301x"_s << u"wb"_s << u"4"_s << 0
+            << QString();
+        QTest::newRow("characters every dialect treats specially")
+            << redBlue << u"<>&\"'\\[]#§ \t\n\u001b\u007f"_s << u"wbui"_s << u"4"_s << 1 << u"a\"<b>'\\&x"_s;
+        QTest::newRow("lone surrogates")
+            << redBlue << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << QString() << u"4"_s << 1
+            << QString(QChar(0xDFFF));
+        QTest::newRow("link with an empty target") << rgb << u"AB"_s << u"u"_s << u"4"_s << 1 << QString();
+        QTest::newRow("link flag other than 1") << rgb << u"ABC"_s << u"b"_s << u"4"_s << 2 << u"x"_s;
+        for (const QString &size : {u" 5"_s, u"-0"_s, u"1e3"_s, u".5"_s, u"-9"_s, u"99999999999999999999"_s})
+            QTest::addRow("size \"%s\"", qPrintable(size))
+                << rgb << u"ABCDE"_s << QString() << size << 0 << QString();
+        for (int n = 2; n <= SlotCount; ++n) {
+            QList<Color> stops;
+            for (int i = 0; i < n; ++i)
+                stops << MakeColor(37 * i, 255 - 23 * i, (91 * i) % 256);
+            QTest::addRow("%d stops", n)
+                << stops << Repeat(u"ab渐", 20) << u"wi"_s << u"4"_s << 0 << QString();
+        }
+        QTest::newRow("one stop") << QList<Color>{Red} << u"AB"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("twelve stops")
+            << QList<Color>(12, Red) << u"AB"_s << QString() << u"4"_s << 0 << QString();
+
+        // Lengths around the failures.
+        QTest::newRow("empty text") << redBlue << QString() << u"wbui"_s << u"4"_s << 1 << u"t"_s;
+        QTest::newRow("one character, two stops") << redBlue << u"X"_s << u"w"_s << u"4"_s << 0 << QString();
+        QTest::newRow("one character, three stops") << rgb << u"X"_s << u"w"_s << u"4"_s << 0 << QString();
+        QTest::newRow("two characters, five stops")
+            << QList<Color>{Red, Green, Blue, Red, Green} << u"XY"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("509 characters")
+            << redBlue << Repeat(u"x", 509) << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("510 characters")
+            << redBlue << Repeat(u"x", 510) << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("1000 characters, every option")
+            << rgb << Repeat(u"渐x", 500) << u"wbui"_s << u"4"_s << 1 << u"t"_s;
+        QTest::newRow("700 characters over eleven alternating stops")
+            << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString() << u"4"_s << 0
+            << QString();
+        const QList<Color> fitting{Red, MakeColor(0, 0, 200), MakeColor(0, 120, 0)};
+        for (const QString &character : {u"x"_s, u"渐"_s, u"😀"_s, u"e\u0301"_s})
+            QTest::addRow("1001 of \"%s\": partial output", qPrintable(character))
+                << fitting << Repeat(character, 1001) << u"wbui"_s << u"4"_s << 1 << u"t"_s;
+        QTest::newRow("1500 characters")
+            << redBlue << Repeat(u"x", 1500) << u"w"_s << u"4"_s << 0 << QString();
+    }
+    void engineMatchesOracle()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(QString, text);
+        QFETCH(QString, switches);
+        QFETCH(QString, size);
+        QFETCH(int, hyperlink);
+        QFETCH(QString, target);
+        const QString difference =
+            Disagreement(stops, text, Switches(switches), Options(size, hyperlink, target));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The slot row collects the same stops the oracle collects.
+    void slotRun_matchesOracle()
+    {
+        SlotRow row;
+        row[1] = {Red, u"t"_s};
+        row[4] = {MakeColor(10, 20, 30), u"A"_s};
+        row[10] = {Blue, u""_s};
+        for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
+            FadeEngine engine;
+            QString output;
+            QCOMPARE(engine.BuildFadeMarkup(row, u"abcdef"_s, Switches(u"wb"), {}, output, mixing),
+                     RunOutcome::Completed);
+            QCOMPARE(output, oracle::Run(row, u"abcdef"_s, Switches(u"wb"), {}, mixing).output);
+        }
+    }
+
+    // Random runs, the same every time: random stops, texts drawn from characters that each
+    // dialect treats differently, random switches and options, lengths mostly short and sometimes
+    // near the limits.
+    void randomRuns_matchOracle()
+    {
+        const QStringList alphabet{u"a"_s,  u"Z"_s,  u" "_s,       u"<"_s,        u"&"_s,      u"\""_s,
+                                   u"'"_s,  u"\\"_s, u"["_s,       u"\t"_s,       u"\u001b"_s, u"渐"_s,
+                                   u"。"_s, u"😀"_s,  u"e\u0301"_s, u"👍🏽"_s, u"🇨🇳"_s};
+        const QStringList sizes{u"4"_s, u"+2"_s, u"-1"_s, u" 7"_s, u"1.5"_s, u".5"_s};
+        QRandomGenerator random(20240611);
+        for (int round = 0; round < 200; ++round) {
+            QList<Color> stops;
+            const int n = random.bounded(1, 13);
+            for (int i = 0; i < n; ++i)
+                stops << Color(random.bounded(0x1000000));
+            const int lengths[] = {random.bounded(0, 12), random.bounded(0, 120), random.bounded(990, 1010)};
+            const int length = lengths[random.bounded(3) == 0 ? random.bounded(1, 3) : 0];
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(alphabet.size())];
+            StyleSwitches switches;
+            switches.wave = random.bounded(2);
+            switches.bold = random.bounded(2);
+            switches.italic = random.bounded(2);
+            switches.underline = random.bounded(2);
+            const OtherOptions options = Options(sizes[random.bounded(sizes.size())], random.bounded(2),
+                                                 alphabet[random.bounded(alphabet.size())]);
+            const QString difference = Disagreement(stops, text, switches, options);
+            QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(difference)));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestOracle)
+#include "tst_oracle.moc"
