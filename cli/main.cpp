@@ -1,9 +1,10 @@
-// tintwell-cli: the fade markup generator for scripts and static-site builds.
+// tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
 #include "fade.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -18,34 +19,24 @@ using namespace tintwell;
 
 namespace {
 
-constexpr char Usage[] =
-    "Usage: tintwell-cli [--wave] [--bold] [--italic] [--underline] [--size TEXT] [--link TARGET]\n"
-    "                    [--text TEXT] COLOR COLOR [COLOR ...]\n"
-    "\n"
-    "Writes one line of HTML in which every character of the text has its own\n"
-    "<font color=...> tag, so that the text fades through the colours in the order given.\n"
-    "\n"
-    "  --text TEXT     the text; without it, standard input (UTF-8) without its final line break\n"
-    "  --size TEXT     font size on the first tag: a number is kept exactly as typed,\n"
-    "                  anything else becomes 4 (the default)\n"
-    "  --link TARGET   wrap the whole markup in a link to TARGET\n"
-    "  --wave          raise and lower the characters in turn\n"
-    "  --bold          wrap the markup in <b>\n"
-    "  --italic        wrap the markup in <i>\n"
-    "  --underline     wrap the markup in <u>\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "Options take their value as the next argument or after '=' (--size=+2); '--' ends the options.\n"
-    "COLOR: two to eleven of #RRGGBB, RRGGBB, #RGB or a CSS colour name (red, navy), in any case.\n"
-    "Nothing in the text is escaped. At most 1000 characters per run.\n"
-    "\n"
-    "Exit status: 0 markup written; 1 the run failed (\"error N: ...\" on standard error,\n"
-    "nothing on standard output); 2 bad usage.\n";
+constexpr char Program[] = "tintwell-cli";
 
+// What each dialect is for, shown in the help beside an example.
+const char *const DialectUses[] = {
+    "the window's markup; nothing escaped",
+    "HTML5 spans; & < > \" escaped",
+    "forums",
+    "Minecraft chat (Adventure); no wave or size",
+    "&#RRGGBB colour codes; no wave, size or link",
+    "24-bit terminal colour; no wave or size",
+    "one object per character",
+};
+
+// A reason for exit status 2.
 struct UsageError
 {
     QString reason;
+    bool suggestHelp = true;
 };
 
 struct Request
@@ -54,6 +45,8 @@ struct Request
     OtherOptions options;
     std::optional<QString> text;
     std::vector<Color> stops;
+    Dialect dialect = Dialect::Font;
+    Mixing mixing = Mixing::Srgb;
     bool help = false;
     bool version = false;
 };
@@ -62,6 +55,45 @@ void Write(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// The 1-based offset of the first byte that does not begin a well-formed UTF-8 sequence (an
+// overlong form, a surrogate, a code point past U+10FFFF, a stray continuation byte or a sequence
+// cut short all count), or 0 when every byte is in place.
+qsizetype FirstBadUtf8Byte(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07, least = 0x10000;
+        } else {
+            return i + 1;
+        }
+        if (i + length > size)
+            return i + 1;
+        for (int k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i + 1;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i + 1;
+        i += length;
+    }
+    return 0;
 }
 
 // #RRGGBB, RRGGBB, #RGB, or a CSS colour name.
@@ -98,127 +130,255 @@ std::optional<Color> ParseColour(const QString &text)
     return MakeColor(colour.red(), colour.green(), colour.blue());
 }
 
-Request Parse(const QStringList &arguments)
+class Options
 {
+public:
+    QCommandLineOption text{u"text"_s, {}, u"TEXT"_s};
+    QCommandLineOption format{u"format"_s, {}, u"NAME"_s};
+    QCommandLineOption mix{u"mix"_s, {}, u"NAME"_s};
+    QCommandLineOption size{u"size"_s, {}, u"TEXT"_s};
+    QCommandLineOption link{u"link"_s, {}, u"TARGET"_s};
+    QCommandLineOption reverse{u"reverse"_s};
+    QCommandLineOption wave{u"wave"_s};
+    QCommandLineOption bold{u"bold"_s};
+    QCommandLineOption italic{u"italic"_s};
+    QCommandLineOption underline{u"underline"_s};
+    QCommandLineOption help{{u"h"_s, u"help"_s}};
+    QCommandLineOption version{u"version"_s};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {text, format, mix, size, link, reverse, wave, bold, italic, underline, help, version};
+    }
+
+    // Whether --NAME takes a value.
+    bool takesValue(QStringView name) const
+    {
+        for (const QCommandLineOption &option : all())
+            if (!option.valueName().isEmpty() && option.names().contains(name))
+                return true;
+        return false;
+    }
+};
+
+QString NameList(const QStringList &names)
+{
+    return names.join(u", "_s);
+}
+
+QStringList DialectNames()
+{
+    QStringList names;
+    for (Dialect dialect : AllDialects)
+        names << DialectName(dialect);
+    return names;
+}
+
+// Arguments and the text are UTF-8. Bytes that are not would become replacement characters and
+// the output would silently differ from what was given, so they are refused. The offset counts
+// within the option's value where the argument is one.
+QStringList DecodeArguments(int argc, char **argv, const Options &options)
+{
+    QStringList arguments{QString::fromUtf8(argv[0])};
+    bool optionsEnd = false;
+    const auto check = [](QByteArrayView bytes, const QString &what) {
+        if (const qsizetype bad = FirstBadUtf8Byte(bytes))
+            throw UsageError{u"%1 is not valid UTF-8 (byte %2)"_s.arg(what).arg(bad), false};
+    };
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (!optionsEnd && argument == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && argument.startsWith("--")) {
+            const qsizetype equals = argument.indexOf('=');
+            const QByteArrayView name = argument.sliced(2, (equals < 0 ? argument.size() : equals) - 2);
+            if (FirstBadUtf8Byte(name) == 0) {
+                const QString option = u"--"_s + QString::fromUtf8(name);
+                if (equals >= 0) {
+                    check(argument.sliced(equals + 1), u"argument "_s + option);
+                    arguments << QString::fromUtf8(argument);
+                    continue;
+                }
+                if (options.takesValue(option.sliced(2)) && i + 1 < argc) {
+                    arguments << option;
+                    check(QByteArrayView(argv[++i]), u"argument "_s + option);
+                    arguments << QString::fromUtf8(argv[i]);
+                    continue;
+                }
+            }
+        }
+        check(argument, u"argument %1"_s.arg(i));
+        arguments << QString::fromUtf8(argument);
+    }
+    return arguments;
+}
+
+Request Parse(const QStringList &arguments, const Options &o)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.addOptions(o.all());
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString &name = unknown.first();
+            throw UsageError{u"unknown option '%1%2'"_s.arg(name.size() == 1 ? u"-"_s : u"--"_s, name)};
+        }
+        // "Missing value after '--size'.", "Unexpected value after '--wave'."
+        QString reason = parser.errorText();
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        throw UsageError{reason};
+    }
+
     Request request;
-    bool options = true;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (options && argument == u"--"_s) {
-            options = false;
-            continue;
-        }
-        if (options && argument.startsWith(u"--"_s)) {
-            const qsizetype equals = argument.indexOf(u'=');
-            const QString name = argument.sliced(2, (equals < 0 ? argument.size() : equals) - 2);
-            std::optional<QString> value;
-            if (equals >= 0)
-                value = argument.sliced(equals + 1);
+    request.help = parser.isSet(o.help);
+    request.version = parser.isSet(o.version);
+    if (request.help || request.version)
+        return request;
 
-            const auto flag = [&](bool &target) {
-                if (value)
-                    throw UsageError{u"option --%1 takes no value"_s.arg(name)};
-                target = true;
-            };
-            const auto takeValue = [&]() -> QString {
-                if (value)
-                    return *value;
-                if (i + 1 >= arguments.size())
-                    throw UsageError{u"option --%1 needs a value"_s.arg(name)};
-                return arguments[++i];
-            };
+    request.switches.wave = parser.isSet(o.wave);
+    request.switches.bold = parser.isSet(o.bold);
+    request.switches.italic = parser.isSet(o.italic);
+    request.switches.underline = parser.isSet(o.underline);
+    if (parser.isSet(o.size))
+        request.options.fontSize = FontSizeField(parser.value(o.size));
+    if (parser.isSet(o.link)) {
+        request.options.hyperlink = 1;
+        request.options.target = parser.value(o.link);
+    }
+    if (parser.isSet(o.text))
+        request.text = parser.value(o.text);
+    if (parser.isSet(o.format)) {
+        const std::optional<Dialect> dialect = DialectFromName(parser.value(o.format));
+        if (!dialect)
+            throw UsageError{
+                u"unknown format '%1' (formats: %2)"_s.arg(parser.value(o.format), NameList(DialectNames()))};
+        request.dialect = *dialect;
+    }
+    if (parser.isSet(o.mix)) {
+        const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
+        if (!mixing)
+            throw UsageError{u"unknown mix '%1' (mixes: %2, %3)"_s.arg(
+                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab))};
+        request.mixing = *mixing;
+    }
 
-            if (name == u"wave"_s)
-                flag(request.switches.wave);
-            else if (name == u"bold"_s)
-                flag(request.switches.bold);
-            else if (name == u"italic"_s)
-                flag(request.switches.italic);
-            else if (name == u"underline"_s)
-                flag(request.switches.underline);
-            else if (name == u"help"_s)
-                flag(request.help);
-            else if (name == u"version"_s)
-                flag(request.version);
-            else if (name == u"size"_s)
-                request.options.fontSize = FontSizeField(takeValue());
-            else if (name == u"link"_s) {
-                request.options.hyperlink = 1;
-                request.options.target = takeValue();
-            } else if (name == u"text"_s)
-                request.text = takeValue();
-            else
-                throw UsageError{u"unknown option '%1'"_s.arg(argument)};
-            continue;
-        }
-        if (options && argument == u"-h"_s) {
-            request.help = true;
-            continue;
-        }
-        if (options && argument.size() > 1 && argument.startsWith(u'-'))
-            throw UsageError{u"unknown option '%1'"_s.arg(argument)};
+    for (const QString &argument : parser.positionalArguments()) {
         const std::optional<Color> colour = ParseColour(argument);
         if (!colour)
             throw UsageError{u"cannot read the colour '%1'"_s.arg(argument)};
         request.stops.push_back(*colour);
     }
-    if (request.help || request.version)
-        return request;
     if (request.stops.size() < 2)
         throw UsageError{u"give at least two colours"_s};
     if (request.stops.size() > std::size_t(SlotCount))
         throw UsageError{u"give at most %1 colours, not %2"_s.arg(SlotCount).arg(request.stops.size())};
+    if (parser.isSet(o.reverse))
+        std::reverse(request.stops.begin(), request.stops.end());
     return request;
 }
 
-QString ReadStandardInput()
+QString Help()
 {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(input.readAll());
-    if (text.startsWith(QChar(0xFEFF))) // a byte-order mark is not part of the text
-        text.remove(0, 1);
-    if (text.endsWith(u'\n'))
-        text.chop(text.endsWith(u"\r\n"_s) ? 2 : 1);
-    return text;
+    QString help = uR"(Usage: tintwell-cli [OPTION]... COLOR COLOR [COLOR]...
+
+Writes one line in which every character of the text has its own colour, so that the
+text fades through the colours in the order given.
+
+  --text TEXT      the text; without it, standard input without its final line break
+  --format NAME    what to write around each character: one of the formats below
+                   (default font)
+  --mix NAME       srgb (default): each channel steps on its own, as the window does;
+                   oklab: even steps in the OKLab colour space, every colour reached
+  --reverse        use the colours in reverse order
+  --size TEXT      font size: a number is kept exactly as typed, anything else
+                   becomes 4 (the default); html and bbcode take the size a browser
+                   reads from it
+  --link TARGET    make the whole a link to TARGET
+  --wave           raise and lower the characters in turn (font, html, bbcode)
+  --bold           bold
+  --italic         italic
+  --underline      underline
+  -h, --help       show this help and exit
+  --version        show the version and exit
+
+Options take their value as the next argument or after '=' (--size=+2); '--' ends
+the options. COLOR: two to eleven of #RRGGBB, RRGGBB, #RGB or a CSS colour name
+(red, navy), in any case. The text and the arguments are UTF-8. At most 1000
+characters per run.
+
+Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
+)"_s;
+    FadeInputs example{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hi"_s, {}, {}, Mixing::Srgb};
+    for (Dialect dialect : AllDialects) {
+        const QString text = FadeText(example, dialect).replace(QChar(0x1B), u"\\e"_s);
+        help += u"  %1 %2\n                %3\n"_s.arg(DialectName(dialect), -13)
+                    .arg(QString::fromUtf8(DialectUses[std::size_t(dialect)]), text);
+    }
+    help += uR"(
+Exit status: 0 written; 1 the run failed ("error N: ..." on standard error, nothing
+on standard output); 2 bad usage, or bytes that are not UTF-8.
+)"_s;
+    return help;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-
+    const Options options;
     Request request;
     try {
-        request = Parse(arguments);
+        request = Parse(DecodeArguments(argc, argv, options), options);
     } catch (const UsageError &error) {
-        Write(stderr, u"tintwell-cli: %1\n"_s.arg(error.reason));
-        std::fputs(Usage, stderr);
+        Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program), error.reason));
+        if (error.suggestHelp)
+            Write(stderr, u"Try '%1 --help'.\n"_s.arg(QString::fromUtf8(Program)));
         return 2;
     }
     if (request.help) {
-        std::fputs(Usage, stdout);
-        return 0;
+        Write(stdout, Help());
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (request.version) {
         std::puts("tintwell-cli " TINTWELL_VERSION);
         return 0;
     }
 
-    const QString text = request.text ? *request.text : ReadStandardInput();
+    QString text;
+    if (request.text) {
+        text = *request.text;
+    } else {
+        QFile input;
+        const QByteArray bytes = input.open(stdin, QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+        if (const qsizetype bad = FirstBadUtf8Byte(bytes)) {
+            Write(stderr,
+                  u"%1: standard input is not valid UTF-8 (byte %2)\n"_s.arg(QString::fromUtf8(Program))
+                      .arg(bad));
+            return 2;
+        }
+        text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF))) // a byte-order mark is not part of the text
+            text.remove(0, 1);
+        if (text.endsWith(u'\n'))
+            text.chop(text.endsWith(u"\r\n"_s) ? 2 : 1);
+    }
+
     FadeEngine engine;
-    QString markup;
+    QString output;
     try {
-        engine.BuildFromStops(request.stops, text, request.switches, request.options, markup);
+        engine.BuildFromStops(request.stops, text, request.switches, request.options, output, request.mixing,
+                              request.dialect);
     } catch (const Failure &failure) {
-        Write(stderr, u"tintwell-cli: error %1: %2\n"_s.arg(failure.number).arg(failure.description));
+        Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
+                          .arg(failure.number)
+                          .arg(failure.description));
         return 1;
     }
-    markup.append(u'\n');
-    Write(stdout, markup);
+    output.append(u'\n');
+    Write(stdout, output);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,6 +20,32 @@ Result RunCli(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
     process.start(QStringLiteral(TINTWELL_CLI), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    Result result;
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// The same with the arguments as raw bytes, which need not be UTF-8: a shell builds them with
+// printf from octal escapes.
+Result RunCliBytes(const QList<QByteArray> &arguments, const QByteArray &input = {})
+{
+    QByteArray script = "exec \"$0\"";
+    for (const QByteArray &argument : arguments) {
+        script += " \"$(printf '";
+        for (char byte : argument)
+            script += '\\' + QByteArray::number(uchar(byte), 8).rightJustified(3, '0');
+        script += "')\"";
+    }
+    QProcess process;
+    process.start(u"/bin/sh"_s, {u"-c"_s, QString::fromLatin1(script), QStringLiteral(TINTWELL_CLI)});
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -172,10 +200,18 @@ private slots:
         QTest::newRow("name with a blank") << QStringList{u"--text"_s, u"AB"_s, u"light blue"_s, u"red"_s}
                                            << QByteArray("colour 'light blue'");
         QTest::newRow("value missing")
-            << QStringList{u"red"_s, u"blue"_s, u"--size"_s} << QByteArray("--size needs a value");
-        QTest::newRow("flag given a value")
-            << QStringList{u"--wave=1"_s, u"red"_s, u"blue"_s} << QByteArray("--wave takes no value");
+            << QStringList{u"red"_s, u"blue"_s, u"--size"_s} << QByteArray("missing value after '--size'");
+        QTest::newRow("flag given a value") << QStringList{u"--wave=1"_s, u"red"_s, u"blue"_s}
+                                            << QByteArray("unexpected value after '--wave'");
+        QTest::newRow("unknown format, naming those there are")
+            << QStringList{u"--format"_s, u"rtf"_s, u"red"_s, u"blue"_s}
+            << QByteArray(
+                   "unknown format 'rtf' (formats: font, html, bbcode, minimessage, legacy, ansi, json)");
+        QTest::newRow("unknown mix, naming those there are")
+            << QStringList{u"--mix=lab"_s, u"red"_s, u"blue"_s}
+            << QByteArray("unknown mix 'lab' (mixes: srgb, oklab)");
     }
+    // One line with the reason, one pointing to the help; the usage itself only with --help.
     void badUsage_exitsTwo()
     {
         QFETCH(QStringList, arguments);
@@ -184,9 +220,134 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.out, QByteArray());
         const QList<QByteArray> lines = result.err.split('\n');
-        QVERIFY2(lines.first().startsWith("tintwell-cli: ") && lines.first().contains(reason),
-                 result.err.constData());
-        QVERIFY(lines.at(1).startsWith("Usage: tintwell-cli "));
+        QCOMPARE(lines.size(), 3); // the last one empty, after the final line break
+        QVERIFY2(lines[0].startsWith("tintwell-cli: ") && lines[0].contains(reason), result.err.constData());
+        QCOMPARE(lines[1], QByteArray("Try 'tintwell-cli --help'."));
+    }
+
+    // Bytes that are not UTF-8 would turn into replacement characters and change the output
+    // without a word: they are refused, naming where the first one is (counting from 1, within
+    // the option's value for an option).
+    void notUtf8_exitsTwo_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("error");
+        const QList<QByteArray> colours{"red", "blue"};
+        const auto input = [&](const char *name, const QByteArray &bytes, int at) {
+            QTest::newRow(name) << colours << bytes
+                                << "tintwell-cli: standard input is not valid UTF-8 (byte " +
+                                       QByteArray::number(at) + ")\n";
+        };
+        input("input: Latin-1 byte", "caf\xe9\n", 4);
+        input("input: stray continuation byte", "ab\x80", 3);
+        input("input: sequence cut short at the end", "\xe6\xb8\x90\xe5\x8f", 4);
+        input("input: sequence broken by ASCII", "a\xe6\xb8z", 2);
+        input("input: overlong slash", "a\xc0\xaf", 2);
+        input("input: encoded surrogate", "\xed\xa0\x80", 1);
+        input("input: past U+10FFFF", "\xf4\x90\x80\x80", 1);
+        input("input: after a byte-order mark",
+              "\xef\xbb\xbf"
+              "A\xff",
+              5);
+        QTest::newRow("--text value")
+            << QList<QByteArray>{"--text", "ab\xffz", "red", "blue"} << QByteArray()
+            << QByteArray("tintwell-cli: argument --text is not valid UTF-8 (byte 3)\n");
+        QTest::newRow("--text=value")
+            << QList<QByteArray>{"--text=\xc3(", "red", "blue"} << QByteArray()
+            << QByteArray("tintwell-cli: argument --text is not valid UTF-8 (byte 1)\n");
+        QTest::newRow("--link value")
+            << QList<QByteArray>{"--link", "\x80", "--text", "A", "red", "blue"} << QByteArray()
+            << QByteArray("tintwell-cli: argument --link is not valid UTF-8 (byte 1)\n");
+        QTest::newRow("a colour") << QList<QByteArray>{"--text", "AB", "re\xe9", "blue"} << QByteArray()
+                                  << QByteArray("tintwell-cli: argument 3 is not valid UTF-8 (byte 3)\n");
+    }
+    void notUtf8_exitsTwo()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, error);
+        const Result result = RunCliBytes(arguments, input);
+        QCOMPARE(result.err, error);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.exitCode, 2);
+    }
+
+    // Well-formed UTF-8 of every length goes through, given as bytes.
+    void utf8Bytes_accepted()
+    {
+        const QByteArray text = "a\xc3\xa9\xe6\xb8\x90\xf0\x9f\x98\x80"; // a é 渐 😀
+        const Result fromInput = RunCliBytes({"red", "blue"}, text);
+        const Result fromArgument = RunCliBytes({"--text", text, "red", "blue"});
+        QCOMPARE(fromInput.exitCode, 0);
+        QCOMPARE(fromArgument.out, fromInput.out);
+        QVERIFY(fromInput.out.endsWith("\xf0\x9f\x98\x80\n"));
+    }
+
+    // Every format, through the command line: the engine's own tests hold the details.
+    void formats_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("output");
+        const QStringList hi{u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s};
+        QTest::newRow("font is the default")
+            << hi << QByteArray("<font color=FF0000 size=4>H<font color=7F0080>i");
+        QTest::newRow("html") << QStringList{u"--format"_s, u"html"_s} + hi
+                              << QByteArray(
+                                     "<span style=\"font-size:large\"><span style=\"color:#FF0000\">H</span>"
+                                     "<span style=\"color:#7F0080\">i</span></span>");
+        QTest::newRow("format names in any case")
+            << QStringList{u"--format=BBCode"_s} + hi
+            << QByteArray("[size=4][color=#FF0000]H[/color][color=#7F0080]i[/color][/size]");
+        QTest::newRow("minimessage") << QStringList{u"--format=minimessage"_s, u"--bold"_s} + hi
+                                     << QByteArray("<b><color:#FF0000>H</color><color:#7F0080>i</color></b>");
+        QTest::newRow("legacy") << QStringList{u"--format=legacy"_s, u"--italic"_s} + hi
+                                << QByteArray("&#FF0000&oH&#7F0080&oi");
+        QTest::newRow("ansi") << QStringList{u"--format=ansi"_s} + hi
+                              << QByteArray("\x1b[38;2;255;0;0mH\x1b[38;2;127;0;128mi\x1b[0m");
+        QTest::newRow("json")
+            << QStringList{u"--format=json"_s} + hi
+            << QByteArray("[{\"text\":\"H\",\"color\":\"#FF0000\"},{\"text\":\"i\",\"color\":\"#7F0080\"}]");
+        QTest::newRow("oklab reaches the last colour")
+            << QStringList{u"--mix"_s, u"oklab"_s} + hi
+            << QByteArray("<font color=FF0000 size=4>H<font color=0000FF>i");
+    }
+    void formats()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, output);
+        const Result result = RunCli(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.out, output + '\n');
+        QCOMPARE(result.exitCode, 0);
+    }
+
+    // --reverse is the same colours given in the opposite order, whatever else is asked.
+    void reverse_isReversedStops_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("colours");
+        QTest::newRow("two") << QStringList() << QStringList{u"red"_s, u"#00ff80"_s};
+        QTest::newRow("five, wave and bold")
+            << QStringList{u"--wave"_s, u"--bold"_s}
+            << QStringList{u"red"_s, u"lime"_s, u"#123"_s, u"navy"_s, u"ABCDEF"_s};
+        QTest::newRow("eleven, oklab, json")
+            << QStringList{u"--mix=oklab"_s, u"--format=json"_s}
+            << QStringList{u"red"_s,  u"orange"_s, u"yellow"_s, u"lime"_s,  u"green"_s, u"teal"_s,
+                           u"blue"_s, u"navy"_s,   u"purple"_s, u"white"_s, u"black"_s};
+    }
+    void reverse_isReversedStops()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, colours);
+        QStringList reversed = colours;
+        std::reverse(reversed.begin(), reversed.end());
+        const QStringList text{u"--text"_s, u"The quick brown fox 渐变"_s};
+        const Result viaOption = RunCli(options + text + QStringList{u"--reverse"_s} + colours);
+        const Result byHand = RunCli(options + text + reversed);
+        QCOMPARE(viaOption.exitCode, 0);
+        QCOMPARE(viaOption.out, byHand.out);
+        QVERIFY(viaOption.out != RunCli(options + text + colours).out);
     }
 
     void helpAndVersion()
@@ -195,6 +356,12 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: tintwell-cli "));
         QCOMPARE(help.err, QByteArray());
+        // Each format with an example of its own output.
+        for (const char *example :
+             {"<font color=FF0000 size=4>H<font color=7F0080>i", "<span style=\"color:#FF0000\">H</span>",
+              "[color=#FF0000]H[/color]", "<color:#FF0000>H</color>", "&#FF0000H&#7F0080i",
+              "\\e[38;2;255;0;0mH", "{\"text\":\"H\",\"color\":\"#FF0000\"}"})
+            QVERIFY2(help.out.contains(example), example);
 
         const Result version = RunCli({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
