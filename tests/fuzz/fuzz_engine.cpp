@@ -1,22 +1,40 @@
-// Feeds arbitrary stops, switches, options and text (as raw UTF-16, so lone surrogates and control
-// characters come through) to the generator. A run may fail with a Failure; it must never crash,
-// overrun, or produce markup of a shape it cannot produce.
+// Feeds arbitrary slots, switches, options, mixing, dialect and text (as raw UTF-16, so lone
+// surrogates and control characters come through) to the generator, and holds it to the plain
+// generator of tests/engine/oracle.cpp: the same output byte for byte, the same failure number,
+// the same partial output after a failure, and the output left alone when the run is refused.
 #include "fade.h"
+#include "oracle.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace tintwell;
+
+namespace {
+
+[[noreturn]] void Differ(const char *what, const oracle::Result &engine, const oracle::Result &expected)
+{
+    std::fprintf(stderr, "engine and oracle differ: %s\n  engine: failure %d, %s\n  oracle: failure %d, %s\n",
+                 what, engine.failure,
+                 engine.output ? qUtf8Printable(engine.output->left(400)) : "(untouched)", expected.failure,
+                 expected.output ? qUtf8Printable(expected.output->left(400)) : "(untouched)");
+    std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
     std::size_t at = 0;
-    const auto take = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
+    const auto take = [&]() -> uint8_t {
+        return at < size ? data[at++] : 0;
+    };
 
     SlotRow row;
     const uint16_t chosenMask = uint16_t(take() | (take() << 8));
@@ -35,34 +53,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switches.italic = flags & 8;
     OtherOptions options;
     options.hyperlink = (flags & 16) ? 1 : 0;
-    if (flags & 32)
-        options.fontSize = QStringLiteral("+2");
-    options.target = QStringLiteral("x\"y");
+    const Mixing mixing = (flags & 32) ? Mixing::Oklab : Mixing::Srgb;
+    const uint8_t choice = take();
+    const Dialect dialect = AllDialects[std::size_t(choice % AllDialects.size())];
+    static const QString sizes[] = {QStringLiteral("4"),   QStringLiteral("+2"),
+                                    QStringLiteral(" -0"), QStringLiteral("1e3"),
+                                    QStringLiteral(".5"),  QStringLiteral("99999999999")};
+    options.fontSize = sizes[(choice / 8) % std::size(sizes)];
+    static const QString targets[] = {QStringLiteral("x\"y"), QStringLiteral("a'b\\c<&>"), QString()};
+    options.target = targets[(choice / 64) % std::size(targets)];
 
     const std::size_t rest = (size - std::min(size, at)) / 2;
     QString text(qsizetype(rest), Qt::Uninitialized);
     for (std::size_t i = 0; i < rest; ++i)
         text[qsizetype(i)] = QChar(char16_t(data[at + 2 * i] | (data[at + 2 * i + 1] << 8)));
 
-    FadeEngine engine;
-    QString output = QStringLiteral("previous");
+    const QString previous = QStringLiteral("previous");
+    oracle::Result engine;
+    QString output = previous;
     try {
-        const RunOutcome outcome = engine.BuildFadeMarkup(row, text, switches, options, output);
-        if (outcome == RunOutcome::TooFewColours) {
-            if (output != QStringLiteral("previous"))
-                std::abort(); // a refused run must leave the output alone
-            return 0;
-        }
-        const int characters = CharacterCount(text);
-        if (characters < 1 || characters > RampCapacity)
-            std::abort(); // such a run cannot complete
-        // Every character has one tag of at least 19 characters, and the output keeps the text's order.
-        if (output.size() < qsizetype(characters) * 19)
-            std::abort();
+        FadeEngine generator;
+        const RunOutcome outcome =
+            dialect == Dialect::Font ? generator.BuildFadeMarkup(row, text, switches, options, output, mixing)
+                                     : generator.BuildFromStops(ChosenStops(row), text, switches, options,
+                                                                output, mixing, dialect);
+        engine.tooFewColours = outcome == RunOutcome::TooFewColours;
     } catch (const Failure &failure) {
-        if (failure.number != FailureNumber::SubscriptOutOfRange && failure.number != FailureNumber::DivisionByZero &&
-            failure.number != FailureNumber::Overflow)
-            std::abort();
+        engine.failure = failure.number;
     }
+    if (output != previous)
+        engine.output = output;
+
+    const oracle::Result expected = oracle::Run(row, text, switches, options, mixing, dialect);
+    if (engine.tooFewColours != expected.tooFewColours)
+        Differ("refusal", engine, expected);
+    if (engine.failure != expected.failure)
+        Differ("failure number", engine, expected);
+    if (engine.output != expected.output)
+        Differ("output", engine, expected);
     return 0;
 }
