@@ -299,7 +299,8 @@ void Form1::GenerateAndPreview()
         LetPendingEventsRun();
         WritePreviewFile(path, text);
         LetPendingEventsRun();
-        navigatePreview(QUrl::fromLocalFile(path));
+        m_awaitedPreview = QUrl::fromLocalFile(path);
+        navigatePreview(m_awaitedPreview);
         if (!previewPane())
             throw Failure{FailureNumber::PreviewError,
                           u"预览窗格无法显示 %1"_s.arg(QDir::toNativeSeparators(path))};
@@ -338,6 +339,19 @@ QWebEngineView *Form1::previewPane()
 {
     if (!m_pane) {
         m_pane = CreatePreviewPane(this, PaneGeometry);
+        connect(m_pane, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (ok)
+                m_awaitedPreview.clear();
+        });
+        if (auto *page = qobject_cast<PreviewPage *>(m_pane->page())) {
+            connect(page, &PreviewPage::loadFailed, this, [this](const QUrl &url, const QString &reason) {
+                if (m_awaitedPreview.isEmpty() || url != m_awaitedPreview)
+                    return;
+                m_awaitedPreview.clear();
+                ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
+                                                  QDir::toNativeSeparators(url.toLocalFile()), reason));
+            });
+        }
         if (!m_previewUrl.isEmpty())
             m_pane->setUrl(m_previewUrl);
     }

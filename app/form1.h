@@ -64,6 +64,9 @@ private:
     QTimer *m_timer = nullptr;
     QPointer<QWebEngineView> m_pane;
     QUrl m_previewUrl;
+    // The preview file a generate-and-preview navigated to, until its page has loaded: a failure to
+    // show it is reported; the start-up navigation to a file not yet written is not.
+    QUrl m_awaitedPreview;
 
     FadeEngine m_engine;
     TitleColors m_titleColors;

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -73,20 +75,45 @@ QByteArray EncodePreviewText(QStringView text)
     return encoded;
 }
 
+QString WriteFailureReason(int error, const QString &systemWords)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return u"没有写入这个文件夹的权限"_s;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return u"磁盘已满"_s;
+    case EROFS:
+        return u"文件系统是只读的"_s;
+    case ENOENT:
+        return u"文件夹不存在"_s;
+    default:
+        return systemWords;
+    }
+}
+
 void WritePreviewFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
-    const auto fail = [&path](const QString &reason) {
+    // The error number is read right after the step that failed, before anything else can change it.
+    const auto fail = [&path, &file](int error) {
         throw Failure{FailureNumber::FileError,
-                      u"无法写入预览文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), reason)};
+                      u"无法写入预览文件 %1：%2"_s.arg(QDir::toNativeSeparators(path),
+                                                   WriteFailureReason(error, file.errorString()))};
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
+        fail(errno);
     const QByteArray bytes = EncodePreviewText(text) + "\r\n";
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        fail(file.errorString());
+        fail(errno);
+    errno = 0;
     if (!file.commit())
-        fail(file.errorString());
+        fail(errno);
 }
 
 } // namespace tintwell

@@ -21,6 +21,11 @@ QByteArray PreviewCharsetName();
 // becomes an HTML numeric reference "&#NNNN;" so the preview still shows it.
 QByteArray EncodePreviewText(QStringView text);
 
+// Why a file could not be written, in words a user understands: Chinese for the common reasons (no
+// permission, disk full, read-only file system, folder missing), otherwise the system's own words.
+// `error` is the system's error number (errno) of the failed step, 0 when unknown.
+QString WriteFailureReason(int error, const QString &systemWords);
+
 // Writes `text` followed by CR LF to `path`, replacing the file as a whole (written beside it, then
 // renamed over it) so that a crash never leaves half a file. Throws Failure with words a user
 // understands when the file cannot be written.

@@ -4,6 +4,8 @@
 #include "benchtrace.h"
 
 #include <QDesktopServices>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -33,7 +35,18 @@ protected:
 
 } // namespace
 
-PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+{
+    connect(this, &QWebEnginePage::renderProcessTerminated, this,
+            [this](RenderProcessTerminationStatus status, int) { rendererGone(status); });
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        // Chromium's "file not found" (-6) is the one a user meets: the file went away.
+        const QString reason = info.errorCode() == -6 ? u"预览文件不存在"_s : info.errorString();
+        emit loadFailed(info.url(), reason);
+    });
+}
 
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
@@ -41,7 +54,19 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
         QDesktopServices::openUrl(url);
         return false;
     }
+    // A new preview asked for by the program: its renderer gets its own tries again.
+    if (type == NavigationTypeTyped && isMainFrame)
+        m_restarts = 0;
     return true;
+}
+
+void PreviewPage::rendererGone(RenderProcessTerminationStatus status)
+{
+    if (status == NormalTerminationStatus || m_restarts >= MaxRestarts)
+        return;
+    ++m_restarts;
+    // Not from inside the signal: the page is still tearing the dead renderer down.
+    QTimer::singleShot(0, this, [this] { triggerAction(Reload); });
 }
 
 QWebEnginePage *PreviewPage::createWindow(WebWindowType)

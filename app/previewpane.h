@@ -9,17 +9,31 @@ class QRect;
 namespace tintwell {
 
 // The page of the preview pane: a link the user clicks in the preview opens in the user's
-// browser, and the pane stays on the preview.
+// browser, and the pane stays on the preview. When its renderer dies (killed, out of memory) the
+// page loads the last preview again by itself; a renderer that dies again and again is restarted
+// MaxRestarts times, then the pane stays empty until the next preview is shown.
 class PreviewPage final : public QWebEnginePage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PreviewPage)
 public:
+    static constexpr int MaxRestarts = 3;
+
     PreviewPage(QWebEngineProfile *profile, QObject *parent);
+    int restarts() const { return m_restarts; }
+
+signals:
+    // A page the program asked for could not be shown; `reason` in words a user understands.
+    void loadFailed(const QUrl &url, const QString &reason);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+
+private:
+    void rendererGone(RenderProcessTerminationStatus status);
+
+    int m_restarts = 0;
 };
 
 // Builds the preview pane `webSHOW` in `window` at `geometry`: an off-the-record profile (nothing

@@ -104,6 +104,18 @@ ThemeValues ParseThemeText(const QString &text)
     return values;
 }
 
+bool IsCompleteThemeText(const QString &text)
+{
+    const QList<QStringView> parts = QStringView(text).split(u':');
+    if (parts.size() < RoleCount)
+        return false;
+    for (int role = 0; role < RoleCount; ++role) {
+        if (!ThemePartValue(parts[role]))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> QSettingsStore::RegRead(const QString &path)
 {
     const QSettings settings = OpenStore();
@@ -130,14 +142,19 @@ bool QSettingsStore::RegWrite(const QString &path, const QString &value)
 void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
 {
     try {
-        ThemeValues values = DefaultTheme();
-        if (store.RegRead(MarkerPath) == Marker) {
-            // A missing or unreadable text gives the default theme, a short one defaults the
-            // roles it lacks: a damaged store never leaves the windows unpainted.
-            if (const std::optional<QString> info = store.RegRead(InfoPath))
-                values = ParseThemeText(*info);
+        if (store.RegRead(MarkerPath) != Marker) {
+            StoreTheme(store, DefaultTheme(), applyTheme);
+            return;
         }
-        StoreTheme(store, values, applyTheme);
+        const std::optional<QString> info = store.RegRead(InfoPath);
+        if (info && IsCompleteThemeText(*info)) {
+            StoreTheme(store, ParseThemeText(*info), applyTheme);
+            return;
+        }
+        // Never unpainted, never overwritten.
+        State().theme = info ? ParseThemeText(*info) : DefaultTheme();
+        if (applyTheme)
+            applyTheme();
     } catch (...) {
         // The theme is never worth stopping the program for; the windows keep their colours.
     }

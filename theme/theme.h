@@ -49,6 +49,9 @@ std::optional<Color> ThemePartValue(QStringView part);
 // The eight roles of a stored theme text split at every ":". Parts after the eighth are dropped;
 // a role whose part is missing or not a colour keeps its default.
 ThemeValues ParseThemeText(const QString &text);
+// True when the text has at least eight parts and each of the first eight is a colour: a text the
+// program can write back without losing anything the user put there.
+bool IsCompleteThemeText(const QString &text);
 
 // The store of named text values that keeps the theme between runs, addressed by the full paths below.
 class SettingsStore
@@ -76,10 +79,13 @@ public:
 
 using ApplyThemeFn = std::function<void()>;
 
-// Reads the stored theme and hands it to StoreTheme: the theme text when the marker is exactly
-// "zarv", read with ParseThemeText (a missing or unreadable text: the default theme); otherwise the
-// default theme. Never throws, never reports; whatever the store holds, a sound theme becomes
-// current and is painted.
+// Reads the stored theme and makes it current. Without the marker "zarv" (exactly) the default
+// theme goes through StoreTheme, which writes it. With the marker, a complete theme text goes
+// through StoreTheme too (written back the way the program writes it); a text that is missing,
+// unreadable, short or has a part that is not a colour is used as far as it goes, the other roles
+// taking their defaults, and the store is left exactly as it is: it may be another version's
+// theme, or one the user is part-way through editing. Never throws, never reports; whatever the
+// store holds, a sound theme becomes current and is painted.
 void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme);
 
 // Writes the theme text and then, when that worked, the marker; makes the values current and calls

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -28,6 +29,8 @@
 #include <QWebEngineView>
 
 #include <memory>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -115,6 +118,9 @@ private slots:
     void optionsSize_storedAsTheRuleSays();
     void previewCannotBeWritten_messageAndNothingLost_data();
     void previewCannotBeWritten_messageAndNothingLost();
+    void previewPageCannotBeShown_messageWithTheReason();
+    void writeFailureReason_commonCasesInChinese_data();
+    void writeFailureReason_commonCasesInChinese();
     void damagedSettingsFile_startsWithSoundColours_data();
     void damagedSettingsFile_startsWithSoundColours();
 
@@ -283,15 +289,17 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
 void BadInputTest::previewCannotBeWritten_messageAndNothingLost_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::newRow("folder vanishes during the command") << u"vanishes"_s;
-    QTest::newRow("preview path is a folder") << u"folder at path"_s;
-    QTest::newRow("program folder is a file") << u"file as folder"_s;
-    QTest::newRow("read-only folder") << u"read-only"_s;
+    QTest::addColumn<QString>("reason"); // empty: the system's own words
+    QTest::newRow("folder vanishes during the command") << u"vanishes"_s << u"文件夹不存在"_s;
+    QTest::newRow("preview path is a folder") << u"folder at path"_s << QString();
+    QTest::newRow("program folder is a file") << u"file as folder"_s << QString();
+    QTest::newRow("read-only folder") << u"read-only"_s << u"没有写入这个文件夹的权限"_s;
 }
 
 void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
 {
     QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QString folder = scratch.filePath(u"preview"_s);
@@ -329,6 +337,8 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
     // The file named, and a reason after it.
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.section(QDir::toNativeSeparators(path), 1).size() > 2, qPrintable(message));
+    if (!reason.isEmpty())
+        QVERIFY2(message.endsWith(u"："_s + reason), qPrintable(message));
     QVERIFY(!ErrorBoxWindow()->isVisible());
     QCOMPARE(input()->text(), u"渐变文字"_s);
     QVERIFY(markup().startsWith(u"<font color=FF0000 size=4>渐"_s));
@@ -344,13 +354,70 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
     QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
 }
 
+void BadInputTest::previewPageCannotBeShown_messageWithTheReason()
+{
+    chooseTwoColours();
+    paste(u"AB"_s);
+    QFile::remove(PreviewFilePath());
+    // The file is taken away between being written and being shown: the command lets events run
+    // before it writes and again before it navigates.
+    QTimer thief;
+    thief.setInterval(0);
+    connect(&thief, &QTimer::timeout, this, [&thief] {
+        if (QFile::remove(PreviewFilePath()))
+            thief.stop();
+    });
+    thief.start();
+    click(window(), u"Label1"_s);
+    thief.stop();
+
+    QTRY_VERIFY_WITH_TIMEOUT(MessageBoxWindow()->isVisible(), 20000);
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(PreviewFilePath())), qPrintable(message));
+    QVERIFY2(message.endsWith(u"预览文件不存在"_s), qPrintable(message));
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+    QCOMPARE(markup(), u"<font color=FF0000 size=4>A<font color=7F0080>B"_s);
+
+    // The next preview is shown, and says nothing.
+    MessageBoxWindow()->hide();
+    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    click(window(), u"Label1"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
+    QVERIFY(loads.last().at(0).toBool());
+    QVERIFY(!MessageBoxWindow()->isVisible());
+}
+
+void BadInputTest::writeFailureReason_commonCasesInChinese_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    const QString system = u"system words"_s;
+    QTest::newRow("no permission") << EACCES << u"没有写入这个文件夹的权限"_s;
+    QTest::newRow("not permitted") << EPERM << u"没有写入这个文件夹的权限"_s;
+    QTest::newRow("disk full") << ENOSPC << u"磁盘已满"_s;
+    QTest::newRow("quota") << EDQUOT << u"磁盘已满"_s;
+    QTest::newRow("read-only file system") << EROFS << u"文件系统是只读的"_s;
+    QTest::newRow("folder missing") << ENOENT << u"文件夹不存在"_s;
+    QTest::newRow("anything else") << EIO << system;
+    QTest::newRow("unknown") << 0 << system;
+}
+
+void BadInputTest::writeFailureReason_commonCasesInChinese()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(WriteFailureReason(error, u"system words"_s), reason);
+}
+
 void BadInputTest::damagedSettingsFile_startsWithSoundColours_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("rewritten"); // the file then holds the default theme
 
     QTest::newRow("empty file") << u"empty"_s << true;
-    QTest::newRow("binary junk") << u"junk"_s << true;
+    // The junk holds the marker, so the file is the user's: read as far as it goes, never rewritten.
+    QTest::newRow("binary junk") << u"junk"_s << false;
     QTest::newRow("folder in its place") << u"folder"_s << false;
     QTest::newRow("unreadable file") << u"mode 000"_s << false;
 }

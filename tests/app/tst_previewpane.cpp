@@ -4,6 +4,9 @@
 #include "previewpane.h"
 
 #include <QFile>
+#include <QWebEngineProfile>
+
+#include <csignal>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -32,6 +35,8 @@ private slots:
     void missingFile_showsEmptyPageAtItsAddress();
     void typedScript_doesNotRun();
     void localPage_reachesNoNetwork();
+    void rendererKilled_pageComesBackByItself();
+    void rendererDyingAgainAndAgain_isNotRestartedForever();
 
 private:
     QString writePage(const QString &name, const QByteArray &content);
@@ -127,6 +132,45 @@ void PreviewPaneTest::localPage_reachesNoNetwork()
     QTest::qWait(500);
     QVERIFY(!server.hasPendingConnections());
     QVERIFY(!server.waitForNewConnection(200));
+}
+
+void PreviewPaneTest::rendererKilled_pageComesBackByItself()
+{
+    const QString page = writePage(u"shown.htm"_s, "<font color=FF0000>A</font>B");
+    QVERIFY(load(QUrl::fromLocalFile(page)));
+    const qint64 renderer = m_pane->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+
+    QSignalSpy loads(m_pane, &QWebEngineView::loadFinished);
+    QVERIFY(::kill(pid_t(renderer), SIGKILL) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
+    QVERIFY(loads.last().at(0).toBool());
+    QVERIFY(m_pane->page()->renderProcessPid() != renderer);
+    QCOMPARE(m_pane->url(), QUrl::fromLocalFile(page));
+    QCOMPARE(evaluate(u"document.body.innerText"_s).toString(), u"AB"_s);
+}
+
+void PreviewPaneTest::rendererDyingAgainAndAgain_isNotRestartedForever()
+{
+    const QUrl page = QUrl::fromLocalFile(writePage(u"again.htm"_s, "<font color=FF0000>A</font>"));
+    QVERIFY(load(page));
+    auto *preview = qobject_cast<PreviewPage *>(m_pane->page());
+    QVERIFY(preview);
+    QSignalSpy deaths(preview, &QWebEnginePage::renderProcessTerminated);
+    for (int round = 1; round <= PreviewPage::MaxRestarts + 1; ++round) {
+        QSignalSpy loads(m_pane, &QWebEngineView::loadFinished);
+        const qint64 renderer = preview->renderProcessPid();
+        QVERIFY2(renderer > 0, qPrintable(u"round %1"_s.arg(round)));
+        QVERIFY(::kill(pid_t(renderer), SIGKILL) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(deaths.size(), round, 20000);
+        if (round <= PreviewPage::MaxRestarts)
+            QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
+    }
+    // The tries are used up: nothing more is loaded until the program shows a new preview.
+    QTest::qWait(1000);
+    QCOMPARE(preview->restarts(), PreviewPage::MaxRestarts);
+    QVERIFY(load(page));
+    QCOMPARE(preview->restarts(), 0);
 }
 
 QTEST_MAIN(PreviewPaneTest)

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
+#include "notifier.h"
 #include "paintmap.h"
 #include "preview.h"
 #include "startup.h"
@@ -11,10 +12,14 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +68,9 @@ private slots:
     void firstStart_defaultThemeAndStartupValues();
     void storedTheme_paintsEveryWindowByTheMap();
     void failureDuringLoad_showsErrorBoxAndWindow();
+    void busSocketOf_data();
+    void busSocketOf();
+    void silentBus_notifierDoesNotHoldTheStart();
 
 private:
     QTemporaryDir m_folder;
@@ -244,6 +252,61 @@ void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
     QVERIFY(ErrorBoxWindow()->isVisible());
     QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), u"tt"_s)->text(), u"错误：13 发生!"_s);
     QCOMPARE(m_ends, 0);
+}
+
+void StartupTest::busSocketOf_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name"); // empty: no local socket
+    QTest::addColumn<bool>("abstract");
+    QTest::newRow("path") << u"unix:path=/run/user/1000/bus"_s << u"/run/user/1000/bus"_s << false;
+    QTest::newRow("path and guid") << u"unix:path=/tmp/b,guid=0123abcd"_s << u"/tmp/b"_s << false;
+    QTest::newRow("guid first") << u"unix:guid=0123,path=/tmp/b"_s << u"/tmp/b"_s << false;
+    QTest::newRow("escaped") << u"unix:path=/tmp/a%20b"_s << u"/tmp/a b"_s << false;
+    QTest::newRow("abstract") << u"unix:abstract=/tmp/dbus-XYZ,guid=1"_s << u"/tmp/dbus-XYZ"_s << true;
+    QTest::newRow("first of a list") << u"unix:path=/a;unix:path=/b"_s << u"/a"_s << false;
+    QTest::newRow("tcp") << u"tcp:host=localhost,port=1"_s << QString() << false;
+    QTest::newRow("tcp first") << u"tcp:host=x,port=1;unix:path=/a"_s << QString() << false;
+    QTest::newRow("unset") << QString() << QString() << false;
+    QTest::newRow("server-only directory") << u"unix:tmpdir=/tmp"_s << QString() << false;
+}
+
+void StartupTest::busSocketOf()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QFETCH(bool, abstract);
+    const std::optional<BusSocket> socket = BusSocketOf(address);
+    QCOMPARE(socket.has_value(), !name.isEmpty());
+    if (socket) {
+        QCOMPARE(socket->name, name);
+        QCOMPARE(socket->abstract, abstract);
+    }
+}
+
+// A bus that takes the connection and then never answers must not hold the start: the bus
+// library alone would wait its whole timeout (25 s) for the answer.
+void StartupTest::silentBus_notifierDoesNotHoldTheStart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalServer silent;
+    QVERIFY(silent.listen(dir.filePath(u"bus"_s)));
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(silent.fullServerName()));
+
+    QElapsedTimer clock;
+    clock.start();
+    NotifyLaunch(u"tintwell"_s);
+    QVERIFY2(clock.elapsed() < 5000, "the start waited for a bus that never answers");
+
+    // The bus was asked, and is still waited for without blocking anything.
+    QVERIFY(silent.waitForNewConnection(5000));
+    QLocalSocket *asked = silent.nextPendingConnection();
+    QTRY_VERIFY(asked->bytesAvailable() > 0 || asked->waitForReadyRead(100));
+    QVERIFY(asked->readAll().startsWith(QByteArray("\0AUTH EXTERNAL ", 15)));
+    asked->close(); // a bus that goes away ends the wait
 }
 
 QTEST_MAIN(StartupTest)

@@ -88,56 +88,60 @@ void TestThemeStore::themeTextFormat()
     QCOMPARE(ThemeText({255, 0, 0, 0, 0, 0, 0, 0xFFFFFF}), u"255:0:0:0:0:0:0:16777215:"_s);
 }
 
-// Each row: what the settings file holds before the start (nothing: no file), the theme that is
-// current afterwards, and the theme text the store holds afterwards (the marker is then "zarv").
+// Each row: what the settings file holds before the start (nothing: no file) and the theme that is
+// current afterwards. A row marked "kept" leaves the file byte for byte as it was; every other row
+// leaves the marker "zarv" and that theme's text in the store.
 void TestThemeStore::start_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("kept");
+    const bool kept = true;
 
-    QTest::newRow("first start") << QByteArray() << DefaultText;
+    QTest::newRow("first start") << QByteArray() << DefaultText << false;
     QTest::newRow("stored theme") << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n")
-                                  << u"255:0:0:0:0:0:0:0:"_s;
-    QTest::newRow("capitalised marker") << QByteArray("there=Zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
-    QTest::newRow("padded marker") << QByteArray("there=\"zarv \"\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
+                                  << u"255:0:0:0:0:0:0:0:"_s << false;
+    QTest::newRow("capitalised marker") << QByteArray("there=Zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
+    QTest::newRow("padded marker") << QByteArray("there=\"zarv \"\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
     QTest::newRow("marker unreadable")
-        << QByteArray("there=zarv,zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText;
+        << QByteArray("there=zarv,zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
     QTest::newRow("ten values, eight kept")
-        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8:9:10:\n") << u"1:2:3:4:5:6:7:8:"_s;
+        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8:9:10:\n") << u"1:2:3:4:5:6:7:8:"_s << false;
     QTest::newRow("final colon missing")
-        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8\n") << u"1:2:3:4:5:6:7:8:"_s;
-    // The roles a short text lacks take their defaults, and the store gets the whole theme.
+        << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7:8\n") << u"1:2:3:4:5:6:7:8:"_s << false;
+    // The roles a short or damaged text lacks take their defaults; the store keeps the user's text.
     QTest::newRow("seven parts") << QByteArray("there=zarv\ninfo=1:2:3:4:5:6:7\n")
-                                 << u"1:2:3:4:5:6:7:16777215:"_s;
+                                 << u"1:2:3:4:5:6:7:16777215:"_s << kept;
     QTest::newRow("letters") << QByteArray("there=zarv\ninfo=255:white:0:0:0:0:0:0:\n")
-                             << u"255:16777215:0:0:0:0:0:0:"_s;
+                             << u"255:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("empty part") << QByteArray("there=zarv\ninfo=255::0:0:0:0:0:0:\n")
-                                << u"255:16777215:0:0:0:0:0:0:"_s;
+                                << u"255:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("fraction, sign, hex")
-        << QByteArray("there=zarv\ninfo=1.5:-1:&HFF:0:0:0:0:0:\n") << u"12613632:16777215:0:0:0:0:0:0:"_s;
+        << QByteArray("there=zarv\ninfo=1.5:-1:&HFF:0:0:0:0:0:\n") << u"12613632:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("out of range") << QByteArray(
                                          "there=zarv\ninfo=16777216:99999999999999999999:0:0:0:0:0:0:\n")
-                                  << u"12613632:16777215:0:0:0:0:0:0:"_s;
+                                  << u"12613632:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("largest colour, blanks")
-        << QByteArray("there=zarv\ninfo=16777215: 7 :0:0:0:0:0:0:\n") << u"16777215:7:0:0:0:0:0:0:"_s;
-    QTest::newRow("info missing") << QByteArray("there=zarv\n") << DefaultText;
-    QTest::newRow("info empty") << QByteArray("there=zarv\ninfo=\n") << DefaultText;
-    QTest::newRow("info unreadable") << QByteArray("there=zarv\ninfo=255,0,0\n") << DefaultText;
-    QTest::newRow("garbage file") << QByteArray("\x01\x02[[[=\n===\n") << DefaultText;
-    QTest::newRow("empty file") << QByteArray("") << DefaultText;
+        << QByteArray("there=zarv\ninfo=16777215: 7 :0:0:0:0:0:0:\n") << u"16777215:7:0:0:0:0:0:0:"_s << false;
+    QTest::newRow("info missing") << QByteArray("there=zarv\n") << DefaultText << kept;
+    QTest::newRow("info empty") << QByteArray("there=zarv\ninfo=\n") << DefaultText << kept;
+    QTest::newRow("info unreadable") << QByteArray("there=zarv\ninfo=255,0,0\n") << DefaultText << kept;
+    QTest::newRow("garbage file") << QByteArray("\x01\x02[[[=\n===\n") << DefaultText << false;
+    QTest::newRow("empty file") << QByteArray("") << DefaultText << false;
     // A line the settings format cannot read costs that line, not the theme beside it.
     QTest::newRow("unclosed section after the theme")
-        << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n[broken\nx=1\n") << u"255:0:0:0:0:0:0:0:"_s;
+        << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n[broken\nx=1\n") << u"255:0:0:0:0:0:0:0:"_s << false;
     QTest::newRow("binary junk around the theme")
         << QByteArrayLiteral(
                "\xFF\xFE\x00\x01junk\x80\n\x00=\x00\nthere=zarv\ninfo=255:0:0:0:0:0:0:0:\n\xFF[\x00\n[\xC3\n")
-        << u"255:0:0:0:0:0:0:0:"_s;
+        << u"255:0:0:0:0:0:0:0:"_s << false;
 }
 
 void TestThemeStore::start()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, theme);
+    QFETCH(bool, kept);
     if (!stored.isNull())
         writeSettingsFile(stored);
 
@@ -148,8 +152,14 @@ void TestThemeStore::start()
     QCOMPARE(paints, 1);
     QVERIFY(ThemeIsSet());
     QCOMPARE(CurrentThemeText(), theme);
-    QCOMPARE(store.RegRead(InfoPath), theme);
-    QCOMPARE(store.RegRead(MarkerPath), u"zarv"_s);
+    if (kept) {
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+    } else {
+        QCOMPARE(store.RegRead(InfoPath), theme);
+        QCOMPARE(store.RegRead(MarkerPath), u"zarv"_s);
+    }
 }
 
 void TestThemeStore::storeThemeSetsRolesBeforePainting()
