@@ -4,7 +4,13 @@
 
 namespace tintwell {
 
-// The product page the main window's home picture opens (a build-time setting).
+// What the main window's home picture opens: the web address the build names (TINTWELL_HOME_PAGE),
+// or by default the program's own about page, installed beside it, as a file: address. Empty when
+// neither exists.
 QString HomePageAddress();
+
+// Where the about page lies: <program folder>/../share/tintwell/about.html (the build tree and an
+// installed copy alike), else in the system's data folders; empty when it is nowhere.
+QString AboutPagePath();
 
 } // namespace tintwell

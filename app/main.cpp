@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"tintwell"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TINTWELL_VERSION));
     QGuiApplication::setApplicationDisplayName(u"Tintwell"_s);
-    QGuiApplication::setDesktopFileName(u"tintwell"_s);
+    QGuiApplication::setDesktopFileName(u"org.example.tintwell"_s);
     QGuiApplication::setWindowIcon(tintwell::ProgramIcon());
 
     tintwell::Form1 window;

@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -116,12 +117,14 @@ void MainWindowTest::initTestCase()
     QVERIFY(m_fixture.start());
     QCOMPARE(PreviewFilePath(), m_fixture.folder() + u"/review.htm"_s);
     QDesktopServices::setUrlHandler(u"https"_s, this, "openInBrowser");
+    QDesktopServices::setUrlHandler(u"file"_s, this, "openInBrowser");
 }
 
 void MainWindowTest::cleanupTestCase()
 {
     m_fixture.stop();
     QDesktopServices::unsetUrlHandler(u"https"_s);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
 }
 
 void MainWindowTest::init()
@@ -523,6 +526,16 @@ void MainWindowTest::homePicture_opensProductPage()
 
     QTest::mouseClick(picture, Qt::LeftButton);
     QCOMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
+    // By default that is the program's own about page, a page that exists.
+    if (QStringLiteral(TINTWELL_HOME_PAGE).isEmpty()) {
+        const QString about = AboutPagePath();
+        QVERIFY2(QFileInfo(about).isFile(), qPrintable(about));
+        QCOMPARE(m_opened.first(), QUrl::fromLocalFile(about));
+        QFile page(about);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray text = page.readAll();
+        QVERIFY(text.contains("Tintwell") && text.contains("tintwell-cli"));
+    }
 }
 
 void MainWindowTest::previewLink_opensInBrowser()
