@@ -47,27 +47,41 @@ struct ChannelTable
             edges[v] = x;
         }
         edges[256] = HUGE_VAL;
+        // Values from 1 on are held just below 1, so the last edge must lie below that.
+        Q_ASSERT(edges[255] < 1);
         int channel = 0;
-        for (int bucket = 0; bucket <= Buckets; ++bucket) {
+        for (int bucket = 0; bucket < Buckets; ++bucket) {
             const double bottom = double(bucket) / Buckets;
             while (channel < 255 && edges[channel + 1] <= bottom)
                 ++channel;
             bucketLow[bucket] = quint8(channel);
+            Q_ASSERT(edges[channel + 2] >= double(bucket + 1) / Buckets || channel >= 254);
         }
     }
 
+    // Without branches: whether a value falls below zero, past one or over the edge in its bucket
+    // follows the colours, not a pattern the processor could guess. The linear channels of a mix
+    // of two sRGB colours stay within a few units of 0..1, so the bucket number fits an int.
     int channel(double linear) const
     {
-        if (!(linear >= 0)) // below zero (12.92 times it rounds to 0 or less)
-            return 0;
-        if (linear >= 1)
-            return 255;
-        int v = bucketLow[int(linear * Buckets)];
-        while (linear >= edges[v + 1])
-            ++v;
-        return v;
+        const int bucket = std::clamp(int(linear * Buckets), 0, Buckets - 1); // below 0: 0; 1 on: 255
+        const int low = bucketLow[unsigned(bucket)];
+        return low + int(linear >= edges[unsigned(low + 1)]);
     }
 };
+
+inline std::array<double, 3> Linear(const Lab &color)
+{
+    const double l_ = color.L + 0.3963377774 * color.a + 0.2158037573 * color.b;
+    const double m_ = color.L - 0.1055613458 * color.a - 0.0638541728 * color.b;
+    const double s_ = color.L - 0.0894841775 * color.a - 1.2914855480 * color.b;
+    const double l = l_ * l_ * l_;
+    const double m = m_ * m_ * m_;
+    const double s = s_ * s_ * s_;
+    return {+4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
 
 const ChannelTable &Channels()
 {
@@ -92,15 +106,7 @@ Lab FromSrgb(int red, int green, int blue)
 
 std::array<double, 3> ToLinear(const Lab &color)
 {
-    const double l_ = color.L + 0.3963377774 * color.a + 0.2158037573 * color.b;
-    const double m_ = color.L - 0.1055613458 * color.a - 0.0638541728 * color.b;
-    const double s_ = color.L - 0.0894841775 * color.a - 1.2914855480 * color.b;
-    const double l = l_ * l_ * l_;
-    const double m = m_ * m_ * m_;
-    const double s = s_ * s_ * s_;
-    return {+4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+    return Linear(color);
 }
 
 int ChannelOfLinear(double linear)
@@ -118,7 +124,7 @@ void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *gree
         const double u = t - double(k);
         const Lab &from = stops[std::size_t(k)];
         const Lab &to = stops[std::size_t(k) + 1];
-        const std::array<double, 3> linear = ToLinear(
+        const std::array<double, 3> linear = Linear(
             {from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
         red[i] = HexPairWords[channels.channel(linear[0])];
         green[i] = HexPairWords[channels.channel(linear[1])];
