@@ -1,6 +1,7 @@
 // How long one run takes for the largest job the window allows (1000 characters, eleven colours,
 // every option), next to the time to copy a buffer of the markup's size: no generator that
-// writes the markup can be faster than that copy.
+// writes the markup can be faster than that copy. The same for every dialect and for OKLab
+// mixing, each beside a copy of its own output's size.
 
 #include "fade.h"
 
@@ -114,6 +115,66 @@ void BM_CopyMarkupSizedBuffer(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_CopyMarkupSizedBuffer);
+
+// A dialect and a mixing for the ASCII text, by benchmark arguments: dialect index, 1 for OKLab.
+QString Label(const benchmark::State &state)
+{
+    const QString dialect = DialectName(AllDialects[std::size_t(state.range(0))]);
+    return state.range(1) ? dialect + u"/oklab"_s : dialect;
+}
+
+QString DialectOutput(const benchmark::State &state, FadeEngine &engine)
+{
+    QString output;
+    engine.BuildFromStops(Stops, TextFor(0), Everything(), LinkAndSize(), output,
+                          state.range(1) ? Mixing::Oklab : Mixing::Srgb,
+                          AllDialects[std::size_t(state.range(0))]);
+    return output;
+}
+
+void BM_Dialect(benchmark::State &state)
+{
+    const QString text = TextFor(0);
+    const StyleSwitches switches = Everything();
+    const OtherOptions options = LinkAndSize();
+    const Mixing mixing = state.range(1) ? Mixing::Oklab : Mixing::Srgb;
+    const Dialect dialect = AllDialects[std::size_t(state.range(0))];
+    FadeEngine engine;
+    QString output = DialectOutput(state, engine);
+    for (auto _ : state) {
+        engine.BuildFromStops(Stops, text, switches, options, output, mixing, dialect);
+        benchmark::DoNotOptimize(output.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(Label(state).toStdString());
+    state.counters["output_chars"] = double(output.size());
+}
+
+// The floor of each: copying a buffer as large as that dialect's output.
+void BM_DialectCopy(benchmark::State &state)
+{
+    FadeEngine engine;
+    const QString output = DialectOutput(state, engine);
+    const std::size_t bytes = std::size_t(output.size()) * sizeof(QChar);
+    std::vector<char> target(bytes);
+    const char *source = reinterpret_cast<const char *>(output.constData());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source, bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(Label(state).toStdString());
+    state.counters["output_chars"] = double(output.size());
+}
+
+void DialectArguments(benchmark::internal::Benchmark *benchmark)
+{
+    for (int dialect = 1; dialect < int(AllDialects.size()); ++dialect)
+        benchmark->Args({dialect, 0});
+    benchmark->Args({0, 1}); // the <font> markup with OKLab mixing
+}
+BENCHMARK(BM_Dialect)->Apply(DialectArguments);
+BENCHMARK(BM_DialectCopy)->Apply(DialectArguments);
 
 } // namespace
 

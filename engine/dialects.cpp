@@ -13,14 +13,15 @@ namespace tintwell {
 
 namespace {
 
-// How far past its last unit a piece may store (an ANSI channel's 64-bit word).
-constexpr qsizetype Overrun = 4;
+// How far past its last unit a piece may store (a legacy piece's style codes as one 16-byte copy).
+constexpr qsizetype Overrun = 8;
 
 constexpr char16_t Esc = u'\x1b';
 
+// '0'..'9' and 'A'..'F' without a branch: the low four bits, plus 9 for a letter.
 inline int HexDigit(char16_t c)
 {
-    return c <= u'9' ? c - u'0' : c - u'A' + 10;
+    return (c & 0xF) + 9 * (c >> 6);
 }
 
 // The value of a ramp entry (two capital hex digits).
@@ -29,6 +30,15 @@ inline int EntryValue(quint32 entry)
     char16_t units[2];
     std::memcpy(units, &entry, sizeof units);
     return 16 * HexDigit(units[0]) + HexDigit(units[1]);
+}
+
+// A character's units; most characters are one.
+inline char16_t *PutCharacter(char16_t *out, const char16_t *units, qsizetype size)
+{
+    *out = *units;
+    for (qsizetype i = 1; i < size; ++i)
+        out[i] = units[i];
+    return out + size;
 }
 
 // "RRGGBB" of position l.
@@ -162,7 +172,7 @@ struct HtmlPieces
 {
     using Escape = HtmlEscape;
     static constexpr qsizetype Fixed = 5 + 20 + 6 + 2 + 7 + 6;
-    const RunView &run;
+    RunView run;
     bool wave;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
@@ -188,11 +198,11 @@ struct BbCodePieces
         static constexpr qsizetype Growth = 1;
         char16_t *operator()(char16_t *out, const char16_t *units, qsizetype size) const
         {
-            return Put(out, QStringView(units, size));
+            return PutCharacter(out, units, size);
         }
     };
     static constexpr qsizetype Fixed = 5 + 8 + 6 + 1 + 8 + 6;
-    const RunView &run;
+    RunView run;
     bool wave;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
@@ -202,7 +212,7 @@ struct BbCodePieces
         else if (phase == 2)
             out = Put(out, u"[sub]");
         out = Put(PutColour(Put(out, u"[color=#"), run, l), u"]");
-        out = Put(Put(out, QStringView(character, size)), u"[/color]");
+        out = Put(PutCharacter(out, character, size), u"[/color]");
         if (phase == 0)
             out = Put(out, u"[/sup]");
         else if (phase == 2)
@@ -215,7 +225,7 @@ struct MiniMessagePieces
 {
     using Escape = BackslashEscape<u'<'>;
     static constexpr qsizetype Fixed = 8 + 6 + 1 + 8;
-    const RunView &run;
+    RunView run;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
         out = Put(PutColour(Put(out, u"<color:#"), run, l), u">");
@@ -227,12 +237,15 @@ struct LegacyPieces
 {
     using Escape = BbCodePieces::Escape;
     static constexpr qsizetype Fixed = 2 + 6 + 6;
-    const RunView &run;
-    QStringView styles; // "&l", "&o", "&n" as ticked: a colour code ends the styles
+    RunView run;
+    // "&l", "&o", "&n" as ticked, since a colour code ends the styles: copied whole, counted by size.
+    std::array<char16_t, 8> styles;
+    qsizetype stylesSize;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
-        out = Put(PutColour(Put(out, u"&#"), run, l), styles);
-        return Put(out, QStringView(character, size));
+        out = PutColour(Put(out, u"&#"), run, l);
+        std::memcpy(out, styles.data(), sizeof styles);
+        return PutCharacter(out + stylesSize, character, size);
     }
 };
 
@@ -243,6 +256,16 @@ struct Decimal
     quint64 word;
     qsizetype size;
 };
+constexpr quint64 Units(char16_t a, char16_t b, char16_t c, char16_t d)
+{
+    const char16_t units[4] = {a, b, c, d};
+    quint64 word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= quint64(units[i]) << (std::endian::native == std::endian::little ? 16 * i : 16 * (3 - i));
+    return word;
+}
+constexpr quint64 Foreground[2] = {Units(Esc, u'[', u'3', u'8'), Units(u';', u'2', u';', 0)};
+
 constexpr std::array<Decimal, 256> Decimals(char16_t after)
 {
     std::array<Decimal, 256> table{};
@@ -255,12 +278,7 @@ constexpr std::array<Decimal, 256> Decimals(char16_t after)
             units[n++] = char16_t(u'0' + v / 10 % 10);
         units[n++] = char16_t(u'0' + v % 10);
         units[n++] = after;
-        quint64 word = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int shift = std::endian::native == std::endian::little ? 16 * i : 16 * (3 - i);
-            word |= quint64(units[i]) << shift;
-        }
-        table[v] = {word, n};
+        table[v] = {Units(units[0], units[1], units[2], units[3]), n};
     }
     return table;
 }
@@ -271,18 +289,23 @@ struct AnsiPieces
 {
     using Escape = BbCodePieces::Escape;
     static constexpr qsizetype Fixed = 7 + 3 * 4;
-    const RunView &run;
+    RunView run;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
-        constexpr char16_t foreground[] = {Esc, u'[', u'3', u'8', u';', u'2', u';', 0};
-        out = Put(out, foreground);
-        for (const Decimal &d :
-             {ChannelThenSemicolon[EntryValue(run.red[l])], ChannelThenSemicolon[EntryValue(run.green[l])],
-              ChannelThenM[EntryValue(run.blue[l])]}) {
-            std::memcpy(out, &d.word, sizeof d.word);
-            out += d.size;
-        }
-        return Put(out, QStringView(character, size));
+        // ESC [ 3 8 ; 2 ; as two words, the second's last unit overwritten by the red channel.
+        std::memcpy(out, &Foreground[0], 8);
+        std::memcpy(out + 4, &Foreground[1], 8);
+        out += 7;
+        const Decimal &red = ChannelThenSemicolon[EntryValue(run.red[l])];
+        const Decimal &green = ChannelThenSemicolon[EntryValue(run.green[l])];
+        const Decimal &blue = ChannelThenM[EntryValue(run.blue[l])];
+        std::memcpy(out, &red.word, 8);
+        out += red.size;
+        std::memcpy(out, &green.word, 8);
+        out += green.size;
+        std::memcpy(out, &blue.word, 8);
+        out += blue.size;
+        return PutCharacter(out, character, size);
     }
 };
 
@@ -290,7 +313,7 @@ struct JsonPieces
 {
     using Escape = JsonEscape;
     static constexpr qsizetype Fixed = 1 + 9 + 12 + 6 + 1;
-    const RunView &run;
+    RunView run;
     QStringView tail; // the styles, the link and the closing brace, the same for every character
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
@@ -314,8 +337,11 @@ void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, QStringVie
     char16_t *out = begin;
     if (run.complete)
         out = Put(out, open);
-    for (qsizetype l = 1; l <= run.pieces; ++l)
-        out = pieces(out, l, run.character(l), run.characterSize(l));
+    // Copies, so the compiler can keep them in registers: the stores may alias anything.
+    const Pieces writer = pieces;
+    const RunView view = run;
+    for (qsizetype l = 1; l <= view.pieces; ++l)
+        out = writer(out, l, view.character(l), view.characterSize(l));
     if (run.complete)
         out = Put(out, close);
     output.resize(out - begin);
@@ -389,14 +415,15 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         Write(run, MiniMessagePieces{run}, wrap.open, wrap.close, output);
         break;
     case Dialect::Legacy: {
-        QString codes;
-        if (switches.bold)
-            codes += u"&l"_s;
-        if (switches.italic)
-            codes += u"&o"_s;
-        if (switches.underline)
-            codes += u"&n"_s;
-        Write(run, LegacyPieces{run, codes}, {}, {}, output);
+        LegacyPieces pieces{run, {}, 0};
+        for (auto [on, code] : {std::pair{switches.bold, u'l'}, std::pair{switches.italic, u'o'},
+                                std::pair{switches.underline, u'n'}}) {
+            if (!on)
+                continue;
+            pieces.styles[std::size_t(pieces.stylesSize++)] = u'&';
+            pieces.styles[std::size_t(pieces.stylesSize++)] = code;
+        }
+        Write(run, pieces, {}, {}, output);
         break;
     }
     case Dialect::Ansi:
