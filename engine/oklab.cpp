@@ -46,6 +46,7 @@ struct ChannelTable
                 x = std::nextafter(x, 2.0);
             edges[v] = x;
         }
+        edges[0] = -HUGE_VAL;
         edges[256] = HUGE_VAL;
         // Values from 1 on are held just below 1, so the last edge must lie below that.
         Q_ASSERT(edges[255] < 1);
@@ -114,21 +115,98 @@ int ChannelOfLinear(double linear)
     return Channels().channel(linear);
 }
 
+namespace {
+
+// One character's colour as the definition reads: its place t, its segment k and its share u,
+// the mix in OKLab, then back to sRGB.
+void ExactColour(std::span<const Lab> stops, int length, int i, std::array<int, 3> &channels)
+{
+    const int segments = int(stops.size()) - 1;
+    const double t = length > 1 ? double(i * segments) / double(length - 1) : 0.0;
+    const int k = std::min(int(t), segments - 1); // t >= 0, so int() is its floor
+    const double u = t - double(k);
+    const Lab &from = stops[std::size_t(k)];
+    const Lab &to = stops[std::size_t(k) + 1];
+    const std::array<double, 3> linear =
+        Linear({from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
+    for (int c = 0; c < 3; ++c)
+        channels[std::size_t(c)] = Channels().channel(linear[std::size_t(c)]);
+}
+
+// Along one segment each linear channel is a cubic in u: the mix is a straight line in OKLab,
+// hence in the cube roots l', m', s' (a linear map of it), whose cubes mix linearly into the
+// channels. Its coefficients, constant first.
+using Cubic = std::array<double, 4>;
+std::array<Cubic, 3> Cubics(const Lab &from, const Lab &to)
+{
+    const auto roots = [](const Lab &c) {
+        return std::array<double, 3>{c.L + 0.3963377774 * c.a + 0.2158037573 * c.b,
+                                     c.L - 0.1055613458 * c.a - 0.0638541728 * c.b,
+                                     c.L - 0.0894841775 * c.a - 1.2914855480 * c.b};
+    };
+    static constexpr double toLinear[3][3] = {{+4.0767416621, -3.3077115913, +0.2309699292},
+                                              {-1.2684380046, +2.6097574011, -0.3413193965},
+                                              {-0.0041960863, -0.7034186147, +1.7076147010}};
+    const std::array<double, 3> a = roots(from);
+    const std::array<double, 3> end = roots(to);
+    std::array<Cubic, 3> cubics{};
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double b = end[j] - a[j]; // (a + b u)^3 = a^3 + 3a^2b u + 3ab^2 u^2 + b^3 u^3
+        const Cubic cube{a[j] * a[j] * a[j], 3 * a[j] * a[j] * b, 3 * a[j] * b * b, b * b * b};
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t p = 0; p < 4; ++p)
+                cubics[c][p] += toLinear[c][j] * cube[p];
+    }
+    return cubics;
+}
+
+} // namespace
+
+// The cubics give each channel in a fraction of the definition's arithmetic, within 1e-12 of what
+// the definition computes. Where that leaves a channel's edge in doubt (closer than 1e-9), the
+// character is worked out as the definition reads, so the colours are exactly the definition's.
 void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *green, quint32 *blue)
 {
-    const ChannelTable &channels = Channels();
+    const ChannelTable &table = Channels();
     const int segments = int(stops.size()) - 1;
-    for (int i = 0; i < length; ++i) {
-        const double t = length > 1 ? double(i * segments) / double(length - 1) : 0.0;
-        const int k = std::min(int(t), segments - 1); // t >= 0, so int() is its floor
-        const double u = t - double(k);
-        const Lab &from = stops[std::size_t(k)];
-        const Lab &to = stops[std::size_t(k) + 1];
-        const std::array<double, 3> linear = Linear(
-            {from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
-        red[i] = HexPairWords[channels.channel(linear[0])];
-        green[i] = HexPairWords[channels.channel(linear[1])];
-        blue[i] = HexPairWords[channels.channel(linear[2])];
+    const auto exact = [&](int i) {
+        std::array<int, 3> channels;
+        ExactColour(stops, length, i, channels);
+        red[i] = HexPairWords[std::size_t(channels[0])];
+        green[i] = HexPairWords[std::size_t(channels[1])];
+        blue[i] = HexPairWords[std::size_t(channels[2])];
+    };
+    if (length == 1) {
+        exact(0);
+        return;
+    }
+    const double spread = double(segments) / double(length - 1);
+    for (int k = 0; k < segments; ++k) {
+        // The characters whose t lies in [k, k + 1), and the last character (t = n - 1) with the
+        // last segment.
+        const int first = int((qint64(k) * (length - 1) + segments - 1) / segments);
+        const int last =
+            k + 1 < segments ? int((qint64(k + 1) * (length - 1) + segments - 1) / segments) - 1 : length - 1;
+        const std::array<Cubic, 3> cubics = Cubics(stops[std::size_t(k)], stops[std::size_t(k) + 1]);
+        for (int i = first; i <= last; ++i) {
+            const double u = double(i) * spread - double(k);
+            bool doubtful = false;
+            std::array<int, 3> channels;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const Cubic &p = cubics[c];
+                const double x = ((p[3] * u + p[2]) * u + p[1]) * u + p[0];
+                const int v = table.channel(x);
+                channels[c] = v;
+                doubtful |= (x - table.edges[unsigned(v)] < 1e-9) | (table.edges[unsigned(v + 1)] - x < 1e-9);
+            }
+            if (doubtful) {
+                exact(i);
+                continue;
+            }
+            red[i] = HexPairWords[std::size_t(channels[0])];
+            green[i] = HexPairWords[std::size_t(channels[1])];
+            blue[i] = HexPairWords[std::size_t(channels[2])];
+        }
     }
 }
 
