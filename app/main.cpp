@@ -2,6 +2,7 @@
 #include "benchtrace.h"
 #include "dialogs.h"
 #include "form1.h"
+#include "notifier.h"
 #include "startup.h"
 #include "theme.h"
 
@@ -37,6 +38,9 @@ protected:
 int main(int argc, char *argv[])
 {
     tintwell::TraceEvent("main");
+    // Asked now, answered (by a bus that works) long before the first window needs it.
+    tintwell::SessionBusCheck bus;
+    bus.start();
 #ifdef Q_OS_UNIX
     // The web engine's sandbox cannot run for root and would end the program the moment the preview
     // pane starts; the pane shows only the user's own file.
@@ -54,6 +58,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(u"org.example.tintwell"_s);
     QGuiApplication::setWindowIcon(tintwell::ProgramIcon());
 
+    // A bus that has not answered by now is taken to be silent, so that nothing waits for it.
+    bus.settle(60);
     tintwell::Form1 window;
     FirstPaintTrace paintTrace;
     window.installEventFilter(&paintTrace);

@@ -26,4 +26,28 @@ struct BusSocket
 };
 std::optional<BusSocket> BusSocketOf(const QString &address);
 
+// Not only the notifier talks to the session bus: the toolkit's accessibility bridge connects to it
+// when the first window shows, and waits for it just as long. So the program asks the bus early,
+// without waiting: `start()` at the very beginning of main opens the bus socket and sends the first
+// line of the conversation; `settle()`, just before the first window is built, gives a bus that has
+// not answered until `deadline` milliseconds after start(). A bus that stays silent is then taken
+// out of this process (DBUS_SESSION_BUS_ADDRESS points nowhere), so nothing in it waits on the bus;
+// a bus that answers, an address that cannot be reached at once, or one that is not a local socket
+// are left as they are.
+class SessionBusCheck final
+{
+public:
+    SessionBusCheck() = default;
+    ~SessionBusCheck();
+    Q_DISABLE_COPY_MOVE(SessionBusCheck)
+
+    void start();
+    // True when the bus was found silent and taken out.
+    bool settle(int deadline);
+
+private:
+    int m_socket = -1;
+    qint64 m_started = 0;
+};
+
 } // namespace tintwell

@@ -71,6 +71,8 @@ private slots:
     void busSocketOf_data();
     void busSocketOf();
     void silentBus_notifierDoesNotHoldTheStart();
+    void sessionBusCheck_takesOutOnlyASilentBus_data();
+    void sessionBusCheck_takesOutOnlyASilentBus();
 
 private:
     QTemporaryDir m_folder;
@@ -307,6 +309,39 @@ void StartupTest::silentBus_notifierDoesNotHoldTheStart()
     QTRY_VERIFY(asked->bytesAvailable() > 0 || asked->waitForReadyRead(100));
     QVERIFY(asked->readAll().startsWith(QByteArray("\0AUTH EXTERNAL ", 15)));
     asked->close(); // a bus that goes away ends the wait
+}
+
+void StartupTest::sessionBusCheck_takesOutOnlyASilentBus_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("bus that answers") << true;
+    QTest::newRow("silent bus") << false;
+}
+
+// The toolkit itself waits on the session bus when the first window shows; a bus that does not
+// answer is taken out of the process before that, one that answers is kept.
+void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
+{
+    QFETCH(bool, answers);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalServer bus;
+    QVERIFY(bus.listen(dir.filePath(u"bus"_s)));
+    connect(&bus, &QLocalServer::newConnection, this, [&bus, answers] {
+        QLocalSocket *client = bus.nextPendingConnection();
+        if (answers)
+            client->write("REJECTED EXTERNAL\r\n");
+    });
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+    const QByteArray address = "unix:path=" + QFile::encodeName(bus.fullServerName());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    SessionBusCheck check;
+    check.start();
+    QTest::qWait(50); // the program builds its application object meanwhile
+    QCOMPARE(check.settle(100), !answers);
+    QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS") == address, answers);
 }
 
 QTEST_MAIN(StartupTest)
