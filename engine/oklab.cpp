@@ -33,8 +33,14 @@ int EncodedChannel(double linear)
 struct ChannelTable
 {
     static constexpr int Buckets = 4096;
-    std::array<double, 257> edges{};             // edges[1..255]; edges[256] above every value
-    std::array<quint8, Buckets + 1> bucketLow{}; // the channel at the bottom of each bucket
+    // How close to an edge a value computed another way than the definition may not come.
+    static constexpr double Doubt = 1e-9;
+    static constexpr quint16 NearEdge = 0x100;
+
+    std::array<double, 257> edges{}; // edges[1..255]; edges[0] below and edges[256] above every value
+    // Per bucket: the channel at its bottom, plus NearEdge when an edge lies within Doubt outside
+    // the bucket, so that only the edge that may lie inside it needs a look.
+    std::array<quint16, Buckets> buckets{};
 
     ChannelTable()
     {
@@ -48,25 +54,29 @@ struct ChannelTable
         }
         edges[0] = -HUGE_VAL;
         edges[256] = HUGE_VAL;
-        // Values from 1 on are held just below 1, so the last edge must lie below that.
-        Q_ASSERT(edges[255] < 1);
         int channel = 0;
         for (int bucket = 0; bucket < Buckets; ++bucket) {
             const double bottom = double(bucket) / Buckets;
+            const double top = double(bucket + 1) / Buckets;
             while (channel < 255 && edges[channel + 1] <= bottom)
                 ++channel;
-            bucketLow[bucket] = quint8(channel);
-            Q_ASSERT(edges[channel + 2] >= double(bucket + 1) / Buckets || channel >= 254);
+            const double after = edges[std::min(channel + 2, 256)];
+            Q_ASSERT(after >= top); // at most one edge inside a bucket
+            const bool near = bottom - edges[channel] < Doubt || after - top < Doubt;
+            buckets[bucket] = quint16(channel | (near ? NearEdge : 0));
         }
     }
 
     // Without branches: whether a value falls below zero, past one or over the edge in its bucket
     // follows the colours, not a pattern the processor could guess. The linear channels of a mix
     // of two sRGB colours stay within a few units of 0..1, so the bucket number fits an int.
+    static int BucketOf(double linear)
+    {
+        return std::clamp(int(linear * Buckets), 0, Buckets - 1); // below 0: 0; 1 on: 255
+    }
     int channel(double linear) const
     {
-        const int bucket = std::clamp(int(linear * Buckets), 0, Buckets - 1); // below 0: 0; 1 on: 255
-        const int low = bucketLow[unsigned(bucket)];
+        const int low = buckets[unsigned(BucketOf(linear))] & 0xFF;
         return low + int(linear >= edges[unsigned(low + 1)]);
     }
 };
@@ -162,8 +172,8 @@ std::array<Cubic, 3> Cubics(const Lab &from, const Lab &to)
 
 } // namespace
 
-// The cubics give each channel in a fraction of the definition's arithmetic, within 1e-12 of what
-// the definition computes. Where that leaves a channel's edge in doubt (closer than 1e-9), the
+// The cubics give each channel in a fraction of the definition's arithmetic, a few times 1e-15
+// from what the definition computes. Where that leaves an edge in doubt (closer than 1e-9), the
 // character is worked out as the definition reads, so the colours are exactly the definition's.
 void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *green, quint32 *blue)
 {
@@ -188,24 +198,30 @@ void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *gree
         const int last =
             k + 1 < segments ? int((qint64(k + 1) * (length - 1) + segments - 1) / segments) - 1 : length - 1;
         const std::array<Cubic, 3> cubics = Cubics(stops[std::size_t(k)], stops[std::size_t(k) + 1]);
+        // A channel from its cubic, and whether the cubic left an edge in doubt.
+        const quint16 *const buckets = table.buckets.data();
+        const double *const edges = table.edges.data();
+        const auto channel = [&](const Cubic &p, double u, bool &doubtful) {
+            const double x = ((p[3] * u + p[2]) * u + p[1]) * u + p[0];
+            const int bucket = buckets[unsigned(ChannelTable::BucketOf(x))];
+            const int low = bucket & 0xFF;
+            const double inside = edges[unsigned(low + 1)];
+            doubtful |= (bucket >= ChannelTable::NearEdge) | (std::abs(x - inside) < ChannelTable::Doubt);
+            return low + int(x >= inside);
+        };
         for (int i = first; i <= last; ++i) {
             const double u = double(i) * spread - double(k);
             bool doubtful = false;
-            std::array<int, 3> channels;
-            for (std::size_t c = 0; c < 3; ++c) {
-                const Cubic &p = cubics[c];
-                const double x = ((p[3] * u + p[2]) * u + p[1]) * u + p[0];
-                const int v = table.channel(x);
-                channels[c] = v;
-                doubtful |= (x - table.edges[unsigned(v)] < 1e-9) | (table.edges[unsigned(v + 1)] - x < 1e-9);
-            }
+            const int r = channel(cubics[0], u, doubtful);
+            const int g = channel(cubics[1], u, doubtful);
+            const int b = channel(cubics[2], u, doubtful);
             if (doubtful) {
                 exact(i);
                 continue;
             }
-            red[i] = HexPairWords[std::size_t(channels[0])];
-            green[i] = HexPairWords[std::size_t(channels[1])];
-            blue[i] = HexPairWords[std::size_t(channels[2])];
+            red[i] = HexPairWords[unsigned(r)];
+            green[i] = HexPairWords[unsigned(g)];
+            blue[i] = HexPairWords[unsigned(b)];
         }
     }
 }
