@@ -198,23 +198,33 @@ void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *gree
         const int last =
             k + 1 < segments ? int((qint64(k + 1) * (length - 1) + segments - 1) / segments) - 1 : length - 1;
         const std::array<Cubic, 3> cubics = Cubics(stops[std::size_t(k)], stops[std::size_t(k) + 1]);
-        // A channel from its cubic, and whether the cubic left an edge in doubt.
+        // First every character's three linear values, then their channels: apart, neither
+        // waits on the other's table loads.
+        std::array<std::array<double, RampCapacity>, 3> linear; // filled up to count
+        const int count = last - first + 1;
+        for (int j = 0; j < count; ++j) {
+            const double u = double(first + j) * spread - double(k);
+            for (std::size_t c = 0; c < 3; ++c) {
+                const Cubic &p = cubics[c];
+                linear[c][std::size_t(j)] = ((p[3] * u + p[2]) * u + p[1]) * u + p[0];
+            }
+        }
+        // A channel, and whether the cubic left an edge in doubt.
         const quint16 *const buckets = table.buckets.data();
         const double *const edges = table.edges.data();
-        const auto channel = [&](const Cubic &p, double u, bool &doubtful) {
-            const double x = ((p[3] * u + p[2]) * u + p[1]) * u + p[0];
+        const auto channel = [&](double x, bool &doubtful) {
             const int bucket = buckets[unsigned(ChannelTable::BucketOf(x))];
             const int low = bucket & 0xFF;
             const double inside = edges[unsigned(low + 1)];
             doubtful |= (bucket >= ChannelTable::NearEdge) | (std::abs(x - inside) < ChannelTable::Doubt);
             return low + int(x >= inside);
         };
-        for (int i = first; i <= last; ++i) {
-            const double u = double(i) * spread - double(k);
+        for (int j = 0; j < count; ++j) {
+            const int i = first + j;
             bool doubtful = false;
-            const int r = channel(cubics[0], u, doubtful);
-            const int g = channel(cubics[1], u, doubtful);
-            const int b = channel(cubics[2], u, doubtful);
+            const int r = channel(linear[0][std::size_t(j)], doubtful);
+            const int g = channel(linear[1][std::size_t(j)], doubtful);
+            const int b = channel(linear[2][std::size_t(j)], doubtful);
             if (doubtful) {
                 exact(i);
                 continue;
