@@ -79,6 +79,9 @@ Form3::Form3() : FramelessWindow(u"Form3"_s, Kind::Dialog)
                           QRect(135, 80, 101, 21));
     connect(ok, &LabelButton::clicked, this, &QWidget::hide);
     setTitleLabel(title);
+    setKeyboardOrder({ok});
+    setKeyAnswers(ok, ok);
+    setAccessibleRole(QAccessible::AlertMessage);
     CentreOnScreen(this);
 }
 
@@ -88,7 +91,8 @@ Form4::Form4() : FramelessWindow(u"Form4"_s, Kind::Dialog)
     new Shape(u"Shape1"_s, QRect(5, 5, 331, 21), this);
     new Shape(u"Shape2"_s, QRect(5, 25, 331, 81), this);
     auto *title = MakeLabel(u"tt"_s, u"错误"_s, QRect(5, 5, 331, 21), this);
-    MakeLabel(u"Label1"_s, u"发生错误!"_s, QRect(5, 30, 331, 46), this);
+    // Drawn from the top of its box, as the message box draws its message.
+    MakeLabel(u"Label1"_s, u"发生错误!"_s, QRect(5, 30, 331, 46), this, 12, Qt::AlignHCenter | Qt::AlignTop);
     auto *close =
         MakeButton(this, u"Label4"_s, u"关闭"_s, QRect(58, 80, 101, 21), u"Shape3"_s, QRect(56, 80, 101, 21));
     auto *ignore = MakeButton(this, u"Label2"_s, u"忽略"_s, QRect(168, 80, 101, 21), u"Shape4"_s,
@@ -96,6 +100,11 @@ Form4::Form4() : FramelessWindow(u"Form4"_s, Kind::Dialog)
     connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
     connect(ignore, &LabelButton::clicked, this, &QWidget::hide);
     setTitleLabel(title);
+    setKeyboardOrder({close, ignore});
+    // A key pressed out of habit never ends the program and loses the user's work: Enter and Esc
+    // ignore; closing takes Tab to "关闭" and a press of it.
+    setKeyAnswers(ignore, ignore);
+    setAccessibleRole(QAccessible::AlertMessage);
     CentreOnScreen(this);
 }
 
@@ -119,6 +128,7 @@ void ShowMessageBox(const QString &title, const QString &message)
     Child<QLabel>(box, u"tt"_s)->setText(title);
     Child<QLabel>(box, u"Label1"_s)->setText(message);
     MakeTopmost(box);
+    Child<LabelButton>(box, u"Label4"_s)->setFocus(Qt::OtherFocusReason);
 }
 
 void ShowErrorBox(const Failure &failure)
@@ -129,6 +139,7 @@ void ShowErrorBox(const Failure &failure)
     box->resize(box->width(), Form4::ShownHeight);
     MakeTopmost(box);
     Child<QLabel>(box, u"tt"_s)->setText(u"错误："_s + QString::number(failure.number) + u" 发生!"_s);
+    Child<LabelButton>(box, u"Label2"_s)->setFocus(Qt::OtherFocusReason);
 }
 
 Failure CurrentFailure()

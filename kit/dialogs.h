@@ -12,6 +12,7 @@ namespace tintwell {
 
 // The message box, 380 x 110, centred on the screen when created: title `tt` over `Shape1`, body
 // panel `Shape2`, message `Label1` (wrapped, cut where it does not fit), OK `Label4` over `Shape3`.
+// Enter and Esc are OK.
 class Form3 final : public FramelessWindow
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
 
 // The error box, 340 wide, centred on the screen when created: title `tt` ("错误" until the first
 // failure) over `Shape1`, body panel `Shape2`, text `Label1` "发生错误!", Close `Label4` over
-// `Shape3` and Ignore `Label2` over `Shape4`.
+// `Shape3` and Ignore `Label2` over `Shape4`. Enter and Esc are Ignore.
 class Form4 final : public FramelessWindow
 {
     Q_OBJECT
@@ -36,8 +37,10 @@ Form3 *MessageBoxWindow();
 Form4 *ErrorBoxWindow();
 
 // Beep, show Form3 (no other window is disabled), set the title and message, topmost, return at once.
+// The box takes the keyboard, on OK.
 void ShowMessageBox(const QString &title, const QString &message);
-// Beep, show Form4, height 107, topmost, title "错误：N 发生!", return at once.
+// Beep, show Form4, height 107, topmost, title "错误：N 发生!", return at once. The box takes the
+// keyboard, on Ignore.
 void ShowErrorBox(const Failure &failure);
 
 // Numbers of our own for failures that do not come as a Failure.

@@ -1,13 +1,22 @@
 #include "kit.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +34,179 @@ void MakeTransparentLabel(QLabel *label, const QString &objectName, const QRect 
     label->setAutoFillBackground(false);
     label->setTextFormat(Qt::PlainText);
     PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
+}
+
+// Keys that edit the text of a focused text box are typing, not working the windows by keyboard;
+// the keys that leave or answer from a text box are.
+bool TypingIntoTextBox(const QKeyEvent *event)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool textBox =
+        qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
+        qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus);
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        return textBox;
+    }
+}
+
+bool ModifierAlone(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sees every key and mouse press of the program, for KeyboardInUse.
+class KeyboardWatch final : public QObject
+{
+public:
+    static KeyboardWatch *instance()
+    {
+        static QPointer<KeyboardWatch> watch;
+        if (!watch && qApp) {
+            watch = new KeyboardWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+        return watch;
+    }
+    bool inUse() const { return m_inUse; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (!ModifierAlone(key) && !TypingIntoTextBox(key))
+                setInUse(true);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            setInUse(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    void setInUse(bool inUse)
+    {
+        if (m_inUse == inUse)
+            return;
+        m_inUse = inUse;
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->update();
+    }
+
+    bool m_inUse = false;
+};
+
+// Relative luminance, for telling how well two colours stand apart.
+double Luminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const char KeyboardButtonProperty[] = "tintwellKeyboardButton";
+
+// A keyboard button as screen readers hear it: a button, named by its accessible name or caption,
+// described by its accessible description (or tooltip), pressed as the Space key presses it. The
+// key is posted, so a press that opens a waiting dialog does not hold up the screen reader's call.
+class ButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ButtonAccessible(QWidget *control) : QAccessibleWidget(control, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto *label = qobject_cast<const QLabel *>(widget()))
+                return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QCoreApplication::postEvent(widget(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s));
+        QCoreApplication::postEvent(widget(),
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s));
+    }
+};
+
+// A frameless window as screen readers hear it: its role, named by its title label.
+class WindowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit WindowAccessible(FramelessWindow *window) : QAccessibleWidget(window, window->accessibleRole())
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *window = static_cast<const FramelessWindow *>(widget());
+        if (t == QAccessible::Name && window->accessibleName().isEmpty() && window->titleLabel())
+            return window->titleLabel()->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *AccessibleFactory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (object->property(KeyboardButtonProperty).toBool())
+        return new ButtonAccessible(static_cast<QWidget *>(object));
+    if (auto *window = qobject_cast<FramelessWindow *>(object))
+        return new WindowAccessible(window);
+    return nullptr;
+}
+
+void InstallAccessibleFactory()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(AccessibleFactory);
+        installed = true;
+    }
 }
 
 } // namespace
@@ -53,6 +235,70 @@ bool ReleaseClick::release(const QMouseEvent *event, const QWidget *control)
     const bool wasPressed = m_pressed;
     m_pressed = false;
     return wasPressed && control->rect().contains(event->position().toPoint());
+}
+
+bool KeyClick::press(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event->isAutoRepeat())
+        return m_key == key;
+    m_key = key;
+    return true;
+}
+
+bool KeyClick::release(const QKeyEvent *event)
+{
+    if (event->isAutoRepeat() || m_key == 0 || event->key() != m_key)
+        return false;
+    m_key = 0;
+    return true;
+}
+
+void MakeKeyboardButton(QWidget *control)
+{
+    InstallAccessibleFactory();
+    KeyboardWatch::instance();
+    control->setFocusPolicy(Qt::TabFocus);
+    control->setProperty(KeyboardButtonProperty, true);
+}
+
+bool KeyboardInUse()
+{
+    const KeyboardWatch *watch = KeyboardWatch::instance();
+    return watch && watch->inUse();
+}
+
+bool ShowsFocusMark(const QWidget *control)
+{
+    return control->hasFocus() && KeyboardInUse();
+}
+
+void DrawFocusMark(QPainter &painter, const QRect &box, const QColor &face)
+{
+    // Three to one is what a mark needs to be seen against what lies behind it.
+    const QColor border = RoleQColor(Role::ButtonBorder);
+    const QColor text = RoleQColor(Role::ProgramText);
+    const QColor mark =
+        Contrast(border, face) >= 3 || Contrast(border, face) >= Contrast(text, face) ? border : text;
+    // Every other pixel along the edge, as the classic dotted focus rectangle: a pen's dash
+    // pattern would not say where its first dot falls.
+    const QRect edge = box.normalized();
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0)
+            painter.fillRect(x, y, 1, 1, mark);
+    };
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        dot(x, edge.top());
+        dot(x, edge.bottom());
+    }
+    for (int y = edge.top() + 1; y < edge.bottom(); ++y) {
+        dot(edge.left(), y);
+        dot(edge.right(), y);
+    }
 }
 
 QFont LabelFont(qreal pointSize, bool bold)
@@ -133,6 +379,7 @@ LabelButton::LabelButton(const QString &objectName, const QString &caption, cons
     : QLabel(caption, parent), m_face(face)
 {
     MakeTransparentLabel(this, objectName, geometry, 12, Qt::AlignCenter);
+    MakeKeyboardButton(this);
 }
 
 QColor LabelButton::textColor() const
@@ -140,27 +387,78 @@ QColor LabelButton::textColor() const
     return palette().color(QPalette::WindowText);
 }
 
+void LabelButton::showPressed(bool pressed)
+{
+    if (m_face)
+        m_face->setFillColor(RoleQColor(pressed ? Role::ButtonDownBG : Role::ProgramBG));
+    ApplyColor(this, ColorProperty::ForeColor,
+               RoleQColor(pressed ? Role::ButtonDownText : Role::ProgramText));
+}
+
+void LabelButton::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (ShowsFocusMark(this)) {
+        QPainter painter(this);
+        DrawFocusMark(painter, rect().adjusted(2, 2, -2, -2),
+                      m_face ? m_face->fillColor() : palette().window().color());
+    }
+}
+
 void LabelButton::mousePressEvent(QMouseEvent *event)
 {
     m_click.press(event);
-    if (m_face)
-        m_face->setFillColor(RoleQColor(Role::ButtonDownBG));
-    ApplyColor(this, ColorProperty::ForeColor, RoleQColor(Role::ButtonDownText));
+    showPressed(true);
     event->accept();
 }
 
 void LabelButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_face)
-        m_face->setFillColor(RoleQColor(Role::ProgramBG));
-    ApplyColor(this, ColorProperty::ForeColor, RoleQColor(Role::ProgramText));
+    showPressed(false);
     event->accept();
     if (m_click.release(event, this))
         emit clicked();
 }
 
-LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption, const QRect &labelBox,
-                        const QString &faceName, const QRect &faceBox)
+void LabelButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_keys.press(event)) {
+        event->ignore(); // on to the window: Tab, Esc, its Enter
+        return;
+    }
+    showPressed(true);
+    event->accept();
+}
+
+void LabelButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!m_keys.release(event)) {
+        event->ignore();
+        return;
+    }
+    showPressed(false);
+    event->accept();
+    emit clicked();
+}
+
+void LabelButton::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void LabelButton::focusOutEvent(QFocusEvent *event)
+{
+    if (m_keys.held()) {
+        m_keys.forget();
+        showPressed(false);
+    }
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption,
+                        const QRect &labelBox, const QString &faceName, const QRect &faceBox)
 {
     auto *face = new Shape(faceName, faceBox, window);
     return new LabelButton(labelName, caption, labelBox, face, window);
@@ -177,8 +475,8 @@ QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRe
     return box;
 }
 
-QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry, QWidget *parent,
-                        qreal pointSize)
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
+                        QWidget *parent, qreal pointSize)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(objectName);
@@ -204,6 +502,13 @@ void ColorBox::setBackColor(const QColor &color)
 {
     m_back = color;
     update();
+    emit changed();
+}
+
+void ColorBox::setTag(const QString &tag)
+{
+    m_tag = tag;
+    emit changed();
 }
 
 void ColorBox::setImage(const QImage &image)
@@ -236,6 +541,8 @@ void ColorBox::paintEvent(QPaintEvent *)
     };
     edge(0, QColor(128, 128, 128), QColor(255, 255, 255));
     edge(1, QColor(64, 64, 64), QColor(212, 208, 200));
+    if (ShowsFocusMark(this))
+        DrawFocusMark(painter, inner.adjusted(1, 1, -1, -1), m_back);
 }
 
 void ColorBox::mousePressEvent(QMouseEvent *event)
@@ -252,6 +559,32 @@ void ColorBox::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+void ColorBox::keyPressEvent(QKeyEvent *event)
+{
+    event->setAccepted(m_keys.press(event));
+}
+
+void ColorBox::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool click = m_keys.release(event);
+    event->setAccepted(click);
+    if (click)
+        emit clicked();
+}
+
+void ColorBox::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ColorBox::focusOutEvent(QFocusEvent *event)
+{
+    m_keys.forget();
+    QFrame::focusOutEvent(event);
+    update();
+}
+
 void ColorBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
@@ -262,11 +595,105 @@ void ColorBox::mouseDoubleClickEvent(QMouseEvent *event)
     }
 }
 
-FramelessWindow::FramelessWindow(const QString &objectName, Kind kind, QWidget *parent) : QWidget(parent)
+FramelessWindow::FramelessWindow(const QString &objectName, Kind kind, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_role(kind == Kind::Dialog ? QAccessible::Dialog : QAccessible::Window)
 {
+    InstallAccessibleFactory();
     setObjectName(objectName);
     setWindowFlags((kind == Kind::Dialog ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint);
     PaintAtCreation(this, ColorProperty::BackColor, Role::ProgramBG);
+}
+
+void FramelessWindow::setKeyboardOrder(const QList<QWidget *> &order)
+{
+    m_keyboardOrder.clear();
+    for (QWidget *control : order)
+        m_keyboardOrder.append(control);
+    // Qt's own chain in the same order, for what Qt itself moves the focus along.
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The first control has the keyboard when the window first takes it (Qt's chain cannot be
+    // relied on for that: it leaves some controls where they were created).
+    if (!order.isEmpty() && !focusWidget())
+        order.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void FramelessWindow::setKeyAnswers(LabelButton *enter, LabelButton *escape)
+{
+    m_enter = enter;
+    m_escape = escape;
+}
+
+bool FramelessWindow::canTakeTab(const QWidget *control) const
+{
+    const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
+    return control->isVisibleTo(this) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
+           rect().intersects(place);
+}
+
+bool FramelessWindow::focusNextPrevChild(bool next)
+{
+    const qsizetype count = m_keyboardOrder.size();
+    const qsizetype at = m_keyboardOrder.indexOf(focusWidget());
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    for (qsizetype step = 1; step <= count; ++step) {
+        QWidget *control = m_keyboardOrder[(at + (next ? step : count - step)) % count];
+        if (control && canTakeTab(control)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void FramelessWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    LabelButton *answer = nullptr;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        answer = m_enter;
+    else if (plain && key == Qt::Key_Escape)
+        answer = m_escape;
+    if (!answer) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    answer->click();
+}
+
+void FramelessWindow::setVisible(bool visible)
+{
+    if (m_kind != Kind::Dialog || visible == isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    if (visible) {
+        // Only a program that has the keyboard passes it on: a dialog never takes it from another program.
+        QWidget *active = QApplication::activeWindow();
+        if (active && active != this)
+            m_handBack = active;
+        QWidget::setVisible(true);
+        if (active)
+            activateWindow();
+        return;
+    }
+    const bool hadKeyboard = isActiveWindow();
+    QWidget::setVisible(false);
+    if (hadKeyboard && m_handBack && m_handBack->isVisible())
+        m_handBack->activateWindow();
+}
+
+bool FramelessWindow::event(QEvent *event)
+{
+    // An activation asked for at the show can arrive after a quick hide: a hidden dialog keeps no
+    // keyboard.
+    if (event->type() == QEvent::WindowActivate && m_kind == Kind::Dialog && !isVisible() && m_handBack &&
+        m_handBack->isVisible())
+        m_handBack->activateWindow();
+    return QWidget::event(event);
 }
 
 void FramelessWindow::setTitleLabel(QLabel *title)

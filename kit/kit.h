@@ -7,6 +7,7 @@
 #include "paintmap.h"
 #include "theme.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -17,8 +18,10 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
+class QPainter;
 
 namespace tintwell {
 
@@ -52,6 +55,38 @@ public:
 private:
     bool m_pressed = false;
 };
+
+// "Space or Enter pressed, then released, on the focused control is a click": the keyboard's
+// ReleaseClick. A key held down presses once; a release whose press went elsewhere is no click.
+class KeyClick
+{
+public:
+    // True when the key presses the control (a key held down keeps pressing it, once).
+    bool press(const QKeyEvent *event);
+    // True when this release completes a click.
+    bool release(const QKeyEvent *event);
+    bool held() const { return m_key != 0; }
+    // A press that can no longer end in a click (the focus went elsewhere).
+    void forget() { m_key = 0; }
+
+private:
+    int m_key = 0;
+};
+
+// The keyboard user's part of the flat controls. A control made a keyboard button is reached with
+// Tab (never by a click, so a mouse user's focus stays where it was), is announced to screen readers
+// as a button (named by its accessible name, else its caption), and a screen reader's "press"
+// reaches it as the Space key would.
+void MakeKeyboardButton(QWidget *control);
+
+// The focus mark belongs to a user who works with keys: it shows once a key other than typing into
+// a text box was pressed, and goes at the next mouse press, so a user of the mouse sees the windows
+// as they always were.
+bool KeyboardInUse();
+bool ShowsFocusMark(const QWidget *control);
+// The dotted 1-pixel outline just inside `box`: ButtonBorder, or ProgramText where that stands out
+// better from `face`, from the current theme.
+void DrawFocusMark(QPainter &painter, const QRect &box, const QColor &face);
 
 // Puts a window into the always-on-top band, keeping its place and size.
 void MakeTopmost(QWidget *window);
@@ -102,35 +137,46 @@ public:
                 tintwell::Shape *face, QWidget *parent);
     tintwell::Shape *face() const { return m_face; }
     QColor textColor() const;
+    // The button's command, as a click runs it (a window's Enter or Esc).
+    void click() { emit clicked(); }
 
 signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void showPressed(bool pressed);
+
     tintwell::Shape *m_face;
     ReleaseClick m_click;
+    KeyClick m_keys;
 };
 
 // A label-button over its face, the face created first so that it lies under the label.
-LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption, const QRect &labelBox,
-                        const QString &faceName, const QRect &faceBox);
+LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption,
+                        const QRect &labelBox, const QString &faceName, const QRect &faceBox);
 
 // A one-line text box in the fresh-box look, in a LabelFont of `pointSize`.
 QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
                        qreal pointSize);
 
 // A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
-QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry, QWidget *parent,
-                        qreal pointSize);
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
+                        QWidget *parent, qreal pointSize);
 
 // A picture box: 2-pixel sunken border, a background colour and a free tag text; reports click,
 // double-click and mouse-down with the point inside its inner area. Mouse-down comes with every
 // press of any button; click with the release of the left button over the box; the second press
-// of a left double-click gives doubleClicked (and mouseDown) instead of a further click.
+// of a left double-click gives doubleClicked (and mouseDown) instead of a further click. Made a
+// keyboard button, Space or Enter on it is a click too; it has no pressed look.
 class ColorBox : public QFrame
 {
     Q_OBJECT
@@ -143,7 +189,7 @@ public:
     Color color() const { return FromQColor(m_back); }
     void setColor(Color color) { setBackColor(ToQColor(color)); }
     QString tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
+    void setTag(const QString &tag);
     // The image drawn from the inner area's top-left corner, over the background (the spectrum).
     void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
@@ -152,18 +198,25 @@ signals:
     void clicked();
     void doubleClicked();
     void mouseDown(QPoint innerPosition, Qt::MouseButton button);
+    // The colour or the tag changed.
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QColor m_back;
     QString m_tag;
     QImage m_image;
     ReleaseClick m_click;
+    KeyClick m_keys;
 };
 
 // A window without a system frame. Dialogs have no taskbar button. The title label `tt` drags the
@@ -171,6 +224,9 @@ private:
 // the first move shifts the window by the label's 5-pixel offset; nothing keeps it on the screen.
 // Every mouse move over the title label, pressed or not, first lets pending events run.
 // The window starts with the default theme's background.
+// For the keyboard: Tab and Shift+Tab walk the window's keyboard order; a dialog takes the keyboard
+// when it shows and hands it back to the window it took it from when it hides. Screen readers hear
+// the window named by its title label.
 class FramelessWindow : public QWidget
 {
     Q_OBJECT
@@ -181,6 +237,20 @@ public:
     // Makes `title` the drag handle; call once the title label exists.
     void setTitleLabel(QLabel *title);
     QLabel *titleLabel() const { return m_title; }
+    Kind kind() const { return m_kind; }
+
+    // The controls in the order Tab reaches them (Shift+Tab goes back, both wrap around). A control
+    // that cannot take the focus now (hidden, disabled, refusing Tab, or cut off by the window's
+    // edge) is passed over; a control not in the list hands Tab to Qt's own order.
+    void setKeyboardOrder(const QList<QWidget *> &order);
+    // Enter and Esc anywhere in the window run these buttons' commands, unless the focused control
+    // takes the key itself (a focused button presses itself).
+    void setKeyAnswers(LabelButton *enter, LabelButton *escape);
+    // What a screen reader calls the window: a window, a dialog or an alert.
+    QAccessible::Role accessibleRole() const { return m_role; }
+    void setAccessibleRole(QAccessible::Role role) { m_role = role; }
+
+    void setVisible(bool visible) override;
 
     // The drag state: Dragging has no value before the first press.
     std::optional<int> Dragging;
@@ -188,10 +258,22 @@ public:
     float GrabY = 0;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool canTakeTab(const QWidget *control) const;
+
+    Kind m_kind;
     QLabel *m_title = nullptr;
+    QList<QPointer<QWidget>> m_keyboardOrder;
+    QPointer<LabelButton> m_enter;
+    QPointer<LabelButton> m_escape;
+    QAccessible::Role m_role;
+    // The window that had the keyboard when this dialog took it.
+    QPointer<QWidget> m_handBack;
 };
 
 } // namespace tintwell

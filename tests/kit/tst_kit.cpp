@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -97,6 +98,15 @@ private slots:
     void traps();
     void closeEndsTheProgramAndEveryWait();
 
+    void boxKeys_data();
+    void boxKeys();
+    void boxesTakeTheKeyboardAndHandItBack();
+    void focusMark_onlyAfterAKey();
+    void focusMark_standsOutFromTheFace_data();
+    void focusMark_standsOutFromTheFace();
+    void keysPressOnce();
+    void errorText_drawnFromTheTopLikeTheMessage();
+
 private:
     int m_beeps = 0;
     int m_ends = 0;
@@ -107,8 +117,12 @@ void TestKit::init()
     m_beeps = 0;
     m_ends = 0;
     test::ResetProgram();
-    State().beepHandler = [this] { ++m_beeps; };
-    State().endHandler = [this] { ++m_ends; };
+    State().beepHandler = [this] {
+        ++m_beeps;
+    };
+    State().endHandler = [this] {
+        ++m_ends;
+    };
     SetTheme(ThemeA);
 }
 
@@ -462,6 +476,234 @@ void TestKit::closeEndsTheProgramAndEveryWait()
     QCOMPARE(child.readAllStandardOutput(),
              QByteArray("inner wait left\nouter wait left\nmain loop left, 0 windows visible\n"));
     QCOMPARE(child.exitCode(), 0);
+}
+
+// Enter and Esc answer a box as its button does; on the error box both ignore, and only Tab to
+// "关闭" and a press of it end the program.
+void TestKit::boxKeys_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("ends");
+
+    QTest::newRow("message, Enter") << u"Form3"_s << QList<int>{Qt::Key_Return} << 0;
+    QTest::newRow("message, Esc") << u"Form3"_s << QList<int>{Qt::Key_Escape} << 0;
+    QTest::newRow("message, Space on OK") << u"Form3"_s << QList<int>{Qt::Key_Space} << 0;
+    QTest::newRow("error, Enter") << u"Form4"_s << QList<int>{Qt::Key_Return} << 0;
+    QTest::newRow("error, Esc") << u"Form4"_s << QList<int>{Qt::Key_Escape} << 0;
+    QTest::newRow("error, Tab to close, Enter") << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1;
+    QTest::newRow("error, back to close, Space")
+        << u"Form4"_s << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << 1;
+    QTest::newRow("error, Tab twice, Enter")
+        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 0;
+}
+
+void TestKit::boxKeys()
+{
+    QFETCH(QString, box);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, ends);
+
+    QWidget *window = nullptr;
+    if (box == u"Form3") {
+        ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+        window = MessageBoxWindow();
+    } else {
+        ShowErrorBox(Failure{6, u"溢出"_s});
+        window = ErrorBoxWindow();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (int key : keys)
+        QTest::keyClick(window->windowHandle(), Qt::Key(key));
+    QCOMPARE(m_ends, ends);
+    if (ends == 0)
+        QVERIFY(!window->isVisible());
+}
+
+void TestKit::boxesTakeTheKeyboardAndHandItBack()
+{
+    TitledWindow owner(FramelessWindow::Kind::Main);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+
+    ShowMessageBox(u"提示"_s, u"消息"_s);
+    QVERIFY(QTest::qWaitForWindowActive(MessageBoxWindow()));
+    QCOMPARE(QApplication::focusWidget(), Control(MessageBoxWindow(), u"Label4"_s));
+    // An error box over it takes the keyboard on "忽略", and gives it back to the message box.
+    ShowErrorBox(Failure{9, u"下标越界"_s});
+    QVERIFY(QTest::qWaitForWindowActive(ErrorBoxWindow()));
+    QCOMPARE(QApplication::focusWidget(), Control(ErrorBoxWindow(), u"Label2"_s));
+    QTest::keyClick(ErrorBoxWindow()->windowHandle(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitForWindowActive(MessageBoxWindow()));
+    QTest::keyClick(MessageBoxWindow()->windowHandle(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+}
+
+namespace {
+
+// A window with one label-button and one colour box that the keyboard reaches, in that order.
+class KeyWindow final : public FramelessWindow
+{
+public:
+    KeyWindow() : FramelessWindow(u"FormK"_s, Kind::Main)
+    {
+        resize(200, 60);
+        setTitleLabel(MakeLabel(u"tt"_s, u"标题"_s, QRect(5, 5, 171, 21), this));
+        button = MakeButton(this, u"Label1"_s, u"确定"_s, QRect(10, 30, 71, 21), u"Shape1"_s,
+                            QRect(10, 30, 71, 21));
+        box = new ColorBox(u"Picture1(1)"_s, QRect(100, 28, 28, 27), this);
+        MakeKeyboardButton(box);
+        setKeyboardOrder({button, box});
+    }
+    // Ends any keyboard use, as a mouse press does, and gives the window the keyboard.
+    bool start()
+    {
+        show();
+        activateWindow();
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, QPoint(190, 50));
+        return !KeyboardInUse();
+    }
+    QImage look() { return grab().toImage(); }
+
+    LabelButton *button = nullptr;
+    ColorBox *box = nullptr;
+};
+
+} // namespace
+
+// The mark shows only once a key is in use and goes at the next mouse press: a mouse user's
+// window looks as it always did, focus or not.
+void TestKit::focusMark_onlyAfterAKey()
+{
+    KeyWindow window;
+    QVERIFY(window.start());
+    window.box->setColor(0x00FFFFFF);
+    const QImage rest = window.look();
+
+    window.button->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(window.look(), rest);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), window.box);
+    QVERIFY(KeyboardInUse());
+    QImage marked = window.look();
+    // A dotted outline in ButtonBorder, one pixel inside the white inner area.
+    const QColor border = Of(ThemeA, Role::ButtonBorder);
+    const QPoint corner = window.box->mapTo(&window, window.box->contentsRect().topLeft() + QPoint(1, 1));
+    QCOMPARE(marked.pixelColor(corner), border);
+    QCOMPARE(marked.pixelColor(corner + QPoint(1, 0)), QColor(Qt::white));
+    QCOMPARE(marked.pixelColor(corner + QPoint(2, 0)), border);
+    QCOMPARE(marked.pixelColor(corner + QPoint(0, 2)), border);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.button);
+    marked = window.look();
+    QVERIFY(marked != rest);
+    // The box lost its mark, the button has one.
+    const QRect boxArea(window.box->geometry());
+    QCOMPARE(marked.copy(boxArea), rest.copy(boxArea));
+    QCOMPARE(marked.pixelColor(window.button->geometry().topLeft() + QPoint(2, 2)), border);
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(190, 50));
+    QVERIFY(!KeyboardInUse());
+    QCOMPARE(window.look(), rest);
+}
+
+// ButtonBorder when it stands out from the face; otherwise ProgramText, where that does better.
+void TestKit::focusMark_standsOutFromTheFace_data()
+{
+    QTest::addColumn<Color>("face");
+    QTest::addColumn<Color>("border");
+    QTest::addColumn<Color>("text");
+    QTest::addColumn<Color>("mark");
+
+    QTest::newRow("black border on white")
+        << Color(0xFFFFFF) << Color(0x000000) << Color(0xFFFFFF) << Color(0x000000);
+    QTest::newRow("black border on black")
+        << Color(0x000000) << Color(0x000000) << Color(0xFFFFFF) << Color(0xFFFFFF);
+    QTest::newRow("both weak, border better")
+        << Color(0x808080) << Color(0x505050) << Color(0x707070) << Color(0x505050);
+    QTest::newRow("border like the face, text dark")
+        << Color(0xC07800) << Color(0xC07800) << Color(0x000000) << Color(0x000000);
+}
+
+void TestKit::focusMark_standsOutFromTheFace()
+{
+    QFETCH(Color, face);
+    QFETCH(Color, border);
+    QFETCH(Color, text);
+    QFETCH(Color, mark);
+
+    ThemeValues theme = ThemeA;
+    theme[int(Role::ButtonBorder)] = border;
+    theme[int(Role::ProgramText)] = text;
+    SetTheme(theme);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(ToQColor(face));
+    QPainter painter(&image);
+    DrawFocusMark(painter, image.rect(), ToQColor(face));
+    painter.end();
+    QCOMPARE(image.pixelColor(0, 0), ToQColor(mark));
+    QCOMPARE(image.pixelColor(1, 0), ToQColor(face));
+    QCOMPARE(image.pixelColor(4, 4), ToQColor(face));
+}
+
+// A key held down presses once; a release without its press is no click; the focus leaving
+// between press and release takes the click away and the pressed look with it.
+void TestKit::keysPressOnce()
+{
+    KeyWindow window;
+    QVERIFY(window.start());
+    QSignalSpy buttonClicks(window.button, &LabelButton::clicked);
+    QSignalSpy boxClicks(window.box, &ColorBox::clicked);
+    window.button->setFocus(Qt::OtherFocusReason);
+    QWindow *handle = window.windowHandle();
+
+    QTest::keyRelease(handle, Qt::Key_Space);
+    QCOMPARE(buttonClicks.size(), 0);
+    QTest::keyPress(handle, Qt::Key_Space);
+    QTest::simulateEvent(handle, true, Qt::Key_Space, Qt::NoModifier, u" "_s, true);
+    QTest::keyRelease(handle, Qt::Key_Space);
+    QCOMPARE(buttonClicks.size(), 1);
+
+    QTest::keyPress(handle, Qt::Key_Return);
+    QCOMPARE(window.button->face()->fillColor(), Of(ThemeA, Role::ButtonDownBG));
+    window.box->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(window.button->face()->fillColor(), Of(ThemeA, Role::ProgramBG));
+    QTest::keyRelease(handle, Qt::Key_Return);
+    QCOMPARE(buttonClicks.size(), 1);
+    QCOMPARE(boxClicks.size(), 0);
+
+    QTest::keyClick(handle, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(handle, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(boxClicks.size(), 1);
+}
+
+// "发生错误!" starts at the top of its box, as the message box's message does.
+void TestKit::errorText_drawnFromTheTopLikeTheMessage()
+{
+    const auto firstInkRow = [](QWidget *box, const QString &label) {
+        box->show();
+        QLabel *text = Control<QLabel>(box, label);
+        const QImage look = box->grab().toImage();
+        const QColor ink = text->palette().color(QPalette::WindowText);
+        const QRect area = text->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (look.pixelColor(x, y) == ink)
+                    return y - area.top();
+            }
+        }
+        return -1;
+    };
+    ShowMessageBox(u"提示"_s, u"发生错误!"_s);
+    ShowErrorBox(Failure{6, u"溢出"_s});
+    const int message = firstInkRow(MessageBoxWindow(), u"Label1"_s);
+    QVERIFY(message >= 0);
+    QCOMPARE(firstInkRow(ErrorBoxWindow(), u"Label1"_s), message);
 }
 
 QTEST_MAIN(TestKit)
