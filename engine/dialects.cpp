@@ -18,20 +18,6 @@ constexpr qsizetype Overrun = 8;
 
 constexpr char16_t Esc = u'\x1b';
 
-// '0'..'9' and 'A'..'F' without a branch: the low four bits, plus 9 for a letter.
-inline int HexDigit(char16_t c)
-{
-    return (c & 0xF) + 9 * (c >> 6);
-}
-
-// The value of a ramp entry (two capital hex digits).
-inline int EntryValue(quint32 entry)
-{
-    char16_t units[2];
-    std::memcpy(units, &entry, sizeof units);
-    return 16 * HexDigit(units[0]) + HexDigit(units[1]);
-}
-
 // A character's units; most characters are one.
 inline char16_t *PutCharacter(char16_t *out, const char16_t *units, qsizetype size)
 {
@@ -266,9 +252,19 @@ constexpr quint64 Units(char16_t a, char16_t b, char16_t c, char16_t d)
 }
 constexpr quint64 Foreground[2] = {Units(Esc, u'[', u'3', u'8'), Units(u';', u'2', u';', 0)};
 
-constexpr std::array<Decimal, 256> Decimals(char16_t after)
+// Tables of the decimals indexed straight by a ramp entry's two hex digits: the low five bits of
+// each tell them apart ('0'..'9' are 16..25, 'A'..'F' 1..6), so no value is worked out first.
+inline unsigned DigitsIndex(quint32 entry)
 {
-    std::array<Decimal, 256> table{};
+    char16_t units[2];
+    std::memcpy(units, &entry, sizeof units);
+    return unsigned((units[0] & 0x1F) << 5 | (units[1] & 0x1F));
+}
+
+constexpr std::array<Decimal, 1024> Decimals(char16_t after)
+{
+    constexpr char16_t hex[] = u"0123456789ABCDEF";
+    std::array<Decimal, 1024> table{};
     for (int v = 0; v < 256; ++v) {
         char16_t units[4] = {0, 0, 0, 0};
         int n = 0;
@@ -278,12 +274,13 @@ constexpr std::array<Decimal, 256> Decimals(char16_t after)
             units[n++] = char16_t(u'0' + v / 10 % 10);
         units[n++] = char16_t(u'0' + v % 10);
         units[n++] = after;
-        table[v] = {Units(units[0], units[1], units[2], units[3]), n};
+        table[unsigned((hex[v >> 4] & 0x1F) << 5 | (hex[v & 0xF] & 0x1F))] = {
+            Units(units[0], units[1], units[2], units[3]), n};
     }
     return table;
 }
-constexpr std::array<Decimal, 256> ChannelThenSemicolon = Decimals(u';');
-constexpr std::array<Decimal, 256> ChannelThenM = Decimals(u'm');
+constexpr std::array<Decimal, 1024> ChannelThenSemicolon = Decimals(u';');
+constexpr std::array<Decimal, 1024> ChannelThenM = Decimals(u'm');
 
 struct AnsiPieces
 {
@@ -296,9 +293,9 @@ struct AnsiPieces
         std::memcpy(out, &Foreground[0], 8);
         std::memcpy(out + 4, &Foreground[1], 8);
         out += 7;
-        const Decimal &red = ChannelThenSemicolon[EntryValue(run.red[l])];
-        const Decimal &green = ChannelThenSemicolon[EntryValue(run.green[l])];
-        const Decimal &blue = ChannelThenM[EntryValue(run.blue[l])];
+        const Decimal &red = ChannelThenSemicolon[DigitsIndex(run.red[l])];
+        const Decimal &green = ChannelThenSemicolon[DigitsIndex(run.green[l])];
+        const Decimal &blue = ChannelThenM[DigitsIndex(run.blue[l])];
         std::memcpy(out, &red.word, 8);
         out += red.size;
         std::memcpy(out, &green.word, 8);
