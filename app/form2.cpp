@@ -36,17 +36,22 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
     setTitleLabel(label(u"tt"_s, u"其它设置"_s, QRect(5, 5, 171, 21), 12, Qt::AlignCenter));
     label(u"Label1"_s, u"大小"_s, QRect(10, 30, 36, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
     m_size = textBox(u"Text1"_s, u"4"_s, u"在此输入字体大小"_s, QRect(45, 30, 126, 21));
+    m_size->setAccessibleName(u"大小"_s);
 
     m_link = MakeCheckBox(u"Check1"_s, u"设置超链接"_s, QRect(10, 60, 131, 16), this, 9.75);
 
     label(u"Label2"_s, u"超链接目标"_s, QRect(10, 79, 91, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
-    m_target = textBox(u"Text2"_s, StartupOptions().target, u"在此输入链接地址"_s,
-                       QRect(10, 100, 161, 21));
+    m_target = textBox(u"Text2"_s, StartupOptions().target, u"在此输入链接地址"_s, QRect(10, 100, 161, 21));
+    m_target->setAccessibleName(u"超链接目标"_s);
 
-    connect(MakeButton(this, u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), u"Shape3"_s, QRect(10, 130, 71, 21)),
-            &LabelButton::clicked, this, &Form2::Ok);
-    connect(MakeButton(this, u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), u"Shape4"_s, QRect(100, 130, 71, 21)),
-            &LabelButton::clicked, this, &Form2::Cancel);
+    LabelButton *ok =
+        MakeButton(this, u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), u"Shape3"_s, QRect(10, 130, 71, 21));
+    connect(ok, &LabelButton::clicked, this, &Form2::Ok);
+    LabelButton *cancel = MakeButton(this, u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), u"Shape4"_s,
+                                     QRect(100, 130, 71, 21));
+    connect(cancel, &LabelButton::clicked, this, &Form2::Cancel);
+    setKeyboardOrder({m_size, m_link, m_target, ok, cancel});
+    setKeyAnswers(ok, cancel);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace tintwell {
 
 // The other options dialog: font size, hyperlink on or off, hyperlink target. Its controls keep
-// what was typed between openings; only OK stores them, all three at once.
+// what was typed between openings; only OK stores them, all three at once. Enter is OK, Esc Cancel.
 class Form2 final : public FramelessWindow
 {
     Q_OBJECT

@@ -264,6 +264,11 @@ void MakeKeyboardButton(QWidget *control)
     KeyboardWatch::instance();
     control->setFocusPolicy(Qt::TabFocus);
     control->setProperty(KeyboardButtonProperty, true);
+    // Qt may already have made the control's screen-reader interface (setting a label's text does,
+    // while a screen reader listens): that one would go on calling it plain text.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 bool KeyboardInUse()

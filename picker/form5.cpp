@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -23,6 +24,12 @@ QString ChannelName(int channel)
 {
     static const std::array<QString, 3> names{u"红"_s, u"绿"_s, u"蓝"_s};
     return names[size_t(channel)];
+}
+
+// How a screen reader names a colour: "#RRGGBB".
+QString ColorName(Color color)
+{
+    return ToQColor(color).name(QColor::HexRgb).toUpper();
 }
 
 [[noreturn]] void NotANumber(const QString &text)
@@ -58,28 +65,40 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
         auto *swatch =
             new ColorBox(u"Picture1(%1)"_s.arg(i), QRect(10 + 35 * column, 35 + 35 * row, 21, 21), this);
         swatch->setColor(PresetColors[size_t(i)]);
-        connect(swatch, &ColorBox::clicked, this, [this, i] { SelectSwatch(i); });
+        MakeKeyboardButton(swatch);
+        swatch->setAccessibleName(ColorName(PresetColors[size_t(i)]));
+        swatch->installEventFilter(this);
+        connect(swatch, &ColorBox::clicked, this, [this, i] {
+            SelectSwatch(i);
+            SetKeyboardSwatch(i);
+        });
         connect(swatch, &ColorBox::doubleClicked, this, &Form5::ConfirmPick);
         m_swatches[size_t(i)] = swatch;
     }
+    SetKeyboardSwatch(0);
 
     const auto button = [this](const QString &label, const QString &face, const QString &caption,
                                const QRect &geometry) {
         return MakeButton(this, label, caption, geometry, face, geometry);
     };
-    connect(button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21)), &LabelButton::clicked, this,
-            &Form5::ConfirmPick);
-    connect(button(u"Label3"_s, u"Shape4"_s, u"取消"_s, QRect(100, 240, 91, 21)), &LabelButton::clicked, this,
-            &Form5::CancelPick);
+    LabelButton *ok = button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21));
+    connect(ok, &LabelButton::clicked, this, &Form5::ConfirmPick);
+    LabelButton *cancel = button(u"Label3"_s, u"Shape4"_s, u"取消"_s, QRect(100, 240, 91, 21));
+    connect(cancel, &LabelButton::clicked, this, &Form5::CancelPick);
     m_toggle = button(u"Label1"_s, u"Shape5"_s, PanelClosedCaption, QRect(195, 240, 86, 21));
     connect(m_toggle, &LabelButton::clicked, this, &Form5::TogglePanel);
+    setKeyAnswers(ok, cancel);
 
     m_spectrum = new ColorBox(u"Picture2"_s, QRect(285, 5, 176, 186), this);
     m_spectrum->setColor(0);
     m_spectrum->setImage(SpectrumImage());
+    m_spectrum->setAccessibleName(u"色谱"_s);
     connect(m_spectrum, &ColorBox::mouseDown, this, [this](QPoint p, Qt::MouseButton) { SpectrumPick(p); });
 
     m_preview = new ColorBox(u"Picture3"_s, QRect(285, 195, 66, 61), this);
+    m_preview->setAccessibleName(u"颜色预览"_s);
+    connect(m_preview, &ColorBox::changed, this,
+            [this] { m_preview->setAccessibleDescription(ColorName(m_preview->color())); });
     m_preview->setColor(FreshBoxColor);
 
     const std::array<QRect, 3> captionPlaces{QRect(370, 195, 41, 21), QRect(370, 215, 46, 21),
@@ -89,16 +108,72 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
         QLabel *caption = MakeLabel(captionNames[size_t(c)], ChannelName(c), captionPlaces[size_t(c)], this);
         ApplyColor(caption, ColorProperty::ForeColor, Qt::black);
 
-        QLineEdit *box = MakeTextBox(u"Text%1"_s.arg(c + 1), QString(), QRect(420, 195 + 20 * c, 41, 21), this, 9);
+        QLineEdit *box =
+            MakeTextBox(u"Text%1"_s.arg(c + 1), QString(), QRect(420, 195 + 20 * c, 41, 21), this, 9);
         box->setTextMargins(0, 0, 0, 0);
+        box->setAccessibleName(ChannelName(c));
         connect(box, &QLineEdit::textChanged, this, &Form5::RecomputeFromChannels);
         m_channels[size_t(c)] = box;
     }
+
+    // The swatches are one stop of Tab (the arrow keys move among them); the channel boxes are
+    // passed over while the collapsed window cuts them off.
+    QList<QWidget *> order(m_swatches.begin(), m_swatches.end());
+    order << ok << cancel << m_toggle << m_channels[0] << m_channels[1] << m_channels[2];
+    setKeyboardOrder(order);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     Load();
+}
+
+void Form5::SetKeyboardSwatch(int index)
+{
+    for (int i = 0; i < SwatchCount; ++i)
+        m_swatches[size_t(i)]->setFocusPolicy(i == index ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto swatch = std::find(m_swatches.begin(), m_swatches.end(), watched);
+    if (swatch == m_swatches.end() || event->type() != QEvent::KeyPress)
+        return FramelessWindow::eventFilter(watched, event);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+
+    const int index = int(swatch - m_swatches.begin());
+    const int column = index % SwatchColumns;
+    const int row = index / SwatchColumns;
+    int target = index;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ConfirmPick(); // Enter is OK wherever the focus is, a swatch included
+        return true;
+    case Qt::Key_Left:
+        target = column > 0 ? index - 1 : index;
+        break;
+    case Qt::Key_Right:
+        target = column < SwatchColumns - 1 ? index + 1 : index;
+        break;
+    case Qt::Key_Up:
+        target = row > 0 ? index - SwatchColumns : index;
+        break;
+    case Qt::Key_Down:
+        target = row < SwatchRows - 1 ? index + SwatchColumns : index;
+        break;
+    default:
+        return false;
+    }
+    // At the edge of the grid the arrow stays with it and moves nothing.
+    if (target != index) {
+        SetKeyboardSwatch(target);
+        m_swatches[size_t(target)]->setFocus(Qt::OtherFocusReason);
+        SelectSwatch(target);
+    }
+    return true;
 }
 
 void Form5::Load()
@@ -127,6 +202,10 @@ void Form5::ShowCollapsed()
     show();
     raise();
     m_toggle->setText(PanelClosedCaption);
+    // The keyboard starts on the current choice, or on the first swatch before there is one.
+    const int current = m_selectedSwatch.value_or(0);
+    SetKeyboardSwatch(current);
+    m_swatches[size_t(current)]->setFocus(Qt::OtherFocusReason);
 }
 
 void Form5::TogglePanel()

@@ -3,6 +3,9 @@
 // The colour picker window: 48 preset swatches with their selection markers, OK, Cancel, and behind
 // the "自定义>" toggle a custom panel with the spectrum, the preview and the red, green and blue boxes.
 // Created once, then only shown and hidden, so it keeps its place, selection, preview and boxes.
+// By keyboard: it opens on the swatch of the current choice; the arrow keys move among the swatches
+// and select as a click does; Enter is OK and Esc is Cancel; Tab goes on to the buttons and, when
+// the panel is open, to the channel boxes.
 
 #include "kit.h"
 
@@ -34,7 +37,8 @@ public:
     // The panel state is read from the toggle's caption.
     bool PanelOpen() const;
 
-    // The start of every pick: collapse the panel, show the window, reset the toggle's caption.
+    // The start of every pick: collapse the panel, show the window, reset the toggle's caption, put
+    // the keyboard on the current swatch.
     void ShowCollapsed();
 
     // Writes the channels of the preview colour into the red, green and blue boxes.
@@ -48,9 +52,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The arrow keys and Enter on a swatch.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Load();
+    // The one swatch Tab stops at.
+    void SetKeyboardSwatch(int index);
     void SelectSwatch(int index);
     void SpectrumPick(QPoint innerPosition);
     void RecomputeFromChannels();

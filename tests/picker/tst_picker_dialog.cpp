@@ -5,6 +5,8 @@
 #include "pickerfixture.h"
 #include "state.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -47,7 +49,8 @@ private slots:
     void initTestCase()
     {
         ResetProgram();
-        State().beepHandler = [] {};
+        State().beepHandler = [] {
+        };
         StoreTestTheme();
     }
     void init()
@@ -357,6 +360,181 @@ private slots:
             QCOMPARE(failure.number, 13);
             QVERIFY(!failure.description.isEmpty());
         }
+    }
+
+    // By keyboard. Each case starts from a fresh picker with the keyboard.
+
+    // The keyboard starts on the first swatch before any choice, then on the current choice.
+    void keyboard_opensOnTheCurrentChoice()
+    {
+        QVERIFY(takeKeyboard());
+        QCOMPARE(focusName(), u"Picture1(0)"_s);
+        QVERIFY(!m_picker->SelectedSwatch()); // the focus alone selects nothing
+        Click(m_picker.get(), u"Picture1(30)"_s);
+        reopen();
+        QVERIFY(takeKeyboard());
+        QCOMPARE(focusName(), u"Picture1(30)"_s);
+    }
+
+    // The arrows move on the 8 x 6 grid and select as a click does; at an edge they move nothing.
+    void arrows_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("landed");
+
+        QTest::newRow("right, down") << 0 << QList<int>{Qt::Key_Right, Qt::Key_Down} << 9;
+        QTest::newRow("left, up") << 17 << QList<int>{Qt::Key_Left, Qt::Key_Up} << 8;
+        QTest::newRow("right at the row's end") << 23 << QList<int>{Qt::Key_Right} << 23;
+        QTest::newRow("left at the row's start") << 24 << QList<int>{Qt::Key_Left} << 24;
+        QTest::newRow("up at the top") << 5 << QList<int>{Qt::Key_Up} << 5;
+        QTest::newRow("down at the bottom") << 46 << QList<int>{Qt::Key_Down, Qt::Key_Right} << 47;
+    }
+    void arrows()
+    {
+        QFETCH(int, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, landed);
+
+        Click(m_picker.get(), u"Picture1(%1)"_s.arg(start));
+        reopen();
+        QVERIFY(takeKeyboard());
+        for (int key : keys)
+            QTest::keyClick(m_picker->windowHandle(), Qt::Key(key));
+        QCOMPARE(focusName(), u"Picture1(%1)"_s.arg(landed));
+        QCOMPARE(m_picker->SelectedSwatch(), std::optional<int>(landed));
+        QCOMPARE(visibleMarkers(), QStringList{QString::number(landed)});
+        QCOMPARE(m_picker->PreviewColor(), PresetColors[size_t(landed)]);
+        const QColor shown = ToQColor(PresetColors[size_t(landed)]);
+        QCOMPARE(QStringList({box(1), box(2), box(3)}),
+                 QStringList({QString::number(shown.red()), QString::number(shown.green()),
+                              QString::number(shown.blue())}));
+        QVERIFY(m_picker->isVisible());
+    }
+
+    // Enter is OK and Esc Cancel wherever the keyboard is, unless it is on a button, which presses
+    // itself.
+    void enterAndEsc_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("confirmed");
+
+        QTest::newRow("Enter on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Enter) << true;
+        QTest::newRow("Esc on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Escape) << false;
+        QTest::newRow("Enter in a channel box") << u"Text2"_s << int(Qt::Key_Return) << true;
+        QTest::newRow("Esc in a channel box") << u"Text2"_s << int(Qt::Key_Escape) << false;
+        QTest::newRow("Enter on Cancel") << u"Label3"_s << int(Qt::Key_Return) << false;
+        QTest::newRow("Space on OK") << u"Label4"_s << int(Qt::Key_Space) << true;
+        QTest::newRow("Esc on OK") << u"Label4"_s << int(Qt::Key_Escape) << false;
+    }
+    void enterAndEsc()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, confirmed);
+
+        // A spectrum colour, not a swatch's: Enter confirms what the preview shows.
+        openPanel();
+        QTest::mouseClick(Control(m_picker.get(), u"Picture2"_s), Qt::LeftButton, {}, QPoint(60, 40));
+        const Color preview = m_picker->PreviewColor();
+        State().picker.startPick();
+        QVERIFY(takeKeyboard());
+        Control(m_picker.get(), focus)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(m_picker->windowHandle(), Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(!m_picker->isVisible());
+        QCOMPARE(State().picker.confirmed(), confirmed ? std::optional<Color>(preview) : std::nullopt);
+        QCOMPARE(State().picker.cancelled(), !confirmed);
+    }
+
+    // The swatches are one stop; the channel boxes are reached only while the panel shows them.
+    void tab_reachesButtonsAndOpenBoxes()
+    {
+        QVERIFY(takeKeyboard());
+        const auto walk = [this](int steps) {
+            QStringList names;
+            for (int i = 0; i < steps; ++i) {
+                QTest::keyClick(m_picker->windowHandle(), Qt::Key_Tab);
+                names << focusName();
+            }
+            return names;
+        };
+        QCOMPARE(walk(4), (QStringList{u"Label4"_s, u"Label3"_s, u"Label1"_s, u"Picture1(0)"_s}));
+        openPanel();
+        QCOMPARE(walk(7), (QStringList{u"Label4"_s, u"Label3"_s, u"Label1"_s, u"Text1"_s, u"Text2"_s,
+                                       u"Text3"_s, u"Picture1(0)"_s}));
+        QTest::keyClick(m_picker->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), u"Text3"_s);
+        // Space on the focused toggle closes the panel as a click does.
+        Control(m_picker.get(), u"Label1"_s)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(m_picker->windowHandle(), Qt::Key_Space);
+        QVERIFY(!m_picker->PanelOpen());
+        QCOMPARE(walk(1), QStringList{u"Picture1(0)"_s});
+    }
+
+    void accessible_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("picker") << u"Form5"_s << int(QAccessible::Dialog) << u"颜色"_s;
+        QTest::newRow("white swatch") << u"Picture1(0)"_s << int(QAccessible::Button) << u"#FFFFFF"_s;
+        QTest::newRow("red swatch") << u"Picture1(17)"_s << int(QAccessible::Button) << u"#FF0000"_s;
+        QTest::newRow("dull red swatch") << u"Picture1(42)"_s << int(QAccessible::Button) << u"#804040"_s;
+        QTest::newRow("OK") << u"Label4"_s << int(QAccessible::Button) << u"确定"_s;
+        QTest::newRow("Cancel") << u"Label3"_s << int(QAccessible::Button) << u"取消"_s;
+        QTest::newRow("toggle") << u"Label1"_s << int(QAccessible::Button) << u"自定义>"_s;
+        QTest::newRow("red box") << u"Text1"_s << int(QAccessible::EditableText) << u"红"_s;
+        QTest::newRow("blue box") << u"Text3"_s << int(QAccessible::EditableText) << u"蓝"_s;
+    }
+    void accessible()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+
+        QAccessibleInterface *accessible =
+            QAccessible::queryAccessibleInterface(Control(m_picker.get(), control));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Role(role));
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The preview tells its colour, and follows it.
+    void accessiblePreview()
+    {
+        QAccessibleInterface *preview =
+            QAccessible::queryAccessibleInterface(Control(m_picker.get(), u"Picture3"_s));
+        QCOMPARE(preview->text(QAccessible::Name), u"颜色预览"_s);
+        QCOMPARE(preview->text(QAccessible::Description), u"#F0E8D8"_s);
+        Click(m_picker.get(), u"Picture1(17)"_s);
+        QCOMPARE(preview->text(QAccessible::Description), u"#FF0000"_s);
+    }
+
+private:
+    // Closed, another window used, and opened again, as a user would. (The headless platform does
+    // not take the keyboard from a hidden window, so the other window takes it.)
+    void reopen()
+    {
+        m_picker->hide();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_picker->ShowCollapsed();
+    }
+    bool takeKeyboard()
+    {
+        m_picker->activateWindow();
+        return QTest::qWaitForWindowActive(m_picker.get());
+    }
+    static QString focusName()
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : u"(none)"_s;
     }
 };
 
