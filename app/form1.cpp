@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -42,8 +43,10 @@ constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
 
 // The home-page picture: stretched into its box, with its own cursor; a click opens the product page.
+// Space or Enter on it, once Tab has reached it, opens the page too.
 class HomeImage final : public QLabel
 {
+    Q_OBJECT
 public:
     explicit HomeImage(QWidget *parent) : QLabel(parent)
     {
@@ -53,9 +56,39 @@ public:
         setScaledContents(true);
         setCursor(HomeCursor());
         setToolTip(u"主页"_s);
+        MakeKeyboardButton(this);
+        setAccessibleName(u"主页"_s);
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (ShowsFocusMark(this)) {
+            QPainter painter(this);
+            DrawFocusMark(painter, rect(), RoleQColor(Role::ProgramBG));
+        }
+    }
+    void keyPressEvent(QKeyEvent *event) override { event->setAccepted(m_keys.press(event)); }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        const bool click = m_keys.release(event);
+        event->setAccepted(click);
+        if (click)
+            openPage();
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_keys.forget();
+        QLabel::focusOutEvent(event);
+        update();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         m_click.press(event);
@@ -65,12 +98,23 @@ protected:
     {
         event->accept();
         if (m_click.release(event, this))
-            QDesktopServices::openUrl(QUrl(HomePageAddress()));
+            openPage();
     }
 
 private:
+    static void openPage() { QDesktopServices::openUrl(QUrl(HomePageAddress())); }
+
     ReleaseClick m_click;
+    KeyClick m_keys;
 };
+
+// What a screen reader says of a colour slot besides its name: "空" while the run skips it,
+// otherwise its colour as #RRGGBB.
+void DescribeSlot(ColorBox *slot)
+{
+    slot->setAccessibleDescription(
+        slot->tag() == u"a" ? u"空"_s : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
+}
 
 // The markup box's whole text with its line breaks written as `lineBreak`, every other character
 // as it stands (QTextDocument::toPlainText would turn no-break spaces into blanks).
@@ -141,7 +185,9 @@ void Form1::buildControls()
         button(u"Label1"_s, u"生成代码 + 效果预览"_s, QRect(9, 395, 322, 21), generateFace);
     LabelButton *copy = button(u"Label6"_s, u"复制HTML代码到剪贴板"_s, QRect(9, 421, 319, 21), copyFace);
 
-    new HomeImage(this);
+    auto *home = new HomeImage(this);
+    minimise->setAccessibleName(u"最小化"_s);
+    close->setAccessibleName(u"关闭"_s);
 
     m_input = new QLineEdit(u"请在这里输入渐变文字!"_s, this);
     m_input->setObjectName(u"Text1"_s);
@@ -151,6 +197,7 @@ void Form1::buildControls()
     // the box trim a large paste very slowly).
     m_input->setMaxLength(std::numeric_limits<int>::max());
     m_input->installEventFilter(this);
+    m_input->setAccessibleName(u"渐变文字"_s);
 
     struct SwitchPlace
     {
@@ -173,6 +220,10 @@ void Form1::buildControls()
         auto *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
         slot->setTag(u"a"_s);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
+        MakeKeyboardButton(slot);
+        slot->setAccessibleName(u"颜色 %1"_s.arg(n));
+        DescribeSlot(slot);
+        connect(slot, &ColorBox::changed, slot, [slot] { DescribeSlot(slot); });
         m_slots[std::size_t(n - 1)] = slot;
     }
 
@@ -194,6 +245,8 @@ void Form1::buildControls()
     m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
+    m_markup->setTabChangesFocus(true);
+    m_markup->setAccessibleName(u"HTML代码"_s);
 
     PaintAsFreshTextBox(m_input);
     PaintAsFreshTextBox(m_markup);
@@ -213,6 +266,13 @@ void Form1::buildControls()
     });
     connect(minimise, &LabelButton::clicked, this, &QWidget::showMinimized);
     connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
+
+    // Tab goes down the window as the eye reads it, the title bar's buttons last.
+    QList<QWidget *> keyboardOrder{m_input, m_switches[0], m_switches[1], m_switches[3], m_switches[2]};
+    keyboardOrder << options;
+    keyboardOrder.append(QList<QWidget *>(m_slots.begin(), m_slots.end()));
+    keyboardOrder << m_markup << generate << copy << home << minimise << close;
+    setKeyboardOrder(keyboardOrder);
 }
 
 void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
@@ -390,4 +450,16 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return FramelessWindow::eventFilter(watched, event);
 }
 
+void Form1::childEvent(QChildEvent *event)
+{
+    // The pane comes after the window's first paint; a screen reader names it once it is there.
+    if (event->type() == QEvent::ChildPolished && event->child()->objectName() == u"webSHOW") {
+        if (auto *pane = qobject_cast<QWidget *>(event->child()))
+            pane->setAccessibleName(u"效果预览"_s);
+    }
+    FramelessWindow::childEvent(event);
+}
+
 } // namespace tintwell
+
+#include "form1.moc"

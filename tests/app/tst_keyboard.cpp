@@ -1,0 +1,431 @@
+// The main window and the options dialog without a mouse: the Tab order, Space and Enter on the
+// flat buttons, the colour slots and the home picture, Enter and Esc in the dialog, and what a
+// screen reader is told about every control.
+
+#include "dialogs.h"
+#include "form2.h"
+#include "homepage.h"
+#include "mainwindowfixture.h"
+#include "palette.h"
+#include "picker.h"
+#include "state.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+constexpr Color Red = MakeColor(255, 0, 0);
+constexpr Color Blue = MakeColor(0, 0, 255);
+
+// A key as the keyboard delivers it: to the window, which hands it to its focused control.
+void Key(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+QString FocusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : u"(none)"_s;
+}
+
+// Runs `keys` once the picker has opened and taken the keyboard; the key that opens it waits for
+// the pick inside its own handler, so this looks again at every turn of that wait.
+void WhenPickerOpens(const std::function<void(Form5 *)> &keys)
+{
+    QTimer::singleShot(10, qApp, [keys] {
+        Form5 *picker = PickerWindow();
+        if (!picker->isVisible() || !picker->isActiveWindow()) {
+            WhenPickerOpens(keys);
+            return;
+        }
+        keys(picker);
+    });
+}
+
+const QStringList MainOrder{
+    u"Text1"_s,        u"Check1"_s,       u"Check2"_s,      u"Check4"_s,      u"Check3"_s,
+    u"Label5"_s,       u"Picture1(1)"_s,  u"Picture1(2)"_s, u"Picture1(3)"_s, u"Picture1(4)"_s,
+    u"Picture1(5)"_s,  u"Picture1(6)"_s,  u"Picture1(7)"_s, u"Picture1(8)"_s, u"Picture1(9)"_s,
+    u"Picture1(10)"_s, u"Picture1(11)"_s, u"Text2"_s,       u"Label1"_s,      u"Label6"_s,
+    u"Image2"_s,       u"Label2"_s,       u"Label3"_s,
+};
+
+} // namespace
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+public slots:
+    void openInBrowser(const QUrl &url) { m_opened.append(url); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void mainWindow_tabWalksTheListedOrder();
+    void markupBox_tabMovesOnWithoutTyping();
+    void clicks_leaveTheFocusWhereItWas();
+    void keys_runTheCommandOfTheFocusedControl_data();
+    void keys_runTheCommandOfTheFocusedControl();
+    void key_showsThePressedLookWhileItIsDown();
+    void slotKeys_pickIntoThatSlot();
+    void optionsDialog_enterIsOkEscIsCancel();
+    void accessible_data();
+    void accessible();
+    void accessiblePress_runsTheCommand();
+
+private:
+    Form1 *window() const { return m_fixture.window(); }
+    template <typename T = QWidget> T *child(const QString &name) const { return m_fixture.child<T>(name); }
+    // The main window with the keyboard, on `name`.
+    void focusOn(const QString &name);
+
+    test::MainWindowFixture m_fixture;
+    QList<QUrl> m_opened;
+};
+
+void KeyboardTest::initTestCase()
+{
+    QVERIFY(m_fixture.start());
+    QDesktopServices::setUrlHandler(u"https"_s, this, "openInBrowser");
+}
+
+void KeyboardTest::cleanupTestCase()
+{
+    m_fixture.stop();
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+}
+
+void KeyboardTest::init()
+{
+    m_fixture.reset();
+    m_opened.clear();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+}
+
+void KeyboardTest::focusOn(const QString &name)
+{
+    // Activations still on their way (a dialog shown and hidden at once) arrive first.
+    QCoreApplication::processEvents();
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    child(name)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(FocusName(), name);
+}
+
+void KeyboardTest::mainWindow_tabWalksTheListedOrder()
+{
+    // A window that has never had the keyboard starts on the input line.
+    Form1 fresh;
+    fresh.show();
+    fresh.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    QCOMPARE(FocusName(), u"Text1"_s);
+    QStringList walked{FocusName()};
+    for (int i = 0; i < MainOrder.size(); ++i) {
+        Key(&fresh, Qt::Key_Tab);
+        walked << FocusName();
+    }
+    QCOMPARE(walked, MainOrder + QStringList{u"Text1"_s});
+
+    QStringList back{FocusName()};
+    for (int i = 0; i < MainOrder.size(); ++i) {
+        Key(&fresh, Qt::Key_Tab, Qt::ShiftModifier);
+        back.prepend(FocusName());
+    }
+    QCOMPARE(back, MainOrder + QStringList{u"Text1"_s});
+}
+
+void KeyboardTest::markupBox_tabMovesOnWithoutTyping()
+{
+    auto *markup = child<QPlainTextEdit>(u"Text2"_s);
+    markup->setPlainText(u"<font>"_s);
+    focusOn(u"Text2"_s);
+    Key(window(), Qt::Key_Tab);
+    QCOMPARE(FocusName(), u"Label1"_s);
+    Key(window(), Qt::Key_Backtab);
+    QCOMPARE(FocusName(), u"Text2"_s);
+    QCOMPARE(markup->toPlainText(), u"<font>"_s);
+}
+
+// A mouse user's focus never moves to a flat control: typing goes on into the box they were in.
+void KeyboardTest::clicks_leaveTheFocusWhereItWas()
+{
+    focusOn(u"Text1"_s);
+    test::Click(window(), u"Label5"_s);
+    OptionsWindow()->hide();
+    QTest::mouseClick(child(u"Image2"_s), Qt::LeftButton);
+    test::Click(window(), u"Label6"_s); // the copy command gives the markup box the focus itself
+    QCOMPARE(FocusName(), u"Text2"_s);
+    focusOn(u"Text1"_s);
+    QTest::mouseClick(child(u"Image2"_s), Qt::LeftButton);
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QCOMPARE(FocusName(), u"Text1"_s);
+}
+
+void KeyboardTest::keys_runTheCommandOfTheFocusedControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("options, Space") << u"Label5"_s << int(Qt::Key_Space) << u"options shown"_s;
+    QTest::newRow("options, Enter") << u"Label5"_s << int(Qt::Key_Return) << u"options shown"_s;
+    QTest::newRow("generate, Space") << u"Label1"_s << int(Qt::Key_Space) << u"markup"_s;
+    QTest::newRow("copy, keypad Enter") << u"Label6"_s << int(Qt::Key_Enter) << u"clipboard"_s;
+    QTest::newRow("minimise, Enter") << u"Label2"_s << int(Qt::Key_Return) << u"minimised"_s;
+    QTest::newRow("close, Space") << u"Label3"_s << int(Qt::Key_Space) << u"ended"_s;
+    QTest::newRow("home picture, Space") << u"Image2"_s << int(Qt::Key_Space) << u"page opened"_s;
+    QTest::newRow("home picture, Enter") << u"Image2"_s << int(Qt::Key_Return) << u"page opened"_s;
+}
+
+void KeyboardTest::keys_runTheCommandOfTheFocusedControl()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, effect);
+
+    m_fixture.chooseRedAndBlue();
+    m_fixture.input()->setText(u"AB"_s);
+    QGuiApplication::clipboard()->clear();
+    focusOn(control);
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    Key(window(), Qt::Key(key), modifiers);
+
+    if (effect == u"options shown") {
+        QTRY_VERIFY(OptionsWindow()->isVisible());
+    } else if (effect == u"markup") {
+        QCOMPARE(m_fixture.markup(), u"<font color=FF0000 size=4>A<font color=7F0080>B"_s);
+    } else if (effect == u"clipboard") {
+        QCOMPARE(QGuiApplication::clipboard()->text(), m_fixture.markup());
+    } else if (effect == u"minimised") {
+        QTRY_VERIFY(window()->isMinimized());
+        window()->showNormal();
+    } else if (effect == u"ended") {
+        QCOMPARE(m_fixture.ends, 1);
+    } else if (effect == u"page opened") {
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
+    }
+    // Nothing else ran: no other command and no second run of this one.
+    QCOMPARE(m_fixture.ends, effect == u"ended" ? 1 : 0);
+    QCOMPARE(m_opened.size(), effect == u"page opened" ? 1 : 0);
+    QCOMPARE(OptionsWindow()->isVisible(), effect == u"options shown");
+}
+
+// The face and the caption take the pressed colours from the key's press to its release, and the
+// command runs at the release, with the button back at rest.
+void KeyboardTest::key_showsThePressedLookWhileItIsDown()
+{
+    auto *button = child<LabelButton>(u"Label5"_s);
+    focusOn(u"Label5"_s);
+    QTest::keyPress(window()->windowHandle(), Qt::Key_Space);
+    QCOMPARE(button->face()->fillColor(), RoleQColor(Role::ButtonDownBG));
+    QCOMPARE(button->textColor(), RoleQColor(Role::ButtonDownText));
+    QVERIFY(!OptionsWindow()->isVisible());
+    // A held key repeats nothing.
+    QTest::keyPress(window()->windowHandle(), Qt::Key_Space, Qt::NoModifier);
+    QTest::keyRelease(window()->windowHandle(), Qt::Key_Space);
+    QCOMPARE(button->face()->fillColor(), RoleQColor(Role::ProgramBG));
+    QCOMPARE(button->textColor(), RoleQColor(Role::ProgramText));
+    QTRY_VERIFY(OptionsWindow()->isVisible());
+    OptionsWindow()->hide();
+
+    // A release whose press went to another control is no click.
+    focusOn(u"Label1"_s);
+    QTest::keyPress(window()->windowHandle(), Qt::Key_Space);
+    child(u"Label5"_s)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(child<LabelButton>(u"Label1"_s)->face()->fillColor(), RoleQColor(Role::ProgramBG));
+    QTest::keyRelease(window()->windowHandle(), Qt::Key_Space);
+    QVERIFY(!OptionsWindow()->isVisible());
+    QCOMPARE(m_fixture.beeps, 0); // the generate command never ran (it would say "too few colours")
+}
+
+// Space on a slot opens the picker on the current choice; the arrows select, Enter confirms into
+// that slot and the keyboard comes back to it. Esc cancels: the slot keeps what it had.
+void KeyboardTest::slotKeys_pickIntoThatSlot()
+{
+    auto *slot = child<ColorBox>(u"Picture1(3)"_s);
+    focusOn(u"Picture1(3)"_s);
+    QString openedOn;
+    WhenPickerOpens([&](Form5 *picker) {
+        openedOn = FocusName();
+        const int start = picker->SelectedSwatch().value_or(0);
+        for (int i = 0; i < start % 8; ++i)
+            Key(picker, Qt::Key_Left);
+        for (int i = 0; i < start / 8; ++i)
+            Key(picker, Qt::Key_Up);
+        Key(picker, Qt::Key_Right);
+        Key(picker, Qt::Key_Down);
+        Key(picker, Qt::Key_Return);
+    });
+    const int before = PickerWindow()->SelectedSwatch().value_or(0);
+    Key(window(), Qt::Key_Space);
+    QCOMPARE(openedOn, u"Picture1(%1)"_s.arg(before));
+    QVERIFY(!PickerWindow()->isVisible());
+    QCOMPARE(slot->color(), PresetColors[9]);
+    QCOMPARE(slot->tag(), u"t"_s);
+    QTRY_COMPARE(FocusName(), u"Picture1(3)"_s);
+
+    WhenPickerOpens([&](Form5 *picker) {
+        openedOn = FocusName();
+        Key(picker, Qt::Key_Right);
+        Key(picker, Qt::Key_Escape);
+    });
+    Key(window(), Qt::Key_Return);
+    QCOMPARE(openedOn, u"Picture1(9)"_s);
+    QVERIFY(State().picker.cancelled());
+    QCOMPARE(slot->color(), PresetColors[9]);
+    QCOMPARE(slot->tag(), u"t"_s);
+    QTRY_COMPARE(FocusName(), u"Picture1(3)"_s);
+}
+
+void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
+{
+    Form2 *options = OptionsWindow();
+    focusOn(u"Label5"_s);
+    Key(window(), Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(options));
+    test::Control(options, u"Text1"_s)->setFocus(Qt::OtherFocusReason);
+    QStringList walked{FocusName()};
+    for (int i = 0; i < 5; ++i) {
+        Key(options, Qt::Key_Tab);
+        walked << FocusName();
+    }
+    QCOMPARE(walked,
+             (QStringList{u"Text1"_s, u"Check1"_s, u"Text2"_s, u"Label4"_s, u"Label3"_s, u"Text1"_s}));
+
+    const OtherOptions before = State().options;
+    QTest::keyClick(options->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    Key(options, Qt::Key_1);
+    Key(options, Qt::Key_2);
+    Key(options, Qt::Key_Escape);
+    QVERIFY(!options->isVisible());
+    QCOMPARE(State().options.fontSize, before.fontSize);
+    QTRY_VERIFY(window()->isActiveWindow());
+    QCOMPARE(FocusName(), u"Label5"_s);
+
+    // The edit waits in the box; Enter in the box stores it.
+    Key(window(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(options));
+    QCOMPARE(FocusName(), u"Text1"_s);
+    QCOMPARE(test::Control<QLineEdit>(options, u"Text1"_s)->text(), u"12"_s);
+    Key(options, Qt::Key_Return);
+    QVERIFY(!options->isVisible());
+    QCOMPARE(State().options.fontSize, u"12"_s);
+
+    // Enter on the focused Cancel is Cancel.
+    focusOn(u"Label5"_s);
+    Key(window(), Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(options));
+    test::Control(options, u"Check1"_s)->setFocus(Qt::OtherFocusReason);
+    Key(options, Qt::Key_Space);
+    Key(options, Qt::Key_Backtab);
+    Key(options, Qt::Key_Backtab);
+    QCOMPARE(FocusName(), u"Label3"_s);
+    Key(options, Qt::Key_Return);
+    QVERIFY(!options->isVisible());
+    QCOMPARE(State().options.hyperlink, 0);
+}
+
+void KeyboardTest::accessible_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    const auto row = [](const char *tag, const QString &window, const QString &control,
+                        QAccessible::Role role, const QString &name, const QString &description = {}) {
+        QTest::newRow(tag) << window << control << int(role) << name << description;
+    };
+    row("main window", u"Form1"_s, u"Form1"_s, QAccessible::Window, u"TintwellV3.5"_s);
+    row("input line", u"Form1"_s, u"Text1"_s, QAccessible::EditableText, u"渐变文字"_s);
+    row("markup box", u"Form1"_s, u"Text2"_s, QAccessible::EditableText, u"HTML代码"_s);
+    row("generate", u"Form1"_s, u"Label1"_s, QAccessible::Button, u"生成代码 + 效果预览"_s);
+    row("copy", u"Form1"_s, u"Label6"_s, QAccessible::Button, u"复制HTML代码到剪贴板"_s);
+    row("options", u"Form1"_s, u"Label5"_s, QAccessible::Button, u"其它选项"_s);
+    row("minimise", u"Form1"_s, u"Label2"_s, QAccessible::Button, u"最小化"_s);
+    row("close", u"Form1"_s, u"Label3"_s, QAccessible::Button, u"关闭"_s);
+    row("home picture", u"Form1"_s, u"Image2"_s, QAccessible::Button, u"主页"_s, u"主页"_s);
+    row("empty slot", u"Form1"_s, u"Picture1(1)"_s, QAccessible::Button, u"颜色 1"_s, u"空"_s);
+    row("chosen slot", u"Form1"_s, u"Picture1(11)"_s, QAccessible::Button, u"颜色 11"_s, u"#0000FF"_s);
+    row("options dialog", u"Form2"_s, u"Form2"_s, QAccessible::Dialog, u"其它设置"_s);
+    row("size box", u"Form2"_s, u"Text1"_s, QAccessible::EditableText, u"大小"_s, u"在此输入字体大小"_s);
+    row("target box", u"Form2"_s, u"Text2"_s, QAccessible::EditableText, u"超链接目标"_s,
+        u"在此输入链接地址"_s);
+    row("options OK", u"Form2"_s, u"Label4"_s, QAccessible::Button, u"确定"_s);
+    row("options Cancel", u"Form2"_s, u"Label3"_s, QAccessible::Button, u"取消"_s);
+}
+
+void KeyboardTest::accessible()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    m_fixture.choose(11, Blue);
+    QWidget *owner = window == u"Form2" ? static_cast<QWidget *>(OptionsWindow()) : this->window();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(test::Control(owner, control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Role(role));
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    if (role == QAccessible::Button) {
+        QVERIFY(accessible->state().focusable);
+        QVERIFY(
+            accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+}
+
+// The slot's description follows its colour, and the preview pane is named once it is there.
+void KeyboardTest::accessiblePress_runsTheCommand()
+{
+    QAccessibleInterface *slot = QAccessible::queryAccessibleInterface(child(u"Picture1(4)"_s));
+    QCOMPARE(slot->text(QAccessible::Description), u"空"_s);
+    m_fixture.choose(4, MakeColor(0x12, 0xAB, 0xEF));
+    QCOMPARE(slot->text(QAccessible::Description), u"#12ABEF"_s);
+
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(window()->previewPane());
+    QTRY_COMPARE(pane->text(QAccessible::Name), u"效果预览"_s);
+
+    QAccessibleInterface *options = QAccessible::queryAccessibleInterface(child(u"Label5"_s));
+    options->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(OptionsWindow()->isVisible());
+    QAccessibleInterface *home = QAccessible::queryAccessibleInterface(child(u"Image2"_s));
+    home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
