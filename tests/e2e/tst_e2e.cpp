@@ -177,6 +177,7 @@ private:
 // Places on the main window and the colour picker, in their own pixels.
 constexpr QPoint InputLine{160, 43};
 constexpr QPoint GenerateButton{165, 405};
+constexpr QPoint WaveBox{30, 71};
 constexpr QPoint CloseButton{320, 14};
 QPoint SlotPoint(int slot)
 {
@@ -202,6 +203,7 @@ private slots:
     void generate_writesPreviewAndRestartShowsIt();
     void launchNotifier_calledOncePerFirstInstance();
     void noSessionBus_startsAsUsual();
+    void keysOnly_sameMarkupAsTheMouse();
 
 private:
     QString startBus(Home &home);
@@ -405,6 +407,106 @@ void EndToEndTest::noSessionBus_startsAsUsual()
     program.click(window, CloseButton);
     QVERIFY(program.waitForExit());
     QCOMPARE(program.process().exitCode(), 0);
+}
+
+// A user without a mouse makes the same fade as one with it: two colours picked with the arrow
+// keys, wave ticked with Space, generated with Space; Esc leaves the options dialog and a third
+// pick without a change. No mouse event at all reaches the first program.
+void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
+{
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    Home home;
+    QVERIFY(home.make());
+    const QProcessEnvironment env = home.environment(u"unix:path="_s + home.path(u"no-bus"_s));
+    const auto keys = [](const QStringList &names) {
+        Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + names);
+        QTest::qWait(200);
+    };
+    const auto tabs = [&](int count, bool back = false) {
+        keys(QStringList(count, back ? u"shift+Tab"_s : u"Tab"_s));
+    };
+
+    QByteArray byKeys;
+    {
+        QFile::remove(preview);
+        Instance program(env, m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        // The keyboard goes to a new window, as a window manager gives it (the test's X server has none).
+        Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+        QTest::qWait(300);
+        const auto dialog = [&](const QStringList &opening) {
+            keys(opening);
+            const QString shown = program.waitForDialog();
+            QTest::qWait(300);
+            return shown;
+        };
+        const auto dialogGone = [&] {
+            return QTest::qWaitFor(
+                [&] {
+                    return Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                              QString::number(program.process().processId())})
+                               .split(u'\n', Qt::SkipEmptyParts)
+                               .size() == 1;
+                },
+                5000);
+        };
+
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
+        tabs(5); // 其它选项
+        QVERIFY2(!dialog({u"space"_s}).isEmpty(), "the options dialog did not open");
+        keys({u"ctrl+a"_s, u"7"_s, u"Escape"_s});
+        QVERIFY2(dialogGone(), "Esc left the options dialog open");
+
+        tabs(1); // slot 1
+        QVERIFY2(!dialog({u"space"_s}).isEmpty(), "the picker did not open");
+        keys({u"Down"_s, u"Right"_s, u"Return"_s}); // swatch 9
+        QVERIFY(dialogGone());
+        tabs(1); // slot 2
+        QVERIFY(!dialog({u"space"_s}).isEmpty());
+        keys({u"Right"_s, u"Right"_s, u"Right"_s, u"Down"_s, u"Down"_s, u"Return"_s}); // swatch 28
+        QVERIFY(dialogGone());
+        tabs(1); // slot 3: a pick cancelled
+        QVERIFY(!dialog({u"Return"_s}).isEmpty());
+        keys({u"Right"_s, u"Escape"_s});
+        QVERIFY2(dialogGone(), "Esc left the picker open");
+
+        tabs(7, true); // back to 波浪
+        keys({u"space"_s});
+        tabs(17); // 生成代码 + 效果预览
+        keys({u"space"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+        QTest::qWait(300);
+        byKeys = ReadFile(preview);
+        QVERIFY(program.running());
+    }
+
+    QByteArray byMouse;
+    {
+        QFile::remove(preview);
+        Instance program(env, m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        for (const auto &[slot, column, row] : {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}) {
+            program.click(window, SlotPoint(slot));
+            const QString picker = program.waitForDialog();
+            QVERIFY(!picker.isEmpty());
+            program.click(picker, SwatchPoint(column, row));
+            program.click(picker, PickerOk);
+        }
+        program.click(window, InputLine);
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
+        program.click(window, WaveBox);
+        program.click(window, GenerateButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+        QTest::qWait(300);
+        byMouse = ReadFile(preview);
+    }
+    QFile::remove(preview);
+
+    QVERIFY2(byMouse.startsWith("<font color="), byMouse.constData());
+    QVERIFY2(byMouse.contains(" size=4>"), byMouse.constData()); // the Esc in the options changed nothing
+    QCOMPARE(byKeys, byMouse);
 }
 
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.
