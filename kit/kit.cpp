@@ -36,14 +36,13 @@ void MakeTransparentLabel(QLabel *label, const QString &objectName, const QRect 
     PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
 }
 
-// Keys that edit the text of a focused text box are typing, not working the windows by keyboard;
-// the keys that leave or answer from a text box are.
-bool TypingIntoTextBox(const QKeyEvent *event)
+// Keys that edit the text of a text box are typing, not working the windows by keyboard; the keys
+// that leave or answer from a text box are.
+bool TypingIntoTextBox(const QObject *control, const QKeyEvent *event)
 {
-    const QWidget *focus = QApplication::focusWidget();
     const bool textBox =
-        qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus) ||
-        qobject_cast<const QTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus);
+        qobject_cast<const QLineEdit *>(control) || qobject_cast<const QPlainTextEdit *>(control) ||
+        qobject_cast<const QTextEdit *>(control) || qobject_cast<const QAbstractSpinBox *>(control);
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -88,12 +87,18 @@ public:
     bool inUse() const { return m_inUse; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::KeyPress: {
+            // Judged by the control that has the window's keyboard, wherever the key is seen: a
+            // key a text box has no use for goes on to its window. The native window a key first
+            // comes to only hands it on.
+            if (!receiver->isWidgetType())
+                break;
             const auto *key = static_cast<const QKeyEvent *>(event);
-            if (!ModifierAlone(key) && !TypingIntoTextBox(key))
+            const QWidget *target = static_cast<const QWidget *>(receiver)->window()->focusWidget();
+            if (!ModifierAlone(key) && !TypingIntoTextBox(target ? target : receiver, key))
                 setInUse(true);
             break;
         }

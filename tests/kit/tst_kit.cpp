@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -105,6 +106,7 @@ private slots:
     void focusMark_standsOutFromTheFace_data();
     void focusMark_standsOutFromTheFace();
     void keysPressOnce();
+    void keysInUse_notByTyping();
     void errorText_drawnFromTheTopLikeTheMessage();
 
 private:
@@ -680,6 +682,25 @@ void TestKit::keysPressOnce()
     QTest::keyClick(handle, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(handle, Qt::Key_Space, Qt::ControlModifier);
     QCOMPARE(boxClicks.size(), 1);
+}
+
+// Typing into a text box, editing keys included, is no keyboard use; Tab out of it is.
+void TestKit::keysInUse_notByTyping()
+{
+    KeyWindow window;
+    auto *box = MakeTextBox(u"Text1"_s, QString(), QRect(140, 30, 50, 21), &window, 9);
+    window.setKeyboardOrder({window.button, window.box, box});
+    QVERIFY(window.start());
+    box->setFocus(Qt::OtherFocusReason);
+    QWindow *handle = window.windowHandle();
+    QTest::keyClicks(box, u"a b"_s);
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Up, Qt::Key_Home, Qt::Key_Shift})
+        QTest::keyClick(handle, key);
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!KeyboardInUse());
+    QTest::keyClick(handle, Qt::Key_Tab);
+    QVERIFY(KeyboardInUse());
+    QCOMPARE(QApplication::focusWidget(), window.button);
 }
 
 // "发生错误!" starts at the top of its box, as the message box's message does.
