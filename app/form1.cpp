@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "dialogs.h"
+#include "fademenus.h"
 #include "form2.h"
 #include "homepage.h"
 #include "paintmap.h"
@@ -245,6 +246,8 @@ void Form1::buildControls()
     m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
+    InstallCopyAsMenu(m_markup, [this] { return m_lastRun; });
+    InstallSlotMenu(m_slots, [this] { return m_store; });
     m_markup->setTabChangesFocus(true);
     m_markup->setAccessibleName(u"HTML代码"_s);
 
@@ -279,6 +282,8 @@ void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanc
 {
     bool completed = false;
     TrapWithErrorBox([&] {
+        m_store = &store;
+        State().mixing = StoredMixing(store);
         ReloadInterface(store,
                         [this] { ApplyTheme([this](QStringView name) { return windowByName(name); }); });
         m_markup->setPlainText(u"这里将显示HTML代码。"_s);
@@ -330,9 +335,11 @@ void Form1::BuildFadeMarkup()
         QString output;
         RunOutcome outcome{};
         try {
-            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, State().options, output);
+            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, State().options, output,
+                                               State().mixing);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
+            m_lastRun.reset();
             m_markup->setPlainText(output);
             throw;
         }
@@ -340,6 +347,7 @@ void Form1::BuildFadeMarkup()
             ShowMessageBox(TooFewColoursTitle, TooFewColoursMessage);
             return;
         }
+        m_lastRun = FadeInputs{ChosenStops(row), m_input->text(), switches, State().options, State().mixing};
         m_markup->setPlainText(output);
     });
 }

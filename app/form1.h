@@ -70,6 +70,11 @@ private:
     QUrl m_awaitedPreview;
 
     FadeEngine m_engine;
+    // What the markup box shows the markup of, for "复制为"; none before the first run and after a
+    // failed one.
+    std::optional<FadeInputs> m_lastRun;
+    // The store the load step read, where the slots' menu keeps the mixing choice.
+    SettingsStore *m_store = nullptr;
     TitleColors m_titleColors;
     bool m_generating = false;
     bool m_paneScheduled = false;

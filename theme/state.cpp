@@ -35,6 +35,7 @@ void ResetProgramState()
     ProgramState &state = State();
     state.theme.reset();
     state.options = StartupOptions();
+    state.mixing = Mixing::Srgb;
     state.picker = PickerAnswer();
     state.ending = false;
     state.endHandler = {};

@@ -54,6 +54,9 @@ struct ProgramState
     // The one record of the options that are not on the main window. Start-up gives it its first
     // values, the options dialog's OK replaces all three fields, every run reads it.
     OtherOptions options = StartupOptions();
+    // How the window's runs mix the colours between two stops: the user's choice in the colour
+    // slots' menu, kept in the settings store under "mix".
+    Mixing mixing = Mixing::Srgb;
     PickerAnswer picker;
     // Set by EndProgram: every nested wait returns as soon as it sees it.
     std::atomic_bool ending = false;
@@ -66,7 +69,8 @@ struct ProgramState
 
 ProgramState &State();
 
-// Back to a fresh launch: no theme, start-up options, no answer, not ending, default handlers.
+// Back to a fresh launch: no theme, start-up options, plain mixing, no answer, not ending, default
+// handlers.
 void ResetProgramState();
 
 } // namespace tintwell

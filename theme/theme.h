@@ -67,6 +67,8 @@ public:
 inline const QString MarkerPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\there");
 inline const QString InfoPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\info");
 inline const QString Marker = QStringLiteral("zarv");
+// The user's choice of mixing, "srgb" or "oklab"; written only when the user changes it.
+inline const QString MixPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\mix");
 
 // QSettings(NativeFormat, UserScope, "quenwick", "glint"): the registry on Windows,
 // $XDG_CONFIG_HOME/quenwick/glint.conf on Linux; the value name is the last segment of the path.

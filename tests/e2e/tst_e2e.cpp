@@ -335,6 +335,9 @@ void EndToEndTest::generate_writesPreviewAndRestartShowsIt()
             program.click(picker, PickerOk);
         }
         program.click(window, InputLine);
+        // The box selects its text when it takes the focus; when the window gave it the focus
+        // already, the click only places the cursor. Select all, as a user who saw that would.
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
         Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, u"Hello"_s});
         program.click(window, GenerateButton);
 
@@ -495,6 +498,9 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
             program.click(picker, PickerOk);
         }
         program.click(window, InputLine);
+        // The box selects its text when it takes the focus; when the window gave it the focus
+        // already, the click only places the cursor. Select all, as a user who saw that would.
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
         Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
         program.click(window, WaveBox);
         program.click(window, GenerateButton);

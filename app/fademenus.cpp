@@ -1,0 +1,146 @@
+#include "fademenus.h"
+
+#include "dialogs.h"
+#include "kit.h"
+#include "state.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+// Opens `menu` at `global` without waiting for it; it goes away by itself once closed.
+void Pop(QMenu *menu, QPoint global)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(global);
+}
+
+void ClearSlot(ColorBox *slot)
+{
+    slot->setColor(RoleColor(Role::ColorBoxBG));
+    slot->setTag(u"a"_s);
+}
+
+// The chosen slots keep their places; their colours change places among them, last to first.
+void ReverseChosen(std::span<ColorBox *const> row)
+{
+    QList<ColorBox *> chosen;
+    for (ColorBox *slot : row) {
+        if (slot->tag() != u"a")
+            chosen.append(slot);
+    }
+    QList<Color> colours;
+    for (const ColorBox *slot : chosen)
+        colours.prepend(slot->color());
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        chosen[i]->setColor(colours[i]);
+}
+
+void SetMixing(Mixing mixing, SettingsStore *store)
+{
+    State().mixing = mixing;
+    if (store)
+        store->RegWrite(MixPath, MixingName(mixing)); // not kept when the store cannot be written
+}
+
+} // namespace
+
+Mixing StoredMixing(SettingsStore &store)
+{
+    const std::optional<QString> stored = store.RegRead(MixPath);
+    if (stored && *stored == MixingName(Mixing::Oklab))
+        return Mixing::Oklab;
+    return Mixing::Srgb;
+}
+
+QString DialectTitle(Dialect dialect)
+{
+    switch (dialect) {
+    case Dialect::Font:
+        return u"HTML <font>"_s;
+    case Dialect::Html:
+        return u"HTML5 <span>"_s;
+    case Dialect::BbCode:
+        return u"BBCode"_s;
+    case Dialect::MiniMessage:
+        return u"MiniMessage"_s;
+    case Dialect::Legacy:
+        return u"&&#RRGGBB 颜色代码"_s; // && shows one &
+    case Dialect::Ansi:
+        return u"ANSI 终端颜色"_s;
+    case Dialect::Json:
+        return u"JSON"_s;
+    }
+    return DialectName(dialect);
+}
+
+QString CopyAsItemText(Dialect dialect, qsizetype length)
+{
+    return u"%1（%2 字符）"_s.arg(DialectTitle(dialect)).arg(length);
+}
+
+void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store)
+{
+    const QList<ColorBox *> all(row.begin(), row.end());
+    for (ColorBox *slot : all) {
+        slot->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(slot, &QWidget::customContextMenuRequested, slot, [slot, all, store](QPoint at) {
+            auto *menu = new QMenu(slot);
+            menu->setObjectName(u"slotMenu"_s);
+            menu->addAction(u"清除此颜色"_s, slot, [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
+            menu->addAction(u"反转颜色顺序"_s, slot, [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
+            menu->addSeparator();
+            QAction *smooth = menu->addAction(u"平滑混色 (OKLab)"_s);
+            smooth->setCheckable(true);
+            smooth->setChecked(State().mixing == Mixing::Oklab);
+            QObject::connect(smooth, &QAction::toggled, slot, [store](bool on) {
+                TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store ? store() : nullptr); });
+            });
+            Pop(menu, slot->mapToGlobal(at));
+        });
+    }
+}
+
+void InstallCopyAsMenu(QPlainTextEdit *box, std::function<std::optional<FadeInputs>()> lastRun)
+{
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun](QPoint at) {
+        QMenu *menu = box->createStandardContextMenu(at);
+        menu->setObjectName(u"markupMenu"_s);
+        menu->addSeparator();
+        QMenu *copyAs = menu->addMenu(u"复制为"_s);
+        copyAs->setObjectName(u"copyAsMenu"_s);
+        const std::optional<FadeInputs> run = lastRun ? lastRun() : std::nullopt;
+        copyAs->setEnabled(run.has_value());
+        for (const Dialect dialect : AllDialects) {
+            if (!run) {
+                copyAs->addAction(DialectTitle(dialect))->setEnabled(false);
+                continue;
+            }
+            QString text;
+            // The run completed in the window, so every format of it does too; a failure all the
+            // same is shown as a failure of the command.
+            if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
+                continue;
+            copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] {
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                clipboard->setText(text, QClipboard::Clipboard);
+                if (clipboard->supportsSelection())
+                    clipboard->setText(text, QClipboard::Selection);
+            });
+        }
+        Pop(menu, box->viewport()->mapToGlobal(at));
+    });
+}
+
+} // namespace tintwell
