@@ -161,6 +161,12 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        return state;
+    }
     QStringList actionNames() const override
     {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
@@ -267,8 +273,12 @@ void MakeKeyboardButton(QWidget *control)
 {
     InstallAccessibleFactory();
     KeyboardWatch::instance();
-    control->setFocusPolicy(Qt::TabFocus);
     control->setProperty(KeyboardButtonProperty, true);
+    // Qt lays out the text of a label that can take the focus as a text document, a few pixels
+    // lower than a plain label's: a label keeps NoFocus (the look of every button at rest), and
+    // its window's keyboard order reaches it all the same.
+    if (!qobject_cast<QLabel *>(control))
+        control->setFocusPolicy(Qt::TabFocus);
     // Qt may already have made the control's screen-reader interface (setting a label's text does,
     // while a screen reader listens): that one would go on calling it plain text.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
@@ -451,9 +461,11 @@ void LabelButton::keyReleaseEvent(QKeyEvent *event)
     emit clicked();
 }
 
+// Past QLabel's own focus handling, which would lay the caption out again as a text document, a
+// few pixels lower, for good.
 void LabelButton::focusInEvent(QFocusEvent *event)
 {
-    QLabel::focusInEvent(event);
+    QFrame::focusInEvent(event);
     update();
 }
 
@@ -463,7 +475,7 @@ void LabelButton::focusOutEvent(QFocusEvent *event)
         m_keys.forget();
         showPressed(false);
     }
-    QLabel::focusOutEvent(event);
+    QFrame::focusOutEvent(event);
     update();
 }
 
@@ -637,8 +649,10 @@ void FramelessWindow::setKeyAnswers(LabelButton *enter, LabelButton *escape)
 bool FramelessWindow::canTakeTab(const QWidget *control) const
 {
     const QRect place(control->mapTo(this, QPoint(0, 0)), control->size());
-    return control->isVisibleTo(this) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
-           rect().intersects(place);
+    const bool takesTab =
+        (control->focusPolicy() & Qt::TabFocus) ||
+        (qobject_cast<const QLabel *>(control) && control->property(KeyboardButtonProperty).toBool());
+    return control->isVisibleTo(this) && control->isEnabled() && takesTab && rect().intersects(place);
 }
 
 bool FramelessWindow::focusNextPrevChild(bool next)

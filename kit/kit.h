@@ -74,7 +74,8 @@ private:
 };
 
 // The keyboard user's part of the flat controls. A control made a keyboard button is reached with
-// Tab (never by a click, so a mouse user's focus stays where it was), is announced to screen readers
+// Tab in its window's keyboard order (never by a click, so a mouse user's focus stays where it
+// was), is announced to screen readers
 // as a button (named by its accessible name, else its caption), and a screen reader's "press"
 // reaches it as the Space key would.
 void MakeKeyboardButton(QWidget *control);

@@ -107,6 +107,7 @@ private slots:
     void focusMark_standsOutFromTheFace();
     void keysPressOnce();
     void keysInUse_notByTyping();
+    void focusedButton_keepsItsCaptionWhereItWas();
     void errorText_drawnFromTheTopLikeTheMessage();
 
 private:
@@ -701,6 +702,37 @@ void TestKit::keysInUse_notByTyping()
     QTest::keyClick(handle, Qt::Key_Tab);
     QVERIFY(KeyboardInUse());
     QCOMPARE(QApplication::focusWidget(), window.button);
+}
+
+// A button that has had the focus (a box's button takes it at every showing) draws its caption
+// exactly where a plain label does.
+void TestKit::focusedButton_keepsItsCaptionWhereItWas()
+{
+    KeyWindow window;
+    QWidget other; // the same background as the button's face
+    ApplyColor(&other, ColorProperty::BackColor, window.button->face()->fillColor());
+    QLabel *plain = MakeLabel(u"Label9"_s, u"确定"_s, QRect(10, 30, 71, 21), &other);
+    QVERIFY(window.start());
+    window.button->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window.button);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(190, 50)); // no mark
+    plain->setPalette(window.button->palette());
+    const auto ink = [](QWidget *label) {
+        const QImage look = label->grab().toImage();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        QRect box;
+        for (int y = 0; y < look.height(); ++y) {
+            for (int x = 0; x < look.width(); ++x) {
+                if (look.pixelColor(x, y) == text)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    };
+    QVERIFY(!ink(plain).isEmpty());
+    QCOMPARE(ink(window.button), ink(plain));
 }
 
 // "发生错误!" starts at the top of its box, as the message box's message does.
