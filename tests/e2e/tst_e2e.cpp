@@ -204,6 +204,7 @@ private slots:
     void launchNotifier_calledOncePerFirstInstance();
     void noSessionBus_startsAsUsual();
     void keysOnly_sameMarkupAsTheMouse();
+    void screenReader_hearsRolesAndNames();
 
 private:
     QString startBus(Home &home);
@@ -513,6 +514,82 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
     QVERIFY2(byMouse.startsWith("<font color="), byMouse.constData());
     QVERIFY2(byMouse.contains(" size=4>"), byMouse.constData()); // the Esc in the options changed nothing
     QCOMPARE(byKeys, byMouse);
+}
+
+// What a screen reader is told, read through AT-SPI on the private session bus: one line per
+// accessible object of the running program, "role|name|description".
+const QString AccessibleTreeScript = uR"(
+import sys, time, pyatspi
+def lines(node):
+    yield "%s|%s|%s" % (node.getRoleName(), node.name, node.description)
+    for i in range(node.childCount):
+        yield from lines(node.getChildAtIndex(i))
+deadline = time.time() + 30
+while time.time() < deadline:
+    apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "tintwell"]
+    if apps and apps[0].childCount > 0:
+        print("\n".join(lines(apps[0])))
+        sys.exit(0)
+    time.sleep(0.5)
+sys.exit(2)
+)"_s;
+
+void EndToEndTest::screenReader_hearsRolesAndNames()
+{
+    const QString python = QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+    if (QProcess::execute(python, {u"-c"_s, u"import pyatspi"_s}) != 0)
+        QSKIP("needs python3-pyatspi and at-spi2-core");
+    Home home;
+    QVERIFY(home.make());
+    const QString bus = startBus(home);
+    QVERIFY2(!bus.isEmpty(), "no private session bus");
+    QProcessEnvironment env = home.environment(bus);
+    env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    Instance program(env, m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    const auto tree = [&] {
+        QProcess client;
+        QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
+        clientEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+        client.setProcessEnvironment(clientEnv);
+        client.start(python, {u"-c"_s, AccessibleTreeScript});
+        if (!client.waitForFinished(60000))
+            client.kill();
+        return QString::fromUtf8(client.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+
+    QStringList heard = tree();
+    QStringList expected{u"frame|TintwellV3.5|"_s,
+                         u"push button|最小化|"_s,
+                         u"push button|关闭|"_s,
+                         u"push button|主页|主页"_s,
+                         u"push button|其它选项|"_s,
+                         u"push button|生成代码 + 效果预览|"_s,
+                         u"push button|复制HTML代码到剪贴板|"_s,
+                         u"text|渐变文字|"_s,
+                         u"text|HTML代码|"_s,
+                         u"check box|波浪|"_s};
+    for (int n = 1; n <= 11; ++n)
+        expected << u"push button|颜色 %1|空"_s.arg(n);
+    for (const QString &line : expected)
+        QVERIFY2(heard.contains(line), qPrintable(line + u" not among:\n"_s + heard.join(u'\n')));
+    QVERIFY2(heard.filter(QRegularExpression(u"^[^|]+\\|效果预览\\|"_s)).size() == 1,
+             qPrintable(heard.join(u'\n')));
+
+    // The picker, opened from the keyboard: its swatches by their colours; then slot 1 by its colour.
+    Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s,
+                       u"Tab"_s, u"space"_s});
+    QVERIFY2(!program.waitForDialog().isEmpty(), "the picker did not open");
+    QTest::qWait(500);
+    heard = tree();
+    for (const QString &line : {u"dialog|颜色|"_s, u"push button|#FFFFFF|"_s, u"push button|#FF0000|"_s,
+                                u"push button|#804040|"_s, u"push button|确定|"_s, u"push button|取消|"_s})
+        QVERIFY2(heard.contains(line), qPrintable(line + u" not among:\n"_s + heard.join(u'\n')));
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Down"_s, u"Right"_s, u"Return"_s});
+    QTest::qWait(500);
+    QVERIFY(tree().contains(u"push button|颜色 1|#FF8080"_s));
 }
 
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.
