@@ -46,16 +46,21 @@ QString FocusName()
 }
 
 // Runs `keys` once the picker has opened and taken the keyboard; the key that opens it waits for
-// the pick inside its own handler, so this looks again at every turn of that wait.
-void WhenPickerOpens(const std::function<void(Form5 *)> &keys)
+// the pick inside its own handler, so this looks again at every turn of that wait. A picker that
+// never opens is answered with Cancel after five seconds, so the wait ends and the case fails.
+void WhenPickerOpens(const std::function<void(Form5 *)> &keys, int triesLeft = 500)
 {
-    QTimer::singleShot(10, qApp, [keys] {
+    QTimer::singleShot(10, qApp, [keys, triesLeft] {
         Form5 *picker = PickerWindow();
-        if (!picker->isVisible() || !picker->isActiveWindow()) {
-            WhenPickerOpens(keys);
-            return;
+        if (picker->isVisible() && picker->isActiveWindow()) {
+            keys(picker);
+        } else if (triesLeft > 0) {
+            WhenPickerOpens(keys, triesLeft - 1);
+        } else {
+            qWarning("the picker never took the keyboard");
+            State().picker.cancel();
+            picker->hide();
         }
-        keys(picker);
     });
 }
 
