@@ -329,7 +329,7 @@ void Form1::BuildFadeMarkup()
     TrapWithErrorBox([this] {
         SlotRow row;
         for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = SlotValue{m_slots[i]->color(), m_slots[i]->tag()};
+            row[i] = ColorSlot{m_slots[i]->color(), m_slots[i]->tag()};
         const StyleSwitches switches{m_switches[0]->isChecked(), m_switches[1]->isChecked(),
                                      m_switches[2]->isChecked(), m_switches[3]->isChecked()};
         QString output;

@@ -234,13 +234,13 @@ private slots:
         pickSwatch(1, 22);  // ...then blue
         SlotRow row;
         for (int n = 1; n <= SlotCount; ++n)
-            row[size_t(n - 1)] = SlotValue{slot(n)->color(), slot(n)->tag()};
+            row[size_t(n - 1)] = ColorSlot{slot(n)->color(), slot(n)->tag()};
         FadeEngine engine;
         QString markup;
         QCOMPARE(engine.BuildFadeMarkup(row, u"ab", {}, {}, markup), RunOutcome::Completed);
-        QCOMPARE(engine.stopCount(), 2);
-        QCOMPARE(engine.stopCode(1), u"FF0000"_s);
-        QCOMPARE(engine.stopCode(2), u"00FF00"_s);
+        QCOMPARE(engine.StopCodes().count, 2);
+        QCOMPARE(engine.StopCodes().code(1), u"FF0000"_s);
+        QCOMPARE(engine.StopCodes().code(2), u"00FF00"_s);
     }
 
     // "关闭" on an error box raised inside a pick ends the program: every wait returns at once and
