@@ -2,6 +2,7 @@
 #include "benchtrace.h"
 #include "dialogs.h"
 #include "form1.h"
+#include "language.h"
 #include "notifier.h"
 #include "startup.h"
 #include "theme.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(u"Tintwell"_s);
     QGuiApplication::setDesktopFileName(u"org.example.tintwell"_s);
     QGuiApplication::setWindowIcon(tintwell::ProgramIcon());
+    tintwell::UseChineseToolkitWords();
 
     // A bus that has not answered by now is taken to be silent, so that nothing waits for it.
     bus.settle(60);

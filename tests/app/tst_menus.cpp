@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "fademenus.h"
+#include "language.h"
 #include "mainwindowfixture.h"
 #include "state.h"
 
@@ -81,6 +82,7 @@ private slots:
     void storedMixing_data();
     void storedMixing();
     void copyAs_eachFormatOfTheShownRun();
+    void textBoxMenu_speaksChinese();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(u"Picture1(%1)"_s.arg(n)); }
@@ -233,6 +235,20 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     QVERIFY(ErrorBoxWindow()->isVisible());
     menu = OpenMenu(box, u"markupMenu"_s);
     QVERIFY(!menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
+    Close(menu);
+}
+
+// The box's own items come from the toolkit, in the interface's language.
+void MenusTest::textBoxMenu_speaksChinese()
+{
+    if (!UseChineseToolkitWords())
+        QSKIP("the toolkit's translations are not installed (qt6-translations-l10n)");
+    QMenu *menu = OpenMenu(m_fixture.child<QPlainTextEdit>(u"Text2"_s), u"markupMenu"_s);
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.filter(u"Select All"_s).isEmpty(), qPrintable(texts.join(u" | ")));
+    QVERIFY2(!texts.filter(u"全选"_s).isEmpty(), qPrintable(texts.join(u" | ")));
     Close(menu);
 }
 

@@ -1,0 +1,28 @@
+#include "language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+bool UseChineseToolkitWords()
+{
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    auto *words = new QTranslator(QCoreApplication::instance());
+    if (!words->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete words;
+        return false;
+    }
+    QCoreApplication::installTranslator(words);
+    installed = words;
+    return true;
+}
+
+} // namespace tintwell
