@@ -19,17 +19,13 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include <limits>
 
@@ -127,17 +123,6 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
     return text;
 }
 
-// Only on a desktop whose OpenGL works: a window created for OpenGL where it does not (headless
-// platforms, an X server without GLX) would fail to draw, while the pane copes without it.
-bool DesktopHasOpenGL()
-{
-    const QString platform = QGuiApplication::platformName();
-    const bool desktop = platform == u"xcb" || platform.startsWith(u"wayland") || platform == u"windows" ||
-                         platform == u"cocoa";
-    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-    return desktop && shared && shared->isValid();
-}
-
 } // namespace
 
 Form1::Form1() : FramelessWindow(u"Form1"_s, Kind::Main)
@@ -226,16 +211,6 @@ void Form1::buildControls()
         DescribeSlot(slot);
         connect(slot, &ColorBox::changed, slot, [slot] { DescribeSlot(slot); });
         m_slots[std::size_t(n - 1)] = slot;
-    }
-
-    // When the pane is composed through OpenGL (the program draws it in software unless the user
-    // brings OpenGL back), a window takes the surface for that only when it is created: without
-    // this stand-in the window would be destroyed and created again (a flicker, a new taskbar
-    // button) the moment the pane arrives after the first show.
-    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software && DesktopHasOpenGL()) {
-        auto *surfaceHint = new QOpenGLWidget(this);
-        surfaceHint->setGeometry(0, 0, 0, 0);
-        surfaceHint->hide();
     }
 
     m_markup = new QPlainTextEdit(this);
@@ -371,7 +346,7 @@ void Form1::GenerateAndPreview()
         navigatePreview(m_awaitedPreview);
         if (!previewPane())
             throw Failure{FailureNumber::PreviewError,
-                          u"预览窗格无法显示 %1"_s.arg(QDir::toNativeSeparators(path))};
+                          u"预览窗格无法显示 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_paneFailure)};
         LetPendingEventsRun();
     });
 }
@@ -403,23 +378,26 @@ void Form1::Timer1Timer()
     setWindowTitle(code);
 }
 
-QWebEngineView *Form1::previewPane()
+PreviewPane *Form1::previewPane()
 {
-    if (!m_pane) {
-        m_pane = CreatePreviewPane(this, PaneGeometry);
-        connect(m_pane, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    if (!m_paneWidget) {
+        PaneListener listener;
+        listener.context = this;
+        listener.loadFinished = [this](bool ok) {
             if (ok)
                 m_awaitedPreview.clear();
-        });
-        if (auto *page = qobject_cast<PreviewPage *>(m_pane->page())) {
-            connect(page, &PreviewPage::loadFailed, this, [this](const QUrl &url, const QString &reason) {
-                if (m_awaitedPreview.isEmpty() || url != m_awaitedPreview)
-                    return;
-                m_awaitedPreview.clear();
-                ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
-                                                  QDir::toNativeSeparators(url.toLocalFile()), reason));
-            });
-        }
+        };
+        listener.loadFailed = [this](const QUrl &url, const QString &reason) {
+            if (m_awaitedPreview.isEmpty() || url != m_awaitedPreview)
+                return;
+            m_awaitedPreview.clear();
+            ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
+                                              QDir::toNativeSeparators(url.toLocalFile()), reason));
+        };
+        m_pane = CreatePreviewPane(this, PaneGeometry, listener, &m_paneFailure);
+        if (!m_pane)
+            return nullptr;
+        m_paneWidget = m_pane->widget();
         if (!m_previewUrl.isEmpty())
             m_pane->setUrl(m_previewUrl);
     }
@@ -429,7 +407,7 @@ QWebEngineView *Form1::previewPane()
 void Form1::navigatePreview(const QUrl &url)
 {
     m_previewUrl = url;
-    if (m_pane)
+    if (m_paneWidget)
         m_pane->setUrl(url);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fade.h"
 #include "kit.h"
+#include "panemodule.h"
 #include "titlecolors.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
-class QWebEngineView;
 
 namespace tintwell {
 
@@ -44,8 +44,9 @@ public:
     void Timer1Timer();
 
     const TitleColors &titleColors() const { return m_titleColors; }
-    // The preview pane, built on first use (the window shows first; the pane follows at once).
-    QWebEngineView *previewPane();
+    // The preview pane, built on first use (the window shows first; the pane follows at once) from
+    // the pane module; null while the module cannot be loaded.
+    PreviewPane *previewPane();
 
 protected:
     bool event(QEvent *event) override;
@@ -63,7 +64,10 @@ private:
     std::array<ColorBox *, SlotCount> m_slots{};
     QPlainTextEdit *m_markup = nullptr;
     QTimer *m_timer = nullptr;
-    QPointer<QWebEngineView> m_pane;
+    PreviewPane *m_pane = nullptr; // valid while m_paneWidget lives
+    QPointer<QWidget> m_paneWidget;
+    // Why the pane could not be built, the last time it was tried.
+    QString m_paneFailure;
     QUrl m_previewUrl;
     // The preview file a generate-and-preview navigated to, until its page has loaded: a failure to
     // show it is reported; the start-up navigation to a file not yet written is not.

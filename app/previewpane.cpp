@@ -1,14 +1,13 @@
 #include "previewpane.h"
 
 #include "preview.h"
-#include "benchtrace.h"
 
-#include <QDesktopServices>
-#include <QTimer>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -16,87 +15,73 @@ namespace tintwell {
 
 namespace {
 
-// Stands in for a window the preview asks to open (a link with a target): its first navigation
-// goes to the user's browser, then it goes away.
-class ExternalWindowPage final : public QWebEnginePage
-{
-public:
-    ExternalWindowPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+const QString ModuleFileName = QStringLiteral(TINTWELL_PANE_FILE);
 
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        if (url.isValid() && !url.isEmpty() && url != QUrl(u"about:blank"_s))
-            QDesktopServices::openUrl(url);
-        deleteLater();
-        return false;
+// The module's pane builder, or null with the reason.
+PaneModule *LoadPaneModule(const QString &path, QString &whyNot)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // Loading it would load the web engine and run whatever the file holds: the metadata is read
+    // from the file first.
+    QPluginLoader loader(path);
+    const QJsonObject metaData = loader.metaData();
+    if (metaData.isEmpty()) {
+        whyNot = u"预览组件 %1 无法载入：%2"_s.arg(shownPath, loader.errorString());
+        return nullptr;
     }
-};
+    if (metaData.value(u"IID"_s).toString() != QLatin1StringView(TINTWELL_PANE_MODULE_IID) ||
+        metaData.value(u"MetaData"_s).toObject().value(u"version"_s).toString() !=
+            QLatin1StringView(TINTWELL_VERSION)) {
+        whyNot = u"预览组件 %1 不属于这个版本的程序"_s.arg(shownPath);
+        return nullptr;
+    }
+    // Never unloaded: the web engine cannot be, and the pane lives as long as the window. A module
+    // already loaded gives its root object again.
+    auto *module = qobject_cast<PaneModule *>(loader.instance());
+    if (!module)
+        whyNot = u"预览组件 %1 无法载入：%2"_s.arg(shownPath, loader.errorString());
+    return module;
+}
 
 } // namespace
 
-PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+QStringList PaneModuleCandidates()
 {
-    connect(this, &QWebEnginePage::renderProcessTerminated, this,
-            [this](RenderProcessTerminationStatus status, int) { rendererGone(status); });
-    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-            return;
-        // Chromium's "file not found" (-6) is the one a user meets: the file went away.
-        const QString reason = info.errorCode() == -6 ? u"预览文件不存在"_s : info.errorString();
-        emit loadFailed(info.url(), reason);
-    });
+    const QString chosen = qEnvironmentVariable("TINTWELL_PANE_MODULE");
+    if (!chosen.isEmpty())
+        return {chosen};
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    QStringList candidates{
+        programFolder.filePath(ModuleFileName),
+        QDir::cleanPath(programFolder.filePath(QStringLiteral(TINTWELL_PANE_RELATIVE_DIR)) + u'/' +
+                        ModuleFileName),
+        QStringLiteral(TINTWELL_PANE_INSTALL_DIR) + u'/' + ModuleFileName};
+    candidates.removeDuplicates();
+    return candidates;
 }
 
-bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+PreviewPane *CreatePreviewPane(QWidget *window, const QRect &geometry, const PaneListener &listener,
+                               QString *whyNot)
 {
-    if (type == NavigationTypeLinkClicked && isMainFrame) {
-        QDesktopServices::openUrl(url);
-        return false;
+    QString reason;
+    for (const QString &candidate : PaneModuleCandidates()) {
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        // The first that loads; the reason of the first that does not, if none does.
+        QString failure;
+        if (PaneModule *module = LoadPaneModule(candidate, failure)) {
+            if (PreviewPane *pane = module->createPane(window, {geometry, PreviewCharsetName()}, listener))
+                return pane;
+            failure = u"预览组件 %1 没有建成预览窗格"_s.arg(QDir::toNativeSeparators(candidate));
+        }
+        if (reason.isEmpty())
+            reason = failure;
     }
-    // A new preview asked for by the program: its renderer gets its own tries again.
-    if (type == NavigationTypeTyped && isMainFrame)
-        m_restarts = 0;
-    return true;
-}
-
-void PreviewPage::rendererGone(RenderProcessTerminationStatus status)
-{
-    if (status == NormalTerminationStatus || m_restarts >= MaxRestarts)
-        return;
-    ++m_restarts;
-    // Not from inside the signal: the page is still tearing the dead renderer down.
-    QTimer::singleShot(0, this, [this] { triggerAction(Reload); });
-}
-
-QWebEnginePage *PreviewPage::createWindow(WebWindowType)
-{
-    return new ExternalWindowPage(profile(), this);
-}
-
-QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry)
-{
-    // The view is created before the profile so that, as children of the window, the view and its
-    // page are destroyed before the profile they use.
-    TraceEvent("pane-creating");
-    auto *view = new QWebEngineView(window);
-    view->setObjectName(u"webSHOW"_s);
-    view->setGeometry(geometry);
-    auto *profile = new QWebEngineProfile(window); // no storage name: off the record
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    QWebEngineSettings *settings = profile->settings();
-    settings->setDefaultTextEncoding(QString::fromLatin1(PreviewCharsetName()));
-    // The preview is the user's own markup: a <script> typed into the text must not run, and the
-    // page has no reason to fetch anything from the network.
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    view->setPage(new PreviewPage(profile, view));
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [] { TraceEvent("preview-loaded"); });
-    view->show();
-    TraceEvent("pane-created");
-    return view;
+    if (reason.isEmpty())
+        reason = u"找不到预览组件 %1"_s.arg(ModuleFileName);
+    if (whyNot)
+        *whyNot = reason;
+    return nullptr;
 }
 
 } // namespace tintwell

@@ -1,45 +1,25 @@
 #pragma once
 
-#include <QWebEnginePage>
+#include "panemodule.h"
 
-class QWebEngineView;
-class QWidget;
+#include <QStringList>
+
 class QRect;
+class QWidget;
 
 namespace tintwell {
 
-// The page of the preview pane: a link the user clicks in the preview opens in the user's
-// browser, and the pane stays on the preview. When its renderer dies (killed, out of memory) the
-// page loads the last preview again by itself; a renderer that dies again and again is restarted
-// MaxRestarts times, then the pane stays empty until the next preview is shown.
-class PreviewPage final : public QWebEnginePage
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PreviewPage)
-public:
-    static constexpr int MaxRestarts = 3;
+// Where the preview pane module is looked for, in this order: the file TINTWELL_PANE_MODULE names,
+// when it is set and not empty (tests, portable setups); the program's folder (the build tree, a
+// copy of the program with its module beside it); the module folder of an installed copy, found
+// from the program's folder; and that folder where the program was installed.
+QStringList PaneModuleCandidates();
 
-    PreviewPage(QWebEngineProfile *profile, QObject *parent);
-    int restarts() const { return m_restarts; }
-
-signals:
-    // A page the program asked for could not be shown; `reason` in words a user understands.
-    void loadFailed(const QUrl &url, const QString &reason);
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage *createWindow(WebWindowType type) override;
-
-private:
-    void rendererGone(RenderProcessTerminationStatus status);
-
-    int m_restarts = 0;
-};
-
-// Builds the preview pane `webSHOW` in `window` at `geometry`: an off-the-record profile (nothing
-// cached or kept on disk) that reads files in the preview file's character set, runs no scripts
-// and lets local pages reach nothing on the network. A page that cannot be loaded (no preview file
-// yet, at the first start) shows empty, not as the browser's error page: that is no failure.
-QWebEngineView *CreatePreviewPane(QWidget *window, const QRect &geometry);
+// Builds the preview pane `webSHOW` in `window` at `geometry` with the first of the candidates that
+// loads; the module's libraries (the web engine) are loaded then, not before. Null when none is
+// there, or none loads, is this program's or builds a pane; `whyNot` then says why, in words a user
+// understands.
+PreviewPane *CreatePreviewPane(QWidget *window, const QRect &geometry, const PaneListener &listener,
+                               QString *whyNot = nullptr);
 
 } // namespace tintwell

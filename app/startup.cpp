@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
-#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <memory>
@@ -39,13 +38,14 @@ GraphicsSetup::GraphicsSetup(int argc, char **argv)
     // A pane of static text gains nothing from the graphics card, and OpenGL costs more than the
     // whole window: on X the driver (Mesa's llvmpipe on a headless server) is loaded and a context
     // made while the application object is built, before anything shows, and its libraries stay
-    // resident. Without OpenGL the window also keeps its plain surface when the pane arrives, so it
-    // is never created twice. A user who sets QT_XCB_GL_INTEGRATION keeps the choice.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // resident. The pane module draws the pane in software (pane/webpane.cpp), so the window also
+    // keeps its plain surface when the pane arrives and is never created twice. A user who sets
+    // QT_XCB_GL_INTEGRATION keeps the choice.
     m_glChosen = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
     if (m_glChosen)
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // Kept for a user who brings OpenGL back: the pane then shares its context with the windows.
+    // Asked of the application object by the web engine when it is loaded after it; kept for a user
+    // who brings OpenGL back: the pane then shares its context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     // Flags for the web engine, passed as arguments so that no program started from here (the

@@ -16,7 +16,8 @@ void CheckInstanceAndNotify(const QString &productTag);
 bool TakeInstanceLock();
 
 // How the program draws and what it tells the web engine, settled before the application object
-// is built: the preview pane is drawn in software, with no OpenGL; see startup.cpp for why.
+// is built: no OpenGL, and the web engine's flags for when the pane module loads it; see
+// startup.cpp for why.
 // Build the application with `argumentCount` and `arguments`, then call `applicationBuilt()`.
 class GraphicsSetup final
 {

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -55,15 +54,19 @@ QString Text(int round)
     return text;
 }
 
+// The pane's "page loaded" signal, named: like the program, this benchmark does not link the web
+// engine; the pane module brings it.
+const char *const LoadFinished = SIGNAL(loadFinished(bool));
+
 // Waits in an event loop of its own for the pane's next page. (QTest::qWaitFor would not do: it
 // polls, and the web engine's posted work then runs only when something else wakes the loop, which
 // makes a page seem to take a second.)
-bool WaitForLoad(QWebEngineView *pane, const QSignalSpy &loads)
+bool WaitForLoad(QWidget *pane, const QSignalSpy &loads)
 {
     if (!loads.isEmpty())
         return true;
     QEventLoop loop;
-    QObject::connect(pane, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(pane, LoadFinished, &loop, SLOT(quit()));
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return !loads.isEmpty();
@@ -79,6 +82,9 @@ int main(int argc, char *argv[])
     for (const char *name :
          {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TINTWELL_PREVIEW_DIR"})
         qputenv(name, QFile::encodeName(home.path()));
+    // The module the build made beside the program, unless one is named.
+    if (!qEnvironmentVariableIsSet("TINTWELL_PANE_MODULE"))
+        qputenv("TINTWELL_PANE_MODULE", TINTWELL_PANE_MODULE_PATH);
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
@@ -94,12 +100,11 @@ int main(int argc, char *argv[])
     Form1 window;
     QSettingsStore store;
     window.Load(store, [] {});
-    if (!QTest::qWaitFor([&] { return window.findChild<QWebEngineView *>(u"webSHOW"_s) != nullptr; },
-                         20000)) {
+    if (!QTest::qWaitFor([&] { return window.findChild<QWidget *>(u"webSHOW"_s) != nullptr; }, 20000)) {
         std::fprintf(stderr, "no preview pane\n");
         return 1;
     }
-    QWebEngineView *pane = window.previewPane();
+    QWidget *pane = window.previewPane()->widget();
     QTest::qWait(3000); // the first page and the helpers settle
     PrintPss("after start-up, 3 s after the window");
 
@@ -114,7 +119,7 @@ int main(int argc, char *argv[])
     auto *generate = window.findChild<QWidget *>(u"Label1"_s);
 
     std::vector<double> ms;
-    QSignalSpy loads(pane, &QWebEngineView::loadFinished);
+    QSignalSpy loads(pane, LoadFinished);
     const int warmUp = 3;
     for (int round = 0; round < warmUp + rounds; ++round) {
         input->setText(Text(round));

@@ -1,10 +1,17 @@
-// Start-up of the real program, warm, as a user starts it: from the launcher's clock just before
-// it starts the program to the main window's first paint and to the preview pane's first page,
-// then the memory of the whole process tree once it has settled.
+// Start-up of the real program, warm, as a user starts it, beside the floors it is judged against:
+// from the launcher's clock just before it starts a program to the main window's first paint and
+// to the preview pane's first page, then the memory of the whole process tree once it has settled.
+// The floors (floor.cpp) are a bare window, the same window in a program that links the web engine,
+// and a window holding a default web view. Every round starts each program once, one after the
+// other, so that whatever else the machine does weighs on all of them alike; each figure is then
+// also given as the median of the rounds' ratios to its floor.
 //
-//   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_startup <path to tintwell> [runs]
+//   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_startup [rounds, default 10] [program...]
 //
-// The program writes "<event> <monotonic ns>" lines to the file named by TINTWELL_BENCH_TRACE;
+// Without a program it measures the tintwell of its own build; given programs (another build of
+// tintwell, say) are each measured beside the floors in the same rounds.
+//
+// The programs write "<event> <monotonic ns>" lines to the file named by TINTWELL_BENCH_TRACE;
 // the launcher reads the same clock (steady_clock, CLOCK_MONOTONIC on Linux).
 
 #include "proctree.h"
@@ -13,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -126,8 +134,12 @@ Run StartOnce(const std::string &program, const Home &home, bool measureMemory)
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
-        static const char *replaced[] = {"HOME=", "XDG_", "TINTWELL_",
-                                         "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS="};
+        static const char *replaced[] = {"HOME=",
+                                         "XDG_",
+                                         "TINTWELL_",
+                                         "QT_QPA_PLATFORM=",
+                                         "DBUS_SESSION_BUS_ADDRESS=",
+                                         "QTWEBENGINE_DISABLE_SANDBOX="};
         bool keep = true;
         for (const char *prefix : replaced)
             keep = keep && entry.rfind(prefix, 0) != 0;
@@ -142,6 +154,9 @@ Run StartOnce(const std::string &program, const Home &home, bool measureMemory)
     env.push_back("TINTWELL_PREVIEW_DIR=" + home.sub("preview").string());
     env.push_back("TINTWELL_BENCH_TRACE=" + trace.string());
     env.push_back("QT_QPA_PLATFORM=xcb");
+    // The web engine's sandbox cannot run for root (tintwell sees to this itself; the floors do not).
+    if (geteuid() == 0)
+        env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
     // No session bus: the launch notice then costs nothing and waits for nothing.
     env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + home.sub("no-bus").string());
     std::vector<char *> envp;
@@ -186,43 +201,119 @@ Run StartOnce(const std::string &program, const Home &home, bool measureMemory)
     return run;
 }
 
+struct Program
+{
+    std::string label;
+    std::string path;
+    std::map<std::string, std::vector<double>> ms; // per event, one value per round
+    bench::TreePss pss;
+};
+
+double LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
+// The median over the rounds of program / floor for one event.
+double MedianRatio(const Program &program, const Program &floor, const char *event)
+{
+    const auto mine = program.ms.find(event);
+    const auto theirs = floor.ms.find(event);
+    if (mine == program.ms.end() || theirs == floor.ms.end())
+        return 0;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(mine->second.size(), theirs->second.size()); ++i)
+        ratios.push_back(mine->second[i] / theirs->second[i]);
+    return bench::Median(ratios);
+}
+
+void PrintEvents(const Program &program, const std::vector<const char *> &events)
+{
+    std::printf("%s\n", program.label.c_str());
+    for (const char *name : events) {
+        const auto found = program.ms.find(name);
+        if (found == program.ms.end())
+            continue;
+        std::vector<double> values = found->second;
+        const double median = bench::Median(values);
+        std::printf("  %-16s %8.1f %8.1f %8.1f\n", name, median, values.front(), values.back());
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2 || !std::getenv("DISPLAY")) {
+    if (!std::getenv("DISPLAY")) {
         std::cerr << "usage: xvfb-run -a -s \"-screen 0 1024x768x24 -noreset\" " << argv[0]
-                  << " <path to tintwell> [runs, default 10]\n";
+                  << " [rounds, default 10] [program...]\n";
         return 2;
     }
-    const std::string program = fs::absolute(argv[1]).string();
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    std::vector<Program> measured;
+    for (int i = 2; i < argc; ++i)
+        measured.push_back({argv[i], fs::absolute(argv[i]).string(), {}, {}});
+    if (measured.empty())
+        measured.push_back({"tintwell", TINTWELL_PROGRAM, {}, {}});
+    std::vector<Program> floors{{"bare window", FLOOR_WINDOW, {}, {}},
+                                {"window, web engine linked", FLOOR_WINDOW_LINKED, {}, {}},
+                                {"default web view", FLOOR_WEBVIEW, {}, {}}};
+    std::vector<Program *> all;
+    for (Program &program : measured)
+        all.push_back(&program);
+    for (Program &floor : floors)
+        all.push_back(&floor);
     const Home home = MakeHome();
+    const double loadBefore = LoadAverage();
 
-    // One start to warm the disk cache and write the settings, not counted.
-    StartOnce(program, home, false);
-
-    std::map<std::string, std::vector<double>> ms;
-    for (int i = 0; i < runs; ++i) {
-        const Run run = StartOnce(program, home, false);
-        for (const auto &[name, ns] : run.events)
-            ms[name].push_back(double(ns) / 1e6);
+    // One start of each to warm the disk cache and write the settings, not counted.
+    for (Program *program : all)
+        StartOnce(program->path, home, false);
+    for (int round = 0; round < rounds; ++round) {
+        for (Program *program : all) {
+            const Run run = StartOnce(program->path, home, false);
+            for (const auto &[name, ns] : run.events)
+                program->ms[name].push_back(double(ns) / 1e6);
+        }
     }
-    std::printf("start-up, %d warm runs, ms from launch (median / min / max)\n", runs);
-    for (const char *name : {"main", "application", "window-painted", "loaded", "pane-creating",
-                             "pane-created", "preview-loaded"}) {
-        auto &values = ms[name];
-        if (values.empty())
-            continue;
-        const double median = bench::Median(values);
-        std::printf("  %-16s %8.1f %8.1f %8.1f\n", name, median, values.front(), values.back());
+    // Memory once each, every program on its own.
+    for (Program *program : all)
+        program->pss = StartOnce(program->path, home, true).pss;
+    const double loadAfter = LoadAverage();
+
+    std::printf("%u processors; load average %.2f before, %.2f after\n", std::thread::hardware_concurrency(),
+                loadBefore, loadAfter);
+    std::printf("start-up, %d warm rounds, ms from launch (median / min / max)\n", rounds);
+    for (const Program &program : measured)
+        PrintEvents(program, {"main", "application", "window-painted", "loaded", "pane-creating",
+                              "pane-created", "preview-loaded"});
+    for (const Program &floor : floors)
+        PrintEvents(floor, {"main", "application", "window-painted", "preview-loaded"});
+
+    const Program &bare = floors[0];
+    const Program &webView = floors[2];
+    std::printf("against the floors (median of the rounds' ratios)\n");
+    for (const Program &program : measured) {
+        std::printf("  %s: window painted %.2f x the bare window's, %.2f x the linked window's; "
+                    "preview page %.2f x the default web view's\n",
+                    program.label.c_str(), MedianRatio(program, bare, "window-painted"),
+                    MedianRatio(program, floors[1], "window-painted"),
+                    MedianRatio(program, webView, "preview-loaded"));
     }
 
-    const Run memory = StartOnce(program, home, true);
-    std::printf("memory after start-up (PSS of the process tree, 3 s after the first preview): %.1f MiB\n",
-                double(memory.pss.totalKiB) / 1024);
-    for (const auto &[process, kib] : memory.pss.perProcess)
-        std::printf("  %-40s %8.1f MiB\n", process.c_str(), double(kib) / 1024);
+    std::printf("memory after start-up (PSS of the process tree, 3 s after the first page)\n");
+    for (const Program *program : all) {
+        std::printf("  %-28s %7.1f MiB", program->label.c_str(), double(program->pss.totalKiB) / 1024);
+        if (program != &webView && webView.pss.totalKiB > 0)
+            std::printf("  (%.2f x the default web view's)",
+                        double(program->pss.totalKiB) / double(webView.pss.totalKiB));
+        std::printf("\n");
+        for (const auto &[process, kib] : program->pss.perProcess)
+            std::printf("    %-40s %8.1f MiB\n", process.c_str(), double(kib) / 1024);
+    }
 
     fs::remove_all(home.root);
     return 0;

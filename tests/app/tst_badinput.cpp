@@ -381,7 +381,7 @@ void BadInputTest::previewPageCannotBeShown_messageWithTheReason()
 
     // The next preview is shown, and says nothing.
     MessageBoxWindow()->hide();
-    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
     click(window(), u"Label1"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
     QVERIFY(loads.last().at(0).toBool());

@@ -421,7 +421,7 @@ void KeyboardTest::accessiblePress_runsTheCommand()
     m_fixture.choose(4, MakeColor(0x12, 0xAB, 0xEF));
     QCOMPARE(slot->text(QAccessible::Description), u"#12ABEF"_s);
 
-    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(window()->previewPane());
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(test::PaneView(window()));
     QTRY_COMPARE(pane->text(QAccessible::Name), u"效果预览"_s);
 
     QAccessibleInterface *options = QAccessible::queryAccessibleInterface(child(u"Label5"_s));

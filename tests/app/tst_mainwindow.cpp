@@ -162,7 +162,7 @@ QString MainWindowTest::paneTextAfterLoad(QSignalSpy &loads)
         return u"<no load>"_s;
     QString text;
     bool done = false;
-    window()->previewPane()->page()->toPlainText([&](const QString &plain) {
+    test::PaneView(window())->page()->toPlainText([&](const QString &plain) {
         text = plain;
         done = true;
     });
@@ -230,7 +230,7 @@ void MainWindowTest::layout()
     Form1 fresh;
     QWidget *window = form == u"Form1" ? static_cast<QWidget *>(&fresh) : OptionsWindow();
     // The pane is built after the window's first paint.
-    QWidget *control = name == u"webSHOW" ? fresh.previewPane() : test::FindControl(window, name);
+    QWidget *control = name == u"webSHOW" ? test::PaneView(&fresh) : test::FindControl(window, name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->isWindow() ? QRect(QPoint(), control->size()) : control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty())
@@ -276,7 +276,7 @@ void MainWindowTest::generate_writesMarkupFileAndPane()
     choose(1, Red);
     choose(11, Blue);
     typeInput(u"渐变"_s);
-    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
 
     click(window(), u"Label1"_s);
 
@@ -325,7 +325,7 @@ void MainWindowTest::generate_outcomes()
         choose(5, Blue);
     child<QLineEdit>(u"Text1"_s)->setText(text);
     child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
-    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
 
     click(window(), u"Label1"_s);
 
@@ -384,11 +384,11 @@ void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
     choose(1, Red);
     choose(2, Blue);
     typeInput(u"XY"_s);
-    QSignalSpy loads(window()->previewPane(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
     click(window(), u"Label1"_s);
     QCOMPARE(paneTextAfterLoad(loads), u"XY"_s);
     const QByteArray file = ReadFile(PreviewFilePath());
-    QSignalSpy navigations(window()->previewPane(), &QWebEngineView::loadStarted);
+    QSignalSpy navigations(test::PaneView(window()), &QWebEngineView::loadStarted);
 
     typeInput(u"AB"_s);
     QTest::keyClick(child(u"Text1"_s), Qt::Key_Return);
@@ -540,7 +540,7 @@ void MainWindowTest::homePicture_opensProductPage()
 
 void MainWindowTest::previewLink_opensInBrowser()
 {
-    QWebEngineView *pane = window()->previewPane();
+    QWebEngineView *pane = test::PaneView(window());
     QFile page(QDir(m_fixture.folder()).filePath(u"link.htm"_s));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<a id=l href=\"https://example.org/elsewhere\">go</a> <a id=t target=_blank "

@@ -1,12 +1,23 @@
 // The preview pane on its own: what it shows for a file that is not there yet, and what a page the
-// user typed may not do in it (run scripts, reach the network).
+// user typed may not do in it (run scripts, reach the network). Then the pane as the main window
+// gets it, from the pane module: built from the module the program was built with, and a window
+// that still shows and works when the module is missing or unusable.
 
+#include "dialogs.h"
+#include "form1.h"
+#include "preview.h"
 #include "previewpane.h"
+#include "state.h"
+#include "support.h"
+#include "webpane.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QWebEngineProfile>
 
 #include <csignal>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -37,6 +48,10 @@ private slots:
     void localPage_reachesNoNetwork();
     void rendererKilled_pageComesBackByItself();
     void rendererDyingAgainAndAgain_isNotRestartedForever();
+    void builtModule_buildsThePaneAndReportsItsLoads();
+    void unusableModule_noPaneAndWhy_data();
+    void unusableModule_noPaneAndWhy();
+    void noModule_windowShowsAndGenerateSaysWhy();
 
 private:
     QString writePage(const QString &name, const QByteArray &content);
@@ -54,7 +69,7 @@ void PreviewPaneTest::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     m_window.resize(337, 447);
-    m_pane = CreatePreviewPane(&m_window, QRect(6, 118, 325, 63));
+    m_pane = CreateWebPane(&m_window, {QRect(6, 118, 325, 63), PreviewCharsetName()}, {});
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
 }
@@ -94,7 +109,7 @@ void PreviewPaneTest::missingFile_showsEmptyPageAtItsAddress()
     // The first start: a new pane pointed at a preview file that has never been written.
     QWidget window;
     window.resize(337, 447);
-    QWebEngineView *pane = CreatePreviewPane(&window, QRect(6, 118, 325, 63));
+    QWebEngineView *pane = CreateWebPane(&window, {QRect(6, 118, 325, 63), PreviewCharsetName()}, {});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -171,6 +186,114 @@ void PreviewPaneTest::rendererDyingAgainAndAgain_isNotRestartedForever()
     QCOMPARE(preview->restarts(), PreviewPage::MaxRestarts);
     QVERIFY(load(page));
     QCOMPARE(preview->restarts(), 0);
+}
+
+void PreviewPaneTest::builtModule_buildsThePaneAndReportsItsLoads()
+{
+    // The module the build made, as ctest names it (TINTWELL_PANE_MODULE).
+    QWidget window;
+    window.resize(337, 447);
+    QList<bool> finished;
+    QList<QPair<QUrl, QString>> failed;
+    PaneListener listener;
+    listener.context = &window;
+    listener.loadFinished = [&](bool ok) { finished.append(ok); };
+    listener.loadFailed = [&](const QUrl &url, const QString &reason) { failed.append({url, reason}); };
+    QString whyNot;
+    PreviewPane *pane = CreatePreviewPane(&window, QRect(6, 118, 325, 63), listener, &whyNot);
+    QVERIFY2(pane, qPrintable(whyNot));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *view = pane->widget();
+    QCOMPARE(view->objectName(), u"webSHOW"_s);
+    QCOMPARE(view->parentWidget(), &window);
+    QCOMPARE(view->geometry(), QRect(6, 118, 325, 63));
+    QVERIFY(view->isVisible());
+
+    const QUrl shown = QUrl::fromLocalFile(writePage(u"module.htm"_s, "<font color=FF0000>A</font>"));
+    pane->setUrl(shown);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, QList<bool>{true}, 20000);
+    QCOMPARE(pane->url(), shown);
+    QVERIFY(failed.isEmpty());
+
+    const QUrl missing = QUrl::fromLocalFile(m_folder.filePath(u"gone.htm"_s));
+    pane->setUrl(missing);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+    QCOMPARE(failed.first().first, missing);
+    QCOMPARE(failed.first().second, u"预览文件不存在"_s);
+}
+
+void PreviewPaneTest::unusableModule_noPaneAndWhy_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << u"absent/tintwell-pane.so"_s << u"找不到预览组件"_s;
+    QTest::newRow("not a library") << u"garbage/tintwell-pane.so"_s << u"无法载入"_s;
+    // A module an older installation left behind: same interface name, other types perhaps.
+    QTest::newRow("another version") << QStringLiteral(STALE_PANE_MODULE) << u"不属于这个版本的程序"_s;
+}
+
+void PreviewPaneTest::unusableModule_noPaneAndWhy()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(m_folder.filePath(u"garbage"_s)));
+    QFile garbage(m_folder.filePath(u"garbage/tintwell-pane.so"_s));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, '\x7f'));
+    garbage.close();
+
+    const QByteArray built = qgetenv("TINTWELL_PANE_MODULE");
+    const auto restore = qScopeGuard([&] { qputenv("TINTWELL_PANE_MODULE", built); });
+    const QString path = QDir::isAbsolutePath(module) ? module : m_folder.filePath(module);
+    qputenv("TINTWELL_PANE_MODULE", QFile::encodeName(path));
+
+    QWidget window;
+    QString whyNot;
+    QVERIFY(!CreatePreviewPane(&window, QRect(6, 118, 325, 63), {}, &whyNot));
+    QVERIFY2(whyNot.contains(reason), qPrintable(whyNot));
+    QVERIFY(window.findChildren<QWidget *>().isEmpty());
+}
+
+void PreviewPaneTest::noModule_windowShowsAndGenerateSaysWhy()
+{
+    const QByteArray built = qgetenv("TINTWELL_PANE_MODULE");
+    const auto restore = qScopeGuard([&] {
+        qputenv("TINTWELL_PANE_MODULE", built);
+        test::ResetProgram();
+    });
+    qputenv("TINTWELL_PANE_MODULE", QFile::encodeName(m_folder.filePath(u"absent/tintwell-pane.so"_s)));
+    qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
+    test::ResetProgram();
+    State().beepHandler = [] {};
+
+    Form1 window;
+    test::MemoryStore store;
+    window.Load(store, [] {});
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // After the first paint, when the pane would be built: nothing to tell yet, as at a first start
+    // without a preview.
+    QTest::qWait(200);
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.previewPane());
+    QVERIFY(!MessageBoxWindow()->isVisible());
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+
+    for (int n : {1, 2}) {
+        auto *slot = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
+        slot->setColor(n == 1 ? MakeColor(255, 0, 0) : MakeColor(0, 0, 255));
+        slot->setTag(u"t"_s);
+    }
+    test::Click(&window, u"Label1"_s);
+    QVERIFY(QFile::exists(PreviewFilePath()));
+    QVERIFY(MessageBoxWindow()->isVisible());
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
+    QVERIFY2(message.startsWith(u"预览窗格无法显示 "_s + QDir::toNativeSeparators(PreviewFilePath())),
+             qPrintable(message));
+    QVERIFY2(message.contains(u"找不到预览组件"_s), qPrintable(message));
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(PreviewPaneTest)

@@ -23,7 +23,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -201,7 +200,7 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
 
     // No preview file yet: the pane is pointed at it all the same, and that is no failure.
     QVERIFY(!QFile::exists(PreviewFilePath()));
-    QTRY_VERIFY(window.findChild<QWebEngineView *>(u"webSHOW"_s));
+    QTRY_VERIFY(window.findChild<QWidget *>(u"webSHOW"_s));
     QCOMPARE(window.previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
     QCOMPARE(m_ends, 0);
 }

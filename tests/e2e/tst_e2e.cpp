@@ -27,8 +27,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString BuiltProgram = QStringLiteral(TINTWELL_BIN);
-// The copy the tests start: its folder is the program's folder, where the preview file goes, so the
-// tests never touch the build tree's own review.htm.
+const QString BuiltPane = QStringLiteral(TINTWELL_PANE);
+// The copy the tests start, with its pane module beside it: its folder is the program's folder,
+// where the preview file goes, so the tests never touch the build tree's own review.htm.
 QString Program;
 const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
 const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
@@ -71,6 +72,7 @@ struct Home
         env.insert(u"XDG_RUNTIME_DIR"_s, path(u"runtime"_s));
         env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
         env.remove(u"TINTWELL_PREVIEW_DIR"_s);
+        env.remove(u"TINTWELL_PANE_MODULE"_s);
         return env;
     }
     bool make() const
@@ -88,12 +90,12 @@ struct Home
 class Instance
 {
 public:
-    explicit Instance(const QProcessEnvironment &env, const QString &log)
+    explicit Instance(const QProcessEnvironment &env, const QString &log, const QString &program = Program)
     {
         m_process.setProcessEnvironment(env);
         m_process.setStandardOutputFile(log, QIODevice::Append);
         m_process.setStandardErrorFile(log, QIODevice::Append);
-        m_process.start(Program, {});
+        m_process.start(program, {});
         m_process.waitForStarted(10000);
     }
     ~Instance()
@@ -205,6 +207,7 @@ private slots:
     void noSessionBus_startsAsUsual();
     void keysOnly_sameMarkupAsTheMouse();
     void screenReader_hearsRolesAndNames();
+    void noPaneModule_windowShowsAndPreviewSaysWhy();
 
 private:
     QString startBus(Home &home);
@@ -223,6 +226,7 @@ void EndToEndTest::initTestCase()
     QVERIFY(m_programFolder.isValid());
     Program = m_programFolder.filePath(u"tintwell"_s);
     QVERIFY(QFile::copy(BuiltProgram, Program));
+    QVERIFY(QFile::copy(BuiltPane, m_programFolder.filePath(QFileInfo(BuiltPane).fileName())));
     QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xdotool"_s}).isEmpty(), "needs xdotool");
     m_log = QDir::temp().filePath(u"tintwell-e2e-%1.log"_s.arg(QCoreApplication::applicationPid()));
 }
@@ -590,6 +594,43 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
     Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Down"_s, u"Right"_s, u"Return"_s});
     QTest::qWait(500);
     QVERIFY(tree().contains(u"push button|颜色 1|#FF8080"_s));
+}
+
+// A copy of the program without its pane module (left out, or removed by hand) still shows its
+// window and works; only the preview says why it cannot be shown.
+void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
+{
+    QTemporaryDir alone;
+    QVERIFY(alone.isValid());
+    const QString program = alone.filePath(u"tintwell"_s);
+    QVERIFY(QFile::copy(BuiltProgram, program));
+    Home home;
+    QVERIFY(home.make());
+
+    Instance instance(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log, program);
+    const QString window = instance.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    QTest::qWait(1000); // when the pane would have been built
+    QVERIFY(instance.running());
+    for (const auto &[slot, column, row] : {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}) {
+        instance.click(window, SlotPoint(slot));
+        const QString picker = instance.waitForDialog();
+        QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
+        instance.click(picker, SwatchPoint(column, row));
+        instance.click(picker, PickerOk);
+    }
+    instance.click(window, GenerateButton);
+
+    // The markup still goes to the preview file; the message box says the pane cannot show it.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(alone.filePath(u"review.htm"_s)), 10000);
+    const QString box = instance.waitForDialog();
+    QVERIFY2(!box.isEmpty(), "no message box");
+    const QString geometry = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, box});
+    QVERIFY2(geometry.contains(u"WIDTH=380"_s) && geometry.contains(u"HEIGHT=110"_s), qPrintable(geometry));
+    QVERIFY(instance.running());
+    instance.click(window, CloseButton);
+    QVERIFY(instance.waitForExit());
+    QCOMPARE(instance.process().exitCode(), 0);
 }
 
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.

@@ -8,10 +8,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
 namespace tintwell::test {
+
+QWebEngineView *PaneView(Form1 *window)
+{
+    PreviewPane *pane = window->previewPane();
+    return pane ? qobject_cast<QWebEngineView *>(pane->widget()) : nullptr;
+}
 
 void MainWindowFixture::installHandlers()
 {

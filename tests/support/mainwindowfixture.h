@@ -12,8 +12,12 @@
 #include <memory>
 
 class QLineEdit;
+class QWebEngineView;
 
 namespace tintwell::test {
+
+// The window's preview pane as the web view it is; null while there is none.
+QWebEngineView *PaneView(Form1 *window);
 
 class MainWindowFixture
 {
