@@ -118,13 +118,16 @@ private:
 void KeyboardTest::initTestCase()
 {
     QVERIFY(m_fixture.start());
+    // The home picture opens the about page (a file) or a web page, by the build's setting.
     QDesktopServices::setUrlHandler(u"https"_s, this, "openInBrowser");
+    QDesktopServices::setUrlHandler(u"file"_s, this, "openInBrowser");
 }
 
 void KeyboardTest::cleanupTestCase()
 {
     m_fixture.stop();
     QDesktopServices::unsetUrlHandler(u"https"_s);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
 }
 
 void KeyboardTest::init()
