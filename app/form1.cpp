@@ -175,13 +175,15 @@ void Form1::buildControls()
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
-    m_input = new QLineEdit(u"请在这里输入渐变文字!"_s, this);
+    m_input = new QLineEdit(this);
     m_input->setObjectName(u"Text1"_s);
     m_input->setGeometry(5, 30, 326, 26);
     m_input->setFont(LabelFont(10.5));
     // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
     // the box trim a large paste very slowly).
     m_input->setMaxLength(std::numeric_limits<int>::max());
+    // After the font: a line box lays its text out at once, and would do it twice.
+    m_input->setText(u"请在这里输入渐变文字!"_s);
     m_input->installEventFilter(this);
     m_input->setAccessibleName(u"渐变文字"_s);
 

@@ -65,7 +65,8 @@ int main(int argc, char *argv[])
     tintwell::Form1 window;
     FirstPaintTrace paintTrace;
     window.installEventFilter(&paintTrace);
-    tintwell::QSettingsStore store;
+    tintwell::QSettingsStore settings;
+    tintwell::UnchangedWritesSkipped store(settings);
     window.Load(store, [] { tintwell::CheckInstanceAndNotify(u"tintwell"_s); });
     tintwell::TraceEvent("loaded");
     // A second instance ends during the load, before the event loop runs.

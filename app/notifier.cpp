@@ -4,7 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,37 +52,77 @@ void SendNotify(const QString &productTag)
     bus.asyncCall(call);
 }
 
-// Opens the bus socket and begins the authentication every D-Bus conversation starts with; the
-// first line that comes back, whatever it says, shows that a bus is listening. Then the real
-// connection is made and the call sent. A socket that closes, fails or stays silent for a minute
-// ends the wait, and nothing is sent.
+// The bus socket, connected without blocking, with the first line of the conversation sent; -1 when
+// it cannot be reached at once. A local socket connects at once or not at all, and one that cannot
+// be reached fails the bus library just as fast. (A plain socket, not QLocalSocket: that one would
+// bring Qt's network library, and its own, into the program before the first window shows.)
+int GreetBus(const BusSocket &bus)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = bus.abstract ? bus.name.toUtf8() : QFile::encodeName(bus.name);
+    const std::size_t offset = bus.abstract ? 1 : 0; // an abstract name starts with a NUL byte
+    if (name.isEmpty() || std::size_t(name.size()) + offset >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) +
+                                       (bus.abstract ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const QByteArray line = AuthLine();
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 ||
+        ::send(fd, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL) != line.size()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits on a greeted bus socket for the first line that comes back, which, whatever it says, shows
+// that a bus is listening; then the real connection is made and the call sent. A socket that
+// closes, fails or stays silent for a minute ends the wait, and nothing is sent.
 class BusProbe final : public QObject
 {
 public:
-    BusProbe(const BusSocket &socket, QString productTag)
-        : QObject(QCoreApplication::instance()), m_tag(std::move(productTag))
+    BusProbe(int socket, QString productTag)
+        : QObject(QCoreApplication::instance()), m_socket(socket), m_tag(std::move(productTag)),
+          m_answer(socket, QSocketNotifier::Read)
     {
-        if (socket.abstract)
-            m_socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        connect(&m_socket, &QLocalSocket::connected, this, [this] { m_socket.write(AuthLine()); });
-        connect(&m_socket, &QLocalSocket::readyRead, this, [this] {
-            if (!m_socket.canReadLine())
-                return;
-            m_socket.abort();
-            SendNotify(m_tag);
-            deleteLater();
-        });
-        connect(&m_socket, &QLocalSocket::errorOccurred, this, [this] { deleteLater(); });
-        connect(&m_socket, &QLocalSocket::disconnected, this, [this] { deleteLater(); });
+        connect(&m_answer, &QSocketNotifier::activated, this, [this] { read(); });
         m_giveUp.setSingleShot(true);
         connect(&m_giveUp, &QTimer::timeout, this, [this] { deleteLater(); });
         m_giveUp.start(60'000);
-        m_socket.connectToServer(socket.name);
     }
+    ~BusProbe() override
+    {
+        m_answer.setEnabled(false);
+        ::close(m_socket);
+    }
+    Q_DISABLE_COPY_MOVE(BusProbe)
 
 private:
+    void read()
+    {
+        char buffer[256];
+        const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (got > 0) {
+            m_line.append(buffer, got);
+            if (!m_line.contains('\n'))
+                return;
+            SendNotify(m_tag);
+        }
+        // An answer, or the bus closed or failed: done either way.
+        m_answer.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_socket;
     QString m_tag;
-    QLocalSocket m_socket;
+    QByteArray m_line;
+    QSocketNotifier m_answer;
     QTimer m_giveUp;
 };
 
@@ -97,30 +137,9 @@ SessionBusCheck::~SessionBusCheck()
 void SessionBusCheck::start()
 {
     m_started = NowMs();
-    const std::optional<BusSocket> bus = BusSocketOf(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-    if (!bus)
-        return;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = bus->abstract ? bus->name.toUtf8() : QFile::encodeName(bus->name);
-    const std::size_t offset = bus->abstract ? 1 : 0; // an abstract name starts with a NUL byte
-    if (name.isEmpty() || std::size_t(name.size()) + offset >= sizeof address.sun_path)
-        return;
-    std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + std::size_t(name.size()) +
-                                       (bus->abstract ? 0 : 1));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    // A local socket connects at once or not at all; one that cannot be reached fails the bus
-    // library just as fast, so it is left to it.
-    const QByteArray line = AuthLine();
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 ||
-        ::send(fd, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL) != line.size()) {
-        ::close(fd);
-        return;
-    }
-    m_socket = fd;
+    // A bus that cannot be reached at once fails the bus library just as fast: left to it.
+    if (const std::optional<BusSocket> bus = BusSocketOf(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")))
+        m_socket = GreetBus(*bus);
 }
 
 bool SessionBusCheck::settle(int deadline)
@@ -166,7 +185,11 @@ void NotifyLaunch(const QString &productTag)
         SendNotify(productTag);
         return;
     }
-    new BusProbe(*socket, productTag); // deletes itself
+    // Nothing listening there: nothing to tell.
+    const int greeted = GreetBus(*socket);
+    if (greeted < 0)
+        return;
+    new BusProbe(greeted, productTag); // deletes itself
 }
 
 } // namespace tintwell

@@ -3,6 +3,7 @@
 #include "handhotspot.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +11,21 @@ using namespace Qt::StringLiterals;
 namespace tintwell {
 
 namespace {
+
+// One of our own PNG pictures. Read as PNG, and only as PNG: a reader left to detect the format
+// first asks every image plugin whether it reads PNG, and loads each to ask (GIF, ICO, JPEG and
+// their libraries) before the program's first window shows.
+QImage ReadPicture(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QPixmap ReadPixmap(const QString &path)
+{
+    return QPixmap::fromImage(ReadPicture(path));
+}
 
 qreal primaryScreenRatio()
 {
@@ -22,13 +38,13 @@ qreal primaryScreenRatio()
 QPixmap densityPixmap(const QString &name, qreal devicePixelRatio)
 {
     if (devicePixelRatio > 1.0) {
-        QPixmap sharp(u":/tintwell/images/%1@2x.png"_s.arg(name));
+        QPixmap sharp = ReadPixmap(u":/tintwell/images/%1@2x.png"_s.arg(name));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return QPixmap(u":/tintwell/images/%1.png"_s.arg(name));
+    return ReadPixmap(u":/tintwell/images/%1.png"_s.arg(name));
 }
 
 } // namespace
@@ -36,8 +52,8 @@ QPixmap densityPixmap(const QString &name, qreal devicePixelRatio)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addFile(u":/tintwell/icons/tintwell-%1.png"_s.arg(size), QSize(size, size));
+    for (int size : WindowIconSizes)
+        icon.addPixmap(ReadPixmap(u":/tintwell/icons/tintwell-%1.png"_s.arg(size)));
     return icon;
 }
 

@@ -39,6 +39,8 @@ QWidget *TopLevel(const QString &name)
     return nullptr;
 }
 
+using StoreValues = QHash<QString, QString>;
+
 QColor TitleColor(QWidget *window)
 {
     return test::Control<QLabel>(window, u"tt"_s)->palette().color(QPalette::WindowText);
@@ -72,6 +74,8 @@ private slots:
     void silentBus_notifierDoesNotHoldTheStart();
     void sessionBusCheck_takesOutOnlyASilentBus_data();
     void sessionBusCheck_takesOutOnlyASilentBus();
+    void storeBack_writesOnlyWhatChanges_data();
+    void storeBack_writesOnlyWhatChanges();
 
 private:
     QTemporaryDir m_folder;
@@ -341,6 +345,46 @@ void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
     QTest::qWait(50); // the program builds its application object meanwhile
     QCOMPARE(check.settle(100), !answers);
     QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS") == address, answers);
+}
+
+void StartupTest::storeBack_writesOnlyWhatChanges_data()
+{
+    QTest::addColumn<StoreValues>("stored");
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<QStringList>("written");
+    const QString theme = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
+    const QString otherForm = u"12613632:16777215:0:16777215:0:16777215:0:16777215"_s; // no last colon
+    QTest::newRow("first start") << StoreValues{} << QStringList{} << QStringList{InfoPath, MarkerPath};
+    QTest::newRow("theme stored as written")
+        << StoreValues{{MarkerPath, Marker}, {InfoPath, theme}} << QStringList{} << QStringList{};
+    QTest::newRow("theme in another form")
+        << StoreValues{{MarkerPath, Marker}, {InfoPath, otherForm}} << QStringList{} << QStringList{InfoPath};
+    // Nothing to write, so nothing fails: the marker still vouches for a written theme.
+    QTest::newRow("unwritable, theme as written") << StoreValues{{MarkerPath, Marker}, {InfoPath, theme}}
+                                                  << QStringList{InfoPath, MarkerPath} << QStringList{};
+    QTest::newRow("unwritable, first start")
+        << StoreValues{} << QStringList{InfoPath, MarkerPath} << QStringList{InfoPath};
+}
+
+void StartupTest::storeBack_writesOnlyWhatChanges()
+{
+    QFETCH(StoreValues, stored);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, written);
+    test::MemoryStore settings;
+    settings.values = stored;
+    settings.failingWrites = failing;
+    UnchangedWritesSkipped store(settings);
+
+    ReloadInterface(store, {});
+    QCOMPARE(settings.writes, written);
+    QVERIFY(State().theme);
+    QCOMPARE(ThemeText(*State().theme), ThemeText(DefaultTheme()));
+    // Whatever was written or skipped, the store holds what the program would have written.
+    if (failing.isEmpty()) {
+        QCOMPARE(settings.values.value(MarkerPath), Marker);
+        QCOMPARE(settings.values.value(InfoPath), ThemeText(DefaultTheme()));
+    }
 }
 
 QTEST_MAIN(StartupTest)
