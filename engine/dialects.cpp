@@ -5,6 +5,8 @@
 
 #include "writing.h"
 
+#include <QVarLengthArray>
+
 #include <bit>
 
 using namespace Qt::StringLiterals;
@@ -144,14 +146,6 @@ struct JsonEscape
     }
 };
 
-template <class Escape> QString Escaped(QStringView text)
-{
-    QString escaped(text.size() * Escape::Growth, Qt::Uninitialized);
-    char16_t *begin = reinterpret_cast<char16_t *>(escaped.data());
-    escaped.resize(Escape()(begin, text.utf16(), text.size()) - begin);
-    return escaped;
-}
-
 // Each dialect's pieces: `Fixed` units at most per piece besides its character, which grows at
 // most `Escape::Growth` times.
 struct HtmlPieces
@@ -235,13 +229,6 @@ struct LegacyPieces
     }
 };
 
-// A channel's decimal digits followed by `after`, as one 64-bit word of four units, and how many
-// of those units count.
-struct Decimal
-{
-    quint64 word;
-    qsizetype size;
-};
 constexpr quint64 Units(char16_t a, char16_t b, char16_t c, char16_t d)
 {
     const char16_t units[4] = {a, b, c, d};
@@ -252,35 +239,53 @@ constexpr quint64 Units(char16_t a, char16_t b, char16_t c, char16_t d)
 }
 constexpr quint64 Foreground[2] = {Units(Esc, u'[', u'3', u'8'), Units(u';', u'2', u';', 0)};
 
-// Tables of the decimals indexed straight by a ramp entry's two hex digits: the low five bits of
-// each tell them apart ('0'..'9' are 16..25, 'A'..'F' 1..6), so no value is worked out first.
-inline unsigned DigitsIndex(quint32 entry)
+// Where a ramp entry's decimal lies in the tables below: a multiply and a shift, no value worked
+// out first. With the entry's units c0 and c1 (in memory order) the product's top ten bits are
+// 32 c0 + c1 (or 32 c1 + c0) modulo 1024, and for hex digits ('0'..'9', 'A'..'F', 23 codes from
+// 0x30 to 0x46) those are all different: c1 moves it by less than one step of c0.
+constexpr unsigned DecimalSlot(quint32 entry)
 {
-    char16_t units[2];
-    std::memcpy(units, &entry, sizeof units);
-    return unsigned((units[0] & 0x1F) << 5 | (units[1] & 0x1F));
+    return (entry * 0x08000040u) >> 22;
 }
 
-constexpr std::array<Decimal, 1024> Decimals(char16_t after)
+// Per slot, a channel's decimal digits followed by `after` as one word of four units, and apart
+// from them how many of those units count (the same for either table). Words and sizes in tables
+// of their own, so each is one load with the slot as its index.
+struct DecimalTables
 {
-    constexpr char16_t hex[] = u"0123456789ABCDEF";
-    std::array<Decimal, 1024> table{};
+    std::array<quint64, 1024> semicolon{}; // "0;" .. "255;"
+    std::array<quint64, 1024> m{};         // "0m" .. "255m"
+    std::array<quint8, 1024> sizes{};
+};
+
+constexpr DecimalTables MakeDecimalTables()
+{
+    DecimalTables tables;
+    std::array<bool, 1024> taken{};
     for (int v = 0; v < 256; ++v) {
-        char16_t units[4] = {0, 0, 0, 0};
+        char16_t units[3] = {0, 0, 0};
         int n = 0;
         if (v >= 100)
             units[n++] = char16_t(u'0' + v / 100);
         if (v >= 10)
             units[n++] = char16_t(u'0' + v / 10 % 10);
         units[n++] = char16_t(u'0' + v % 10);
-        units[n++] = after;
-        table[unsigned((hex[v >> 4] & 0x1F) << 5 | (hex[v & 0xF] & 0x1F))] = {
-            Units(units[0], units[1], units[2], units[3]), n};
+        const unsigned slot = DecimalSlot(HexPairWords[std::size_t(v)]);
+        if (taken[slot])
+            throw "two entries share a slot"; // not a constant expression: the build stops
+        taken[slot] = true;
+        const auto word = [&](char16_t after) {
+            char16_t all[4] = {units[0], units[1], units[2], 0};
+            all[n] = after;
+            return Units(all[0], all[1], all[2], all[3]);
+        };
+        tables.semicolon[slot] = word(u';');
+        tables.m[slot] = word(u'm');
+        tables.sizes[slot] = quint8(n + 1);
     }
-    return table;
+    return tables;
 }
-constexpr std::array<Decimal, 1024> ChannelThenSemicolon = Decimals(u';');
-constexpr std::array<Decimal, 1024> ChannelThenM = Decimals(u'm');
+constexpr DecimalTables Decimals = MakeDecimalTables();
 
 struct AnsiPieces
 {
@@ -292,17 +297,18 @@ struct AnsiPieces
         // ESC [ 3 8 ; 2 ; as two words, the second's last unit overwritten by the red channel.
         std::memcpy(out, &Foreground[0], 8);
         std::memcpy(out + 4, &Foreground[1], 8);
-        out += 7;
-        const Decimal &red = ChannelThenSemicolon[DigitsIndex(run.red[l])];
-        const Decimal &green = ChannelThenSemicolon[DigitsIndex(run.green[l])];
-        const Decimal &blue = ChannelThenM[DigitsIndex(run.blue[l])];
-        std::memcpy(out, &red.word, 8);
-        out += red.size;
-        std::memcpy(out, &green.word, 8);
-        out += green.size;
-        std::memcpy(out, &blue.word, 8);
-        out += blue.size;
-        return PutCharacter(out, character, size);
+        const unsigned red = DecimalSlot(run.red[l]);
+        const unsigned green = DecimalSlot(run.green[l]);
+        const unsigned blue = DecimalSlot(run.blue[l]);
+        // Where each part goes, from sums of the sizes rather than one step after another, so that
+        // the next piece waits for one addition only.
+        const qsizetype redSize = Decimals.sizes[red];
+        const qsizetype redGreenSize = redSize + Decimals.sizes[green];
+        const qsizetype decimalsSize = redGreenSize + Decimals.sizes[blue];
+        std::memcpy(out + 7, &Decimals.semicolon[red], 8);
+        std::memcpy(out + 7 + redSize, &Decimals.semicolon[green], 8);
+        std::memcpy(out + 7 + redGreenSize, &Decimals.m[blue], 8);
+        return PutCharacter(out + 7 + decimalsSize, character, size);
     }
 };
 
@@ -337,8 +343,14 @@ void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, QStringVie
     // Copies, so the compiler can keep them in registers: the stores may alias anything.
     const Pieces writer = pieces;
     const RunView view = run;
-    for (qsizetype l = 1; l <= view.pieces; ++l)
-        out = writer(out, l, view.character(l), view.characterSize(l));
+    if (!view.bounds) {
+        // Every character one unit: written as such, with no loop over its units.
+        for (qsizetype l = 1; l <= view.pieces; ++l)
+            out = writer(out, l, view.units + (l - 1), 1);
+    } else {
+        for (qsizetype l = 1; l <= view.pieces; ++l)
+            out = writer(out, l, view.character(l), view.characterSize(l));
+    }
     if (run.complete)
         out = Put(out, close);
     output.resize(out - begin);
@@ -350,20 +362,58 @@ void Write(const RunView &run, const Pieces &pieces, QStringView open, QStringVi
     Write(run, pieces, Pieces::Fixed, open, close, output);
 }
 
-// Opening wrappers in order, outermost first; the closing ones in reverse.
-struct Wrappers
+// A text put together from parts on the stack: wrappers and the pieces' shared tail are a few
+// dozen units (more only with a long link target), not worth a trip to the heap each.
+class Text
 {
-    QString open;
-    QString close;
-    void add(const QString &opening, const QString &closing)
+public:
+    Text &operator<<(QStringView part)
     {
-        open += opening;
-        close.prepend(closing);
+        m_units.append(part.utf16(), part.size());
+        return *this;
     }
+    template <class Escape> Text &escaped(QStringView part)
+    {
+        const qsizetype at = m_units.size();
+        m_units.resize(at + part.size() * Escape::Growth);
+        char16_t *const end = Escape()(m_units.data() + at, part.utf16(), part.size());
+        m_units.resize(end - m_units.data());
+        return *this;
+    }
+    operator QStringView() const { return {m_units.data(), m_units.size()}; }
+
+private:
+    QVarLengthArray<char16_t, 256> m_units;
 };
 
-const QString SizeKeywords[7] = {u"x-small"_s, u"small"_s,    u"medium"_s,   u"large"_s,
-                                 u"x-large"_s, u"xx-large"_s, u"xxx-large"_s};
+// Opening wrappers in order, outermost first; the closing ones in reverse.
+class Wrappers
+{
+public:
+    // A wrapper with this closing text (which outlives the run): its opening text is appended to
+    // what this returns.
+    Text &add(QStringView closing)
+    {
+        m_closings[std::size_t(m_count++)] = closing;
+        return m_open;
+    }
+    QStringView opening() const { return m_open; }
+    Text closing() const
+    {
+        Text text;
+        for (int i = m_count; i-- > 0;)
+            text << m_closings[std::size_t(i)];
+        return text;
+    }
+
+private:
+    Text m_open;
+    std::array<QStringView, 8> m_closings; // link, three styles, size and a final reset at most
+    int m_count = 0;
+};
+
+constexpr QStringView SizeKeywords[7] = {u"x-small", u"small",    u"medium",   u"large",
+                                         u"x-large", u"xx-large", u"xxx-large"};
 
 } // namespace
 
@@ -373,16 +423,15 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
     const bool link = options.hyperlink == 1;
     const std::optional<int> size = BrowserFontSize(options.fontSize);
     Wrappers wrap;
-    const auto styles = [&](const QString &bold, const QString &italic, const QString &underline,
-                            const QString &boldEnd, const QString &italicEnd, const QString &underlineEnd) {
+    const auto styles = [&](QStringView bold, QStringView italic, QStringView underline, QStringView boldEnd,
+                            QStringView italicEnd, QStringView underlineEnd) {
         if (switches.bold)
-            wrap.add(bold, boldEnd);
+            wrap.add(boldEnd) << bold;
         if (switches.italic)
-            wrap.add(italic, italicEnd);
+            wrap.add(italicEnd) << italic;
         if (switches.underline)
-            wrap.add(underline, underlineEnd);
+            wrap.add(underlineEnd) << underline;
     };
-    const QString esc{QChar(Esc)};
 
     switch (dialect) {
     case Dialect::Font:
@@ -390,26 +439,28 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         break;
     case Dialect::Html:
         if (link)
-            wrap.add(u"<a href=\""_s + Escaped<HtmlEscape>(options.target) + u"\">"_s, u"</a>"_s);
-        styles(u"<b>"_s, u"<i>"_s, u"<u>"_s, u"</b>"_s, u"</i>"_s, u"</u>"_s);
+            (wrap.add(u"</a>") << u"<a href=\"").escaped<HtmlEscape>(options.target) << u"\">";
+        styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
         if (size)
-            wrap.add(u"<span style=\"font-size:"_s + SizeKeywords[*size - 1] + u"\">"_s, u"</span>"_s);
-        Write(run, HtmlPieces{run, switches.wave}, wrap.open, wrap.close, output);
+            wrap.add(u"</span>") << u"<span style=\"font-size:" << SizeKeywords[*size - 1] << u"\">";
+        Write(run, HtmlPieces{run, switches.wave}, wrap.opening(), wrap.closing(), output);
         break;
-    case Dialect::BbCode:
+    case Dialect::BbCode: {
         if (link)
-            wrap.add(u"[url="_s + options.target + u"]"_s, u"[/url]"_s);
-        styles(u"[b]"_s, u"[i]"_s, u"[u]"_s, u"[/b]"_s, u"[/i]"_s, u"[/u]"_s);
+            wrap.add(u"[/url]") << u"[url=" << options.target << u"]";
+        styles(u"[b]", u"[i]", u"[u]", u"[/b]", u"[/i]", u"[/u]");
+        const char16_t digit = char16_t(u'0' + size.value_or(0));
         if (size)
-            wrap.add(u"[size=%1]"_s.arg(*size), u"[/size]"_s);
-        Write(run, BbCodePieces{run, switches.wave}, wrap.open, wrap.close, output);
+            wrap.add(u"[/size]") << u"[size=" << QStringView(&digit, 1) << u"]";
+        Write(run, BbCodePieces{run, switches.wave}, wrap.opening(), wrap.closing(), output);
         break;
+    }
     case Dialect::MiniMessage:
         if (link)
-            wrap.add(u"<click:open_url:'"_s + Escaped<BackslashEscape<u'\''>>(options.target) + u"'>"_s,
-                     u"</click>"_s);
-        styles(u"<b>"_s, u"<i>"_s, u"<u>"_s, u"</b>"_s, u"</i>"_s, u"</u>"_s);
-        Write(run, MiniMessagePieces{run}, wrap.open, wrap.close, output);
+            (wrap.add(u"</click>") << u"<click:open_url:'").escaped<BackslashEscape<u'\''>>(options.target)
+                << u"'>";
+        styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
+        Write(run, MiniMessagePieces{run}, wrap.opening(), wrap.closing(), output);
         break;
     case Dialect::Legacy: {
         LegacyPieces pieces{run, {}, 0};
@@ -424,25 +475,27 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         break;
     }
     case Dialect::Ansi:
-        styles(esc + u"[1m"_s, esc + u"[3m"_s, esc + u"[4m"_s, {}, {}, {});
+        wrap.add(u"\x1b[0m"); // the reset ends everything, so it is the outermost closing
+        styles(u"\x1b[1m", u"\x1b[3m", u"\x1b[4m", {}, {}, {});
         if (link)
-            wrap.add(esc + u"]8;;"_s + options.target + esc + u"\\"_s, esc + u"]8;;"_s + esc + u"\\"_s);
-        wrap.close += esc + u"[0m"_s;
-        Write(run, AnsiPieces{run}, wrap.open, wrap.close, output);
+            wrap.add(u"\x1b]8;;\x1b\\") << u"\x1b]8;;" << options.target << u"\x1b\\";
+        Write(run, AnsiPieces{run}, wrap.opening(), wrap.closing(), output);
         break;
     case Dialect::Json: {
-        QString tail;
+        Text tail;
         if (switches.bold)
-            tail += u",\"bold\":true"_s;
+            tail << u",\"bold\":true";
         if (switches.italic)
-            tail += u",\"italic\":true"_s;
+            tail << u",\"italic\":true";
         if (switches.underline)
-            tail += u",\"underlined\":true"_s;
+            tail << u",\"underlined\":true";
         if (link)
-            tail += u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\""_s +
-                    Escaped<JsonEscape>(options.target) + u"\"}"_s;
-        tail += u"}"_s;
-        Write(run, JsonPieces{run, tail}, JsonPieces::Fixed + tail.size(), u"[", u"]", output);
+            (tail << u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\"")
+                    .escaped<JsonEscape>(options.target)
+                << u"\"}";
+        tail << u"}";
+        const QStringView tailText = tail;
+        Write(run, JsonPieces{run, tailText}, JsonPieces::Fixed + tailText.size(), u"[", u"]", output);
         break;
     }
     }

@@ -26,6 +26,23 @@ qsizetype RoundedQuotient(qsizetype num, qsizetype den)
     return num < 0 ? -quotient : quotient;
 }
 
+// The whole-number step of one channel over a segment: the difference of its ends (at most 255
+// either way) over the segment's length, rounded half to even, as RoundedQuotient gives it. Past
+// 510 characters that is at most a half, so 0; below, both fit 32 bits, whose division costs a
+// fraction of the 64-bit one, and a run divides three times a segment.
+int ChannelStep(int difference, qsizetype segmentLength)
+{
+    if (segmentLength > 2 * 255)
+        return 0;
+    const unsigned den = unsigned(segmentLength);
+    const unsigned magnitude = unsigned(difference < 0 ? -difference : difference);
+    unsigned quotient = magnitude / den;
+    const unsigned twiceRemainder = 2 * (magnitude % den);
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0))
+        ++quotient;
+    return difference < 0 ? -int(quotient) : int(quotient);
+}
+
 // Sets entries first..last (inclusive) to one word, eight at a time where it can: the ramps are
 // filled far more often than anything else of the run but the markup.
 void FillEntries(Ramp &ramp, qsizetype first, qsizetype last, quint32 word)
@@ -237,7 +254,7 @@ void FadeEngine::fillSegment(Ramp &ramp, int &count, QStringView from, QStringVi
     // also is.
     if (segmentLength == 0)
         throw TooShort(m_length, m_tables.StopCodes.count);
-    const qsizetype step = RoundedQuotient(b - a, segmentLength);
+    const int step = ChannelStep(b - a, segmentLength);
 
     if (step == 0) {
         // A change of at most half a unit per character: the next stop's pair at once, as written
@@ -255,11 +272,11 @@ void FadeEngine::fillSegment(Ramp &ramp, int &count, QStringView from, QStringVi
     // v runs from a towards b, both ends included, as long as it does not pass b.
     const int entries = int((b - a) / step) + 1;
     if (count + entries > RampCapacity) {
-        for (int v = a; count < RampCapacity; v += int(step))
+        for (int v = a; count < RampCapacity; v += step)
             ramp.entries[++count] = HexPairWords[v];
         throw TooLong(m_length);
     }
-    StepEntries(ramp.entries.data() + count + 1, entries, a, int(step));
+    StepEntries(ramp.entries.data() + count + 1, entries, a, step);
     count += entries;
 }
 

@@ -181,6 +181,18 @@ private slots:
         QCOMPARE(Write(dialect, stops, text, Switches(switches), Options(size, hyperlink, target)), output);
     }
 
+    // Every channel value in decimal, in each of the three places (followed by ';' or by 'm'): red
+    // and blue climb from 0 to 255 while green falls, one step a character.
+    void ansi_everyChannelValue()
+    {
+        const QString output =
+            Write(Dialect::Ansi, {MakeColor(0, 255, 0), MakeColor(255, 0, 255)}, Repeat(u"x", 256), {}, {});
+        QString expected;
+        for (int v = 0; v < 256; ++v)
+            expected += Esc + u"[38;2;%1;%2;%1mx"_s.arg(v).arg(255 - v);
+        QCOMPARE(output, expected + Esc + u"[0m"_s);
+    }
+
     // A failure at character 1001 leaves the pieces of 1 to 1000 and nothing around them.
     void character1001_piecesWithoutWrappers()
     {
