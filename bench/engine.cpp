@@ -4,6 +4,7 @@
 // mixing, each beside a copy of its own output's size.
 
 #include "fade.h"
+#include "oklab.h"
 
 #include <benchmark/benchmark.h>
 
@@ -175,6 +176,29 @@ void DialectArguments(benchmark::internal::Benchmark *benchmark)
 }
 BENCHMARK(BM_Dialect)->Apply(DialectArguments);
 BENCHMARK(BM_DialectCopy)->Apply(DialectArguments);
+
+// OKLab mixing alone, the colours of 1000 characters over the eleven stops, by the plain kernel
+// (0) and by the vector kernel (1), which falls back to the plain one where the processor has no
+// AVX2: where the OKLab run's time beyond the <font> markup goes.
+void BM_OklabMix(benchmark::State &state)
+{
+    const auto kernel = state.range(0) ? oklab::Kernel::Vector : oklab::Kernel::Plain;
+    if (kernel == oklab::Kernel::Vector && !oklab::HasVectorKernel())
+        state.SetLabel("no vector kernel here: plain");
+    else
+        state.SetLabel(state.range(0) ? "vector" : "plain");
+    std::vector<oklab::Lab> labs;
+    for (Color stop : Stops)
+        labs.push_back(oklab::FromSrgb(RedOf(stop), GreenOf(stop), BlueOf(stop)));
+    std::vector<quint32> entries(3 * RampCapacity);
+    for (auto _ : state) {
+        oklab::MixInto(labs, RampCapacity, entries.data(), entries.data() + RampCapacity,
+                       entries.data() + 2 * RampCapacity, kernel);
+        benchmark::DoNotOptimize(entries.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OklabMix)->DenseRange(0, 1);
 
 } // namespace
 

@@ -28,10 +28,20 @@ std::array<double, 3> ToLinear(const Lab &color);
 // and held to 0..255.
 int ChannelOfLinear(double linear);
 
+// How MixInto works the characters out. Both give exactly the same colours.
+enum class Kernel {
+    Plain,  // one character at a time, with the processor's baseline instructions only
+    Vector, // four at a time with AVX2 and FMA where the processor has them, otherwise Plain
+};
+
+// Whether this build and this processor run the vector kernel.
+bool HasVectorKernel();
+
 // The colours of `length` characters (1..1000) spread over the stops: character i (from 0) sits at
 // t = i * (n - 1) / (length - 1), and takes the straight mix of stops k = min(floor(t), n - 2) and
 // k + 1 at t - k. Writes each character's channels as ramp entries (two hex digits) from red[0],
 // green[0] and blue[0] on.
-void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *green, quint32 *blue);
+void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *green, quint32 *blue,
+             Kernel kernel = Kernel::Vector);
 
 } // namespace tintwell::oklab

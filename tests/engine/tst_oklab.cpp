@@ -1,12 +1,15 @@
-// OKLab mixing: stops land exactly, known midpoints, no drift and no tail fill, the failures, and
-// the table that finds a channel without the transfer curve's pow.
+// OKLab mixing: stops land exactly, known midpoints, no drift and no tail fill, the failures, the
+// table that finds a channel without the transfer curve's pow, and the two kernels that mix.
 
 #include "oklab.h"
 #include "support.h"
 
 #include <QRandomGenerator>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -29,6 +32,33 @@ QStringList Colours(const QList<Color> &stops, qsizetype length)
 QString Rrggbb(Color color)
 {
     return HexPair(RedOf(color)) + HexPair(GreenOf(color)) + HexPair(BlueOf(color));
+}
+
+// The colours one kernel mixes, RRGGBB per character, and after the last character whatever
+// the kernel wrote past it (nothing, if it keeps to its bounds).
+QStringList MixedBy(oklab::Kernel kernel, const QList<Color> &stops, int length)
+{
+    std::vector<oklab::Lab> labs;
+    for (Color stop : stops)
+        labs.push_back(oklab::FromSrgb(RedOf(stop), GreenOf(stop), BlueOf(stop)));
+    constexpr quint32 Untouched = 0xDEADBEEF;
+    std::array<std::vector<quint32>, 3> entries;
+    for (std::vector<quint32> &channel : entries)
+        channel.assign(std::size_t(length) + 8, Untouched);
+    oklab::MixInto(labs, length, entries[0].data(), entries[1].data(), entries[2].data(), kernel);
+    QStringList colours;
+    const auto entry = [](quint32 word) {
+        char16_t units[2];
+        std::memcpy(units, &word, sizeof units);
+        return QString(reinterpret_cast<const QChar *>(units), 2);
+    };
+    for (std::size_t i = 0; i < std::size_t(length); ++i)
+        colours << entry(entries[0][i]) + entry(entries[1][i]) + entry(entries[2][i]);
+    for (std::size_t i = std::size_t(length); i < entries[0].size(); ++i)
+        for (const std::vector<quint32> &channel : entries)
+            if (channel[i] != Untouched)
+                colours << u"written past the end at %1"_s.arg(i);
+    return colours;
 }
 
 // The channel straight from the transfer curve.
@@ -137,6 +167,68 @@ private slots:
             check(random.generateDouble() * 1.2 - 0.1);
         for (double x : {-7.0, -1e-300, -0.0, 0.0, 1e-300, 1.0, 1.0000000000000002, 7.0})
             check(x);
+        // The table's buckets change at powers of two and every 1/128 between them.
+        for (int e = -15; e <= 0; ++e) {
+            for (int step = 0; step < 128; step += 9) {
+                const double bottom = std::ldexp(1 + step / 128.0, e);
+                check(std::nextafter(bottom, -1.0));
+                check(bottom);
+            }
+        }
+    }
+
+    // The plain kernel and the vector kernel (where the processor has one) give the same colours
+    // and write nothing past the last character. The rows put a character's linear value within a
+    // hair of a channel's edge, where neither trusts its own arithmetic and the character is
+    // worked out as the definition reads (found by search; each lands on a different one of the
+    // vector kernel's four lanes); leave segments with no character; and end segments part-way
+    // through a group of four.
+    void kernels_agree_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<int>("length");
+        QTest::newRow("red 4e-13 from an edge at character 416")
+            << QList<Color>{0x22BBA4, 0x03623C} << 620;
+        QTest::newRow("green 2e-12 from an edge at character 413")
+            << QList<Color>{0xEA7992, 0xB8396F} << 423;
+        QTest::newRow("red 3e-12 from an edge at character 410")
+            << QList<Color>{0xD48B63, 0x2048CE} << 530;
+        QTest::newRow("red 7e-12 from an edge at character 427")
+            << QList<Color>{0x392800, 0x3AF948} << 933;
+        QTest::newRow("blue 1e-11 from an edge at character 37")
+            << QList<Color>{0x1849D1, 0x6B16F4} << 514;
+        QList<Color> eleven;
+        for (int i = 0; i < 11; ++i)
+            eleven << MakeColor(25 * i, 255 - 25 * i, 90 * i % 256);
+        QTest::newRow("eleven stops, one character") << eleven << 1;
+        QTest::newRow("eleven stops, two characters: nine segments without one") << eleven << 2;
+        QTest::newRow("eleven stops, seven characters") << eleven << 7;
+        QTest::newRow("eleven stops, 999 characters: segments of 99 and 100") << eleven << 999;
+        QTest::newRow("eleven stops, 1000 characters") << eleven << 1000;
+    }
+    void kernels_agree()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(int, length);
+        QCOMPARE(MixedBy(oklab::Kernel::Vector, stops, length), MixedBy(oklab::Kernel::Plain, stops, length));
+    }
+
+    void kernels_agreeOnRandomRuns()
+    {
+        QRandomGenerator random(24);
+        for (int round = 0; round < 400; ++round) {
+            QList<Color> stops;
+            const int n = random.bounded(2, 12);
+            for (int i = 0; i < n; ++i)
+                stops << Color(random.bounded(0x1000000));
+            const int length = random.bounded(4) == 0 ? random.bounded(1, 40) : random.bounded(1, 1001);
+            const QStringList vector = MixedBy(oklab::Kernel::Vector, stops, length);
+            const QStringList plain = MixedBy(oklab::Kernel::Plain, stops, length);
+            if (vector != plain)
+                QFAIL(qPrintable(u"round %1 (%2 stops, %3 characters): the kernels differ"_s.arg(round)
+                                     .arg(n)
+                                     .arg(length)));
+        }
     }
 
     // No ramps: a short text over many stops still has a colour for every character.

@@ -119,6 +119,15 @@ private slots:
         QTest::newRow("700 characters over eleven alternating stops")
             << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString() << u"4"_s << 0
             << QString();
+        // OKLab mixes where a character's linear channel lies within 1e-11 of the value where its
+        // 8-bit channel changes: the engine does not trust its fast arithmetic there.
+        QTest::newRow("OKLab: red 4e-13 from a channel edge")
+            << QList<Color>{0x22BBA4, 0x03623C} << Repeat(u"x", 620) << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("OKLab: red 7e-12 from a channel edge")
+            << QList<Color>{0x392800, 0x3AF948} << Repeat(u"x", 933) << u"w"_s << u"4"_s << 0 << QString();
+        QTest::newRow("OKLab: blue 1e-11 from a channel edge")
+            << QList<Color>{0x1849D1, 0x6B16F4} << Repeat(u"渐", 514) << QString() << u"4"_s << 0
+            << QString();
         const QList<Color> fitting{Red, MakeColor(0, 0, 200), MakeColor(0, 120, 0)};
         for (const QString &character : {u"x"_s, u"渐"_s, u"😀"_s, u"e\u0301"_s})
             QTest::addRow("1001 of \"%s\": partial output", qPrintable(character))

@@ -1,8 +1,10 @@
 // Feeds arbitrary slots, switches, options, mixing, dialect and text (as raw UTF-16, so lone
 // surrogates and control characters come through) to the generator, and holds it to the plain
 // generator of tests/engine/oracle.cpp: the same output byte for byte, the same failure number,
-// the same partial output after a failure, and the output left alone when the run is refused.
+// the same partial output after a failure, and the output left alone when the run is refused. For
+// OKLab mixing the plain kernel is held to the vector one as well.
 #include "fade.h"
+#include "oklab.h"
 #include "oracle.h"
 
 #include <QString>
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace tintwell;
 
@@ -83,6 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (output != previous)
         engine.output = output;
+
+    // OKLab has two kernels, and the run above used the faster one this processor has: hold the
+    // plain one to it over the same stops, at a length taken from the input.
+    const QList<Color> stops = ChosenStops(row);
+    if (mixing == Mixing::Oklab && stops.size() >= 2) {
+        std::vector<oklab::Lab> labs;
+        for (Color stop : stops)
+            labs.push_back(oklab::FromSrgb(RedOf(stop), GreenOf(stop), BlueOf(stop)));
+        const int length = int(text.size() % RampCapacity) + 1;
+        std::vector<quint32> vector(3 * std::size_t(length)), plain(3 * std::size_t(length));
+        for (auto [entries, kernel] :
+             {std::pair{&vector, oklab::Kernel::Vector}, std::pair{&plain, oklab::Kernel::Plain}}) {
+            quint32 *const red = entries->data();
+            oklab::MixInto(labs, length, red, red + length, red + 2 * length, kernel);
+        }
+        if (vector != plain) {
+            std::fprintf(stderr, "the OKLab kernels differ: %lld stops, %d characters\n",
+                         qlonglong(stops.size()), length);
+            std::abort();
+        }
+    }
 
     const oracle::Result expected = oracle::Run(row, text, switches, options, mixing, dialect);
     if (engine.tooFewColours != expected.tooFewColours)
