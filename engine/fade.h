@@ -55,7 +55,6 @@ struct ColorSlot
     QString tag = QStringLiteral("a");
     bool chosen() const { return tag != QStringLiteral("a"); }
 };
-using SlotValue = ColorSlot; // the earlier name, still used by the window code
 
 using SlotRow = std::array<ColorSlot, SlotCount>;
 
@@ -172,10 +171,6 @@ public:
     const Ramp &RedRamp() const { return m_tables.RedRamp; }
     const Ramp &GreenRamp() const { return m_tables.GreenRamp; }
     const Ramp &BlueRamp() const { return m_tables.BlueRamp; }
-
-    // The earlier names of the stop table's count and codes, still used by the picker's tests.
-    int stopCount() const { return m_tables.StopCodes.count; }
-    QString stopCode(int index) const { return m_tables.StopCodes.code(index); }
 
 private:
     void resetTables();
