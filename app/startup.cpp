@@ -59,9 +59,10 @@ GraphicsSetup::GraphicsSetup(int argc, char **argv)
     static char noZygote[] = "--no-zygote";
     // The renderer's script heap also bounds its DOM heap, whose garbage (every preview is a new
     // page of a thousand elements) is otherwise collected only at about 80 MB more: a small limit
-    // keeps the pane near its size after start-up. No scripts run, and the largest preview (a
-    // thousand characters) needs a small part of it.
-    static char smallHeap[] = "--js-flags=--max-old-space-size=8";
+    // keeps the pane at its size after start-up; at 8 MB it still grew by a few MB a hundred
+    // previews. No scripts run, and the largest preview (a thousand Chinese characters with every
+    // option) shows the same at 2 MB.
+    static char smallHeap[] = "--js-flags=--max-old-space-size=4";
     arguments.assign(argv, argv + argc);
     arguments.push_back(webEngineArgs);
     arguments.push_back(disableGpu);

@@ -136,7 +136,10 @@ int main(int argc, char *argv[])
         if (const int done = round + 1 - warmUp; done > 0 && done % 25 == 0 && done < rounds) {
             QTest::qWait(1000);
             const bench::TreePss pss = bench::TreePssOf(getpid());
-            std::printf("memory after %d rounds, 1 s after the last: %.1f MiB\n", done, MiB(pss.totalKiB));
+            std::printf("memory after %d rounds, 1 s after the last: %.1f MiB (", done, MiB(pss.totalKiB));
+            for (std::size_t i = 0; i < pss.perProcess.size(); ++i)
+                std::printf("%s%.1f", i ? " + " : "", MiB(pss.perProcess[i].second));
+            std::printf(")\n");
         }
     }
     std::vector<double> sorted = ms;
