@@ -19,7 +19,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -191,6 +193,22 @@ QPoint SwatchPoint(int column, int row)
 }
 constexpr QPoint PickerOk{50, 250};
 
+// Gives slots their colours as a user does: a click on the slot, then on a swatch (column, row) and
+// OK in the picker. False when the picker does not open.
+bool PickColours(Instance &program, const QString &window,
+                 std::initializer_list<std::tuple<int, int, int>> picks)
+{
+    for (const auto &[slot, column, row] : picks) {
+        program.click(window, SlotPoint(slot));
+        const QString picker = program.waitForDialog();
+        if (picker.isEmpty())
+            return false;
+        program.click(picker, SwatchPoint(column, row));
+        program.click(picker, PickerOk);
+    }
+    return true;
+}
+
 } // namespace
 
 class EndToEndTest : public QObject
@@ -332,13 +350,8 @@ void EndToEndTest::generate_writesPreviewAndRestartShowsIt()
         QVERIFY(!window.isEmpty());
 
         // Two colours from the picker, a text, then generate and preview.
-        for (const auto &[slot, column, row] : {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}) {
-            program.click(window, SlotPoint(slot));
-            const QString picker = program.waitForDialog();
-            QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
-            program.click(picker, SwatchPoint(column, row));
-            program.click(picker, PickerOk);
-        }
+        QVERIFY2(PickColours(program, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
+                 "the colour picker did not open");
         program.click(window, InputLine);
         // The box selects its text when it takes the focus; when the window gave it the focus
         // already, the click only places the cursor. Select all, as a user who saw that would.
@@ -495,13 +508,7 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         Instance program(env, m_log);
         const QString window = program.waitForWindow();
         QVERIFY(!window.isEmpty());
-        for (const auto &[slot, column, row] : {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}) {
-            program.click(window, SlotPoint(slot));
-            const QString picker = program.waitForDialog();
-            QVERIFY(!picker.isEmpty());
-            program.click(picker, SwatchPoint(column, row));
-            program.click(picker, PickerOk);
-        }
+        QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
         program.click(window, InputLine);
         // The box selects its text when it takes the focus; when the window gave it the focus
         // already, the click only places the cursor. Select all, as a user who saw that would.
@@ -612,13 +619,8 @@ void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
     QVERIFY(!window.isEmpty());
     QTest::qWait(1000); // when the pane would have been built
     QVERIFY(instance.running());
-    for (const auto &[slot, column, row] : {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}) {
-        instance.click(window, SlotPoint(slot));
-        const QString picker = instance.waitForDialog();
-        QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
-        instance.click(picker, SwatchPoint(column, row));
-        instance.click(picker, PickerOk);
-    }
+    QVERIFY2(PickColours(instance, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
+             "the colour picker did not open");
     instance.click(window, GenerateButton);
 
     // The markup still goes to the preview file; the message box says the pane cannot show it.
