@@ -3,12 +3,12 @@
 #include "dialogs.h"
 #include "kit.h"
 #include "state.h"
+#include "textboxes.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -111,11 +111,11 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
     }
 }
 
-void InstallCopyAsMenu(QPlainTextEdit *box, std::function<std::optional<FadeInputs>()> lastRun)
+void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun](QPoint at) {
-        QMenu *menu = box->createStandardContextMenu(at);
+        QMenu *menu = box->createContextMenu(at);
         menu->setObjectName(u"markupMenu"_s);
         menu->addSeparator();
         QMenu *copyAs = menu->addMenu(u"复制为"_s);

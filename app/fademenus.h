@@ -10,11 +10,10 @@
 #include <optional>
 #include <span>
 
-class QPlainTextEdit;
-
 namespace tintwell {
 
 class ColorBox;
+class MultiLineTextBox;
 class SettingsStore;
 
 // The mixing the store remembers: "srgb" or "oklab" under "mix"; missing or anything else is srgb.
@@ -31,6 +30,6 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that
 // format of the run `lastRun()` gives (disabled while it gives none).
-void InstallCopyAsMenu(QPlainTextEdit *box, std::function<std::optional<FadeInputs>()> lastRun);
+void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun);
 
 } // namespace tintwell

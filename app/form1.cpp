@@ -175,15 +175,10 @@ void Form1::buildControls()
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
-    m_input = new QLineEdit(this);
-    m_input->setObjectName(u"Text1"_s);
-    m_input->setGeometry(5, 30, 326, 26);
-    m_input->setFont(LabelFont(10.5));
+    m_input = MakeTextBox(u"Text1"_s, u"请在这里输入渐变文字!"_s, QRect(5, 30, 326, 26), this, 10.5);
     // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
     // the box trim a large paste very slowly).
     m_input->setMaxLength(std::numeric_limits<int>::max());
-    // After the font: a line box lays its text out at once, and would do it twice.
-    m_input->setText(u"请在这里输入渐变文字!"_s);
     m_input->installEventFilter(this);
     m_input->setAccessibleName(u"渐变文字"_s);
 
@@ -200,8 +195,9 @@ void Form1::buildControls()
         {u"Check4", u"斜体", QRect(105, 60, 46, 23)},
     }};
     for (std::size_t i = 0; i < switchPlaces.size(); ++i) {
-        m_switches[i] = MakeCheckBox(QString::fromUtf16(switchPlaces[i].name),
-                                     QString::fromUtf16(switchPlaces[i].caption), switchPlaces[i].geometry, this, 9);
+        m_switches[i] =
+            MakeCheckBox(QString::fromUtf16(switchPlaces[i].name),
+                         QString::fromUtf16(switchPlaces[i].caption), switchPlaces[i].geometry, this, 9);
     }
 
     for (int n = 1; n <= SlotCount; ++n) {
@@ -215,10 +211,7 @@ void Form1::buildControls()
         m_slots[std::size_t(n - 1)] = slot;
     }
 
-    m_markup = new QPlainTextEdit(this);
-    m_markup->setObjectName(u"Text2"_s);
-    m_markup->setGeometry(6, 186, 326, 204);
-    m_markup->setFont(LabelFont(10.5));
+    m_markup = MakeMultiLineTextBox(u"Text2"_s, QRect(6, 186, 326, 204), this, 10.5);
     m_markup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -227,9 +220,6 @@ void Form1::buildControls()
     InstallSlotMenu(m_slots, [this] { return m_store; });
     m_markup->setTabChangesFocus(true);
     m_markup->setAccessibleName(u"HTML代码"_s);
-
-    PaintAsFreshTextBox(m_input);
-    PaintAsFreshTextBox(m_markup);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);

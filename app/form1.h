@@ -3,6 +3,7 @@
 #include "fade.h"
 #include "kit.h"
 #include "panemodule.h"
+#include "textboxes.h"
 #include "titlecolors.h"
 
 #include <QPointer>
@@ -12,8 +13,6 @@
 #include <functional>
 
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QTimer;
 
 namespace tintwell {
@@ -59,10 +58,10 @@ private:
     QWidget *windowByName(QStringView name);
 
     QLabel *m_title = nullptr;
-    QLineEdit *m_input = nullptr;
+    TextBox *m_input = nullptr;
     std::array<QCheckBox *, 4> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};
-    QPlainTextEdit *m_markup = nullptr;
+    MultiLineTextBox *m_markup = nullptr;
     QTimer *m_timer = nullptr;
     PreviewPane *m_pane = nullptr; // valid while m_paneWidget lives
     QPointer<QWidget> m_paneWidget;

@@ -2,6 +2,7 @@
 
 #include "fade.h"
 #include "state.h"
+#include "textboxes.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -486,17 +486,6 @@ LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString
     return new LabelButton(labelName, caption, labelBox, face, window);
 }
 
-QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
-                       qreal pointSize)
-{
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(objectName);
-    box->setGeometry(geometry);
-    box->setFont(LabelFont(pointSize));
-    PaintAsFreshTextBox(box);
-    return box;
-}
-
 QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
                         QWidget *parent, qreal pointSize)
 {

@@ -165,10 +165,6 @@ private:
 LabelButton *MakeButton(QWidget *window, const QString &labelName, const QString &caption,
                         const QRect &labelBox, const QString &faceName, const QRect &faceBox);
 
-// A one-line text box in the fresh-box look, in a LabelFont of `pointSize`.
-QLineEdit *MakeTextBox(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
-                       qreal pointSize);
-
 // A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
 QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
                         QWidget *parent, qreal pointSize);

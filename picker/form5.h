@@ -8,6 +8,7 @@
 // the panel is open, to the channel boxes.
 
 #include "kit.h"
+#include "textboxes.h"
 
 #include <QLineEdit>
 

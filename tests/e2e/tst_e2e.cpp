@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -192,6 +193,16 @@ QPoint SwatchPoint(int column, int row)
     return {20 + 35 * column, 45 + 35 * row};
 }
 constexpr QPoint PickerOk{50, 250};
+constexpr QPoint PickerCustom{238, 250};
+QPoint PickerChannelBox(int channel)
+{
+    return {440, 205 + 20 * channel};
+}
+constexpr QPoint MarkupBox{100, 250};
+constexpr QPoint OptionsButton{280, 70};
+constexpr QPoint OptionsSizeBox{100, 40};
+constexpr QPoint OptionsTargetBox{90, 110};
+constexpr QPoint OptionsCancel{135, 140};
 
 // Gives slots their colours as a user does: a click on the slot, then on a swatch (column, row) and
 // OK in the picker. False when the picker does not open.
@@ -207,6 +218,78 @@ bool PickColours(Instance &program, const QString &window,
         program.click(picker, PickerOk);
     }
     return true;
+}
+
+// What the X clipboard holds for a paste: nothing at all (no owner), an owner that takes a request
+// and never answers it before it exits, or an image. xclip stands in for the program that copied.
+class ClipboardOwner
+{
+public:
+    enum class Kind { None, GoneBeforeAnswering, Image };
+    explicit ClipboardOwner(const QString &imageFile) : m_image(imageFile) {}
+    ~ClipboardOwner() { release(); }
+
+    // Makes the clipboard hold `kind`, for one paste.
+    void hold(Kind kind)
+    {
+        release();
+        m_kind = kind;
+        switch (kind) {
+        case Kind::None:
+            // An owner that leaves at once: the server then records none.
+            Run(u"sh"_s, {u"-c"_s, u"printf x | xclip -quiet -selection clipboard & sleep 0.3; kill $!"_s});
+            break;
+        case Kind::GoneBeforeAnswering:
+            start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s}, {});
+            ::kill(pid_t(m_owner->processId()), SIGSTOP);
+            break;
+        case Kind::Image:
+            start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s}, m_image);
+            break;
+        }
+    }
+    // The owner that was asked and never answered goes away, as a program that copied and then quit.
+    void leave()
+    {
+        if (m_kind == Kind::GoneBeforeAnswering)
+            release();
+    }
+    void release()
+    {
+        if (!m_owner)
+            return;
+        ::kill(pid_t(m_owner->processId()), SIGKILL);
+        m_owner->waitForFinished(5000);
+        m_owner.reset();
+    }
+
+private:
+    void start(const QStringList &arguments, const QString &input)
+    {
+        m_owner = std::make_unique<QProcess>();
+        if (!input.isEmpty())
+            m_owner->setStandardInputFile(input);
+        m_owner->start(u"xclip"_s, arguments);
+        m_owner->waitForStarted(5000);
+        if (input.isEmpty()) {
+            m_owner->write("stale text");
+            m_owner->closeWriteChannel();
+        }
+        // Until xclip has read its input and owns the selection.
+        QTest::qWait(300);
+    }
+
+    QString m_image;
+    Kind m_kind = Kind::None;
+    std::unique_ptr<QProcess> m_owner;
+};
+
+// The visible windows of a process: its windows, and a menu while one is open.
+QStringList VisibleWindows(QProcess &process)
+{
+    return Run(u"xdotool"_s,
+               {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(process.processId())})
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -226,6 +309,8 @@ private slots:
     void keysOnly_sameMarkupAsTheMouse();
     void screenReader_hearsRolesAndNames();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
+    void paste_neverEndsTheProgram_data();
+    void paste_neverEndsTheProgram();
 
 private:
     QString startBus(Home &home);
@@ -633,6 +718,143 @@ void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
     instance.click(window, CloseButton);
     QVERIFY(instance.waitForExit());
     QCOMPARE(instance.process().exitCode(), 0);
+}
+
+void EndToEndTest::paste_neverEndsTheProgram_data()
+{
+    QTest::addColumn<int>("clipboard");
+    QTest::newRow("no owner") << int(ClipboardOwner::Kind::None);
+    QTest::newRow("owner gone before answering") << int(ClipboardOwner::Kind::GoneBeforeAnswering);
+    QTest::newRow("image") << int(ClipboardOwner::Kind::Image);
+}
+
+// Ctrl+V and the context menu's paste, in every text box of every window, whatever the clipboard
+// holds: the program goes on, and the box holds what it held.
+void EndToEndTest::paste_neverEndsTheProgram()
+{
+    QFETCH(int, clipboard);
+    const auto kind = ClipboardOwner::Kind(clipboard);
+    QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xclip"_s}).isEmpty(), "needs xclip");
+    QTemporaryDir scratch;
+    const QString png = scratch.filePath(u"red.png"_s);
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(png));
+    ClipboardOwner owner(png);
+
+    Home home;
+    QVERIFY(home.make());
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+
+    // The window is answering again once its title has moved on (it cycles ten times a second).
+    const auto answering = [&] {
+        const QString before = program.caption();
+        return QTest::qWaitFor([&] { return !program.running() || program.caption() != before; }, 20000);
+    };
+    const auto clickAt = [&](const QString &on, QPoint at, const QString &button) {
+        const QPoint global = program.origin(on) + at;
+        Run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(global.x()), QString::number(global.y()), u"click"_s, button});
+        QTest::qWait(250);
+    };
+    // What the box holds, read as a user would: select all, copy, and read the clipboard.
+    const auto boxText = [&](const QString &on, QPoint at) {
+        owner.hold(ClipboardOwner::Kind::None); // an empty box then reads as empty
+        clickAt(on, at, u"1"_s);
+        Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"50"_s, u"ctrl+a"_s, u"ctrl+c"_s});
+        QTest::qWait(300);
+        return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+    };
+    // The open context menu of the program over `on`: a window of its own, taller than a tooltip.
+    const auto openMenu = [&](const QString &on) {
+        const QStringList windows = VisibleWindows(program.process());
+        for (const QString &id : windows) {
+            if (id == window || id == on)
+                continue;
+            const QString shell = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, id});
+            if (QRegularExpression(u"HEIGHT=(\\d+)"_s).match(shell).captured(1).toInt() > 100)
+                return id;
+        }
+        return QString();
+    };
+    // Empty when both pastes left the program running and the box as it was; else what went wrong.
+    const auto pasteTwice = [&](const QString &on, QPoint at) -> QString {
+        const QString before = boxText(on, at);
+        if (before.isEmpty())
+            return u"could not read the box"_s;
+
+        owner.hold(kind);
+        clickAt(on, at, u"1"_s);
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+v"_s});
+        QTest::qWait(500);
+        owner.leave();
+        if (!answering())
+            return u"Ctrl+V left the window hanging"_s;
+        if (!program.running())
+            return u"Ctrl+V ended the program"_s;
+
+        owner.hold(kind);
+        clickAt(on, at, u"3"_s);
+        // The menu asks the clipboard whether there is anything to paste before it shows.
+        QTest::qWait(500);
+        owner.leave();
+        if (!QTest::qWaitFor([&] { return !openMenu(on).isEmpty() || !program.running(); }, 20000))
+            return u"no context menu"_s;
+        if (!program.running())
+            return u"the menu ended the program"_s;
+        Run(u"xdotool"_s, {u"key"_s, u"p"_s}); // 粘贴(P), greyed out or not
+        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 1000))
+            Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 20000) || !answering())
+            return u"the menu's paste left the window hanging"_s;
+        if (!program.running())
+            return u"the menu's paste ended the program"_s;
+
+        const QString after = boxText(on, at);
+        return after == before ? QString() : u"the box held \"%1\" and then \"%2\""_s.arg(before, after);
+    };
+    struct Box
+    {
+        QString name;
+        QPoint at;
+    };
+    const auto pasteIntoEach = [&](const QString &on, const QList<Box> &boxes) {
+        QStringList faults;
+        for (const Box &box : boxes) {
+            if (const QString fault = pasteTwice(on, box.at); !fault.isEmpty())
+                faults << box.name + u": "_s + fault;
+        }
+        return faults.join(u"; "_s);
+    };
+
+    QString faults = pasteIntoEach(window, {{u"input line"_s, InputLine}, {u"markup box"_s, MarkupBox}});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+    clickAt(window, OptionsButton, u"1"_s);
+    const QString options = program.waitForDialog();
+    QVERIFY2(!options.isEmpty(), "the options dialog did not open");
+    faults = pasteIntoEach(options, {{u"size"_s, OptionsSizeBox}, {u"link target"_s, OptionsTargetBox}});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    clickAt(options, OptionsCancel, u"1"_s);
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 5000));
+
+    clickAt(window, SlotPoint(1), u"1"_s);
+    const QString picker = program.waitForDialog();
+    QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
+    clickAt(picker, PickerCustom, u"1"_s);
+    clickAt(picker, SwatchPoint(1, 1), u"1"_s); // the channel boxes show its red, green and blue
+    faults = pasteIntoEach(picker, {{u"red"_s, PickerChannelBox(0)},
+                                    {u"green"_s, PickerChannelBox(1)},
+                                    {u"blue"_s, PickerChannelBox(2)}});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+
+    QVERIFY(program.running());
+    clickAt(window, CloseButton, u"1"_s);
+    QVERIFY(program.waitForExit());
+    QCOMPARE(program.process().exitCode(), 0);
 }
 
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.

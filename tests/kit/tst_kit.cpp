@@ -5,9 +5,15 @@
 #include "kit.h"
 #include "state.h"
 #include "support.h"
+#include "textboxes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -109,6 +115,8 @@ private slots:
     void keysInUse_notByTyping();
     void focusedButton_keepsItsCaptionWhereItWas();
     void errorText_drawnFromTheTopLikeTheMessage();
+    void paste_takesOnlyTextThatIsThere_data();
+    void paste_takesOnlyTextThatIsThere();
 
 private:
     int m_beeps = 0;
@@ -704,6 +712,81 @@ void TestKit::keysInUse_notByTyping()
     QCOMPARE(QApplication::focusWidget(), window.button);
 }
 
+// Every paste into a text box, by key or by its menu, inserts the clipboard's text or nothing:
+// an empty clipboard, an image or a file list leave the box as it was.
+void TestKit::paste_takesOnlyTextThatIsThere_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("clipboard"); // "empty", "image", "files" or the text
+    QTest::addColumn<QString>("expected");
+    for (const bool multiLine : {false, true}) {
+        for (const bool byMenu : {false, true}) {
+            const QString name = u"%1, %2"_s.arg(multiLine ? u"several lines"_s : u"one line"_s,
+                                                 byMenu ? u"menu"_s : u"Ctrl+V"_s);
+            QTest::addRow("%s: empty", qPrintable(name)) << multiLine << byMenu << u"empty"_s << u"ab"_s;
+            QTest::addRow("%s: image", qPrintable(name)) << multiLine << byMenu << u"image"_s << u"ab"_s;
+            QTest::addRow("%s: files", qPrintable(name)) << multiLine << byMenu << u"files"_s << u"ab"_s;
+            QTest::addRow("%s: text", qPrintable(name)) << multiLine << byMenu << u"渐变"_s << u"ab渐变"_s;
+        }
+    }
+}
+
+void TestKit::paste_takesOnlyTextThatIsThere()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(bool, byMenu);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+
+    QClipboard *system = QGuiApplication::clipboard();
+    system->clear();
+    if (clipboard == u"image") {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        system->setImage(image);
+    } else if (clipboard == u"files") {
+        auto *files = new QMimeData;
+        files->setUrls({QUrl::fromLocalFile(u"/tmp/a.png"_s)});
+        system->setMimeData(files);
+    } else if (clipboard != u"empty") {
+        system->setText(clipboard);
+    }
+
+    QWidget window;
+    window.resize(200, 120);
+    QWidget *box =
+        multiLine ? static_cast<QWidget *>(MakeMultiLineTextBox(u"Text2"_s, QRect(5, 5, 150, 80), &window, 9))
+                  : MakeTextBox(u"Text1"_s, QString(), QRect(5, 5, 150, 21), &window, 9);
+    auto *line = qobject_cast<TextBox *>(box);
+    auto *lines = qobject_cast<MultiLineTextBox *>(box);
+    const auto text = [&] {
+        return line ? line->text() : lines->toPlainText();
+    };
+    line ? line->setText(u"ab"_s) : lines->setPlainText(u"ab"_s);
+    if (lines)
+        lines->moveCursor(QTextCursor::End);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setFocus(Qt::OtherFocusReason);
+
+    if (byMenu) {
+        std::unique_ptr<QMenu> menu(line ? line->createContextMenu()
+                                         : lines->createContextMenu(QPoint(5, 5)));
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == u"edit-paste")
+                paste = action;
+        }
+        QVERIFY2(paste, "the menu has no paste item");
+        QCOMPARE(paste->isEnabled(), expected != u"ab");
+        paste->trigger(); // as a click would, enabled or not
+    } else {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(text(), expected);
+    system->clear();
+}
 // A button that has had the focus (a box's button takes it at every showing) draws its caption
 // exactly where a plain label does.
 void TestKit::focusedButton_keepsItsCaptionWhereItWas()
