@@ -1,8 +1,8 @@
 #include "artwork.h"
 #include "benchtrace.h"
 #include "dialogs.h"
-#include "form1.h"
 #include "language.h"
+#include "mainwindow.h"
 #include "notifier.h"
 #include "startup.h"
 #include "theme.h"
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
 
     // A bus that has not answered by now is taken to be silent, so that nothing waits for it.
     bus.settle(60);
-    tintwell::Form1 window;
+    tintwell::MainWindow window;
     FirstPaintTrace paintTrace;
     window.installEventFilter(&paintTrace);
     tintwell::QSettingsStore settings;

@@ -5,8 +5,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_preview [rounds, default 100]
 
-#include "form1.h"
 #include "kit.h"
+#include "mainwindow.h"
 #include "proctree.h"
 #include "startup.h"
 #include "theme.h"
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     if (rounds < 1)
         return 2;
 
-    Form1 window;
+    MainWindow window;
     QSettingsStore store;
     window.Load(store, [] {});
     if (!QTest::qWaitFor([&] { return window.findChild<QWidget *>(u"webSHOW"_s) != nullptr; }, 20000)) {

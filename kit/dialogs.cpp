@@ -66,7 +66,7 @@ template <typename Report> bool Trap(const std::function<void()> &step, Report r
 
 } // namespace
 
-Form3::Form3() : FramelessWindow(u"Form3"_s, Kind::Dialog)
+MessageDialog::MessageDialog() : FramelessWindow(u"Form3"_s, Kind::Dialog)
 {
     resize(380, 110);
     new Shape(u"Shape1"_s, QRect(5, 5, 371, 21), this);
@@ -85,7 +85,7 @@ Form3::Form3() : FramelessWindow(u"Form3"_s, Kind::Dialog)
     CentreOnScreen(this);
 }
 
-Form4::Form4() : FramelessWindow(u"Form4"_s, Kind::Dialog)
+ErrorDialog::ErrorDialog() : FramelessWindow(u"Form4"_s, Kind::Dialog)
 {
     resize(340, CreatedHeight);
     new Shape(u"Shape1"_s, QRect(5, 5, 331, 21), this);
@@ -108,22 +108,22 @@ Form4::Form4() : FramelessWindow(u"Form4"_s, Kind::Dialog)
     CentreOnScreen(this);
 }
 
-Form3 *MessageBoxWindow()
+MessageDialog *MessageBoxWindow()
 {
-    static Form3 *window = new Form3;
+    static MessageDialog *window = new MessageDialog;
     return window;
 }
 
-Form4 *ErrorBoxWindow()
+ErrorDialog *ErrorBoxWindow()
 {
-    static Form4 *window = new Form4;
+    static ErrorDialog *window = new ErrorDialog;
     return window;
 }
 
 void ShowMessageBox(const QString &title, const QString &message)
 {
     Beep();
-    Form3 *box = MessageBoxWindow();
+    MessageDialog *box = MessageBoxWindow();
     box->show();
     Child<QLabel>(box, u"tt"_s)->setText(title);
     Child<QLabel>(box, u"Label1"_s)->setText(message);
@@ -134,9 +134,9 @@ void ShowMessageBox(const QString &title, const QString &message)
 void ShowErrorBox(const Failure &failure)
 {
     Beep();
-    Form4 *box = ErrorBoxWindow();
+    ErrorDialog *box = ErrorBoxWindow();
     box->show();
-    box->resize(box->width(), Form4::ShownHeight);
+    box->resize(box->width(), ErrorDialog::ShownHeight);
     MakeTopmost(box);
     Child<QLabel>(box, u"tt"_s)->setText(u"错误："_s + QString::number(failure.number) + u" 发生!"_s);
     Child<LabelButton>(box, u"Label2"_s)->setFocus(Qt::OtherFocusReason);

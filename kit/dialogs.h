@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's own message box (Form3) and error box (Form4), the four ways a handler deals with
-// a failure, and the end of the program.
+// The program's own message box (MessageDialog) and error box (ErrorDialog), the four ways a handler deals
+// with a failure, and the end of the program.
 
 #include "failure.h"
 #include "kit.h"
@@ -13,33 +13,33 @@ namespace tintwell {
 // The message box, 380 x 110, centred on the screen when created: title `tt` over `Shape1`, body
 // panel `Shape2`, message `Label1` (wrapped, cut where it does not fit), OK `Label4` over `Shape3`.
 // Enter and Esc are OK.
-class Form3 final : public FramelessWindow
+class MessageDialog final : public FramelessWindow
 {
     Q_OBJECT
 public:
-    Form3();
+    MessageDialog();
 };
 
 // The error box, 340 wide, centred on the screen when created: title `tt` ("错误" until the first
 // failure) over `Shape1`, body panel `Shape2`, text `Label1` "发生错误!", Close `Label4` over
 // `Shape3` and Ignore `Label2` over `Shape4`. Enter and Esc are Ignore.
-class Form4 final : public FramelessWindow
+class ErrorDialog final : public FramelessWindow
 {
     Q_OBJECT
 public:
-    Form4();
+    ErrorDialog();
     static constexpr int CreatedHeight = 120;
     static constexpr int ShownHeight = 107;
 };
 
 // Created hidden on first use, then only shown and hidden.
-Form3 *MessageBoxWindow();
-Form4 *ErrorBoxWindow();
+MessageDialog *MessageBoxWindow();
+ErrorDialog *ErrorBoxWindow();
 
-// Beep, show Form3 (no other window is disabled), set the title and message, topmost, return at once.
+// Beep, show MessageDialog (no other window is disabled), set the title and message, topmost, return at once.
 // The box takes the keyboard, on OK.
 void ShowMessageBox(const QString &title, const QString &message);
-// Beep, show Form4, height 107, topmost, title "错误：N 发生!", return at once. The box takes the
+// Beep, show ErrorDialog, height 107, topmost, title "错误：N 发生!", return at once. The box takes the
 // keyboard, on Ignore.
 void ShowErrorBox(const Failure &failure);
 

@@ -11,15 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
-Form5 *PickerWindow()
+ColorPicker *PickerWindow()
 {
-    static Form5 *const window = new Form5;
+    static ColorPicker *const window = new ColorPicker;
     return window;
 }
 
 Color PickColor()
 {
-    Form5 *window = PickerWindow();
+    ColorPicker *window = PickerWindow();
     PickerAnswer &answer = State().picker;
     answer.startPick();
     window->ShowCollapsed();

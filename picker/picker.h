@@ -4,14 +4,14 @@
 // of a pick is kept with the program's state (State().picker).
 
 #include "colorcode.h"
-#include "form5.h"
+#include "colorpicker.h"
 
 namespace tintwell {
 
 class ColorBox;
 
 // The picker window, created hidden (and its load step run) on first use.
-Form5 *PickerWindow();
+ColorPicker *PickerWindow();
 
 // Shows the picker and waits, in a nested event loop that blocks on the next event, until OK or
 // Cancel. Returns the confirmed colour, or ColorBoxBG after a cancel (the answer then "cancelled").

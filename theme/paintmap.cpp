@@ -149,9 +149,12 @@ const char *PropertyName(ColorProperty property)
     return "";
 }
 
-// The control of that name on that window, not on a window that happens to be its child.
+} // namespace
+
 QWidget *FindControl(QWidget *window, QStringView name)
 {
+    if (!window)
+        return nullptr;
     if (window->objectName() == name)
         return window;
     const QList<QWidget *> found = window->findChildren<QWidget *>(name.toString());
@@ -161,8 +164,6 @@ QWidget *FindControl(QWidget *window, QStringView name)
     }
     return nullptr;
 }
-
-} // namespace
 
 std::span<const PaintRule> PaintMap()
 {

@@ -23,8 +23,13 @@ struct PaintRule
     Role role;
 };
 
-// The whole map, ordered so that the dialogs are first touched in the order Form5, Form2, Form3, Form4.
+// The whole map, ordered so that the dialogs are first touched in the order: colour picker, options
+// dialog, message box, error box.
 std::span<const PaintRule> PaintMap();
+
+// The control of that name on that window (the window itself for its own name), not on a window
+// that happens to be its child; null when there is none.
+QWidget *FindControl(QWidget *window, QStringView name);
 
 // Sets one colour property on a widget: a widget that declares a Q_PROPERTY of that name
 // (Shape, ColorBox) takes it there; any other widget takes it through its palette.

@@ -3,10 +3,10 @@
 // settings file. The window stays usable, shows a clear error and loses nothing.
 
 #include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "mainwindowfixture.h"
-#include "preview.h"
+#include "optionsdialog.h"
+#include "previewfile.h"
 #include "state.h"
 #include "theme.h"
 
@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -130,7 +130,7 @@ private:
     void click(QWidget *window, const QString &name) { test::Click(window, name); }
     void chooseTwoColours() { m_fixture.chooseRedAndBlue(); }
     void paste(const QString &text);
-    Form1 *window() const { return m_fixture.window(); }
+    MainWindow *window() const { return m_fixture.window(); }
 
     test::MainWindowFixture m_fixture;
 };
@@ -266,7 +266,7 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     QFETCH(QString, stored);
 
     click(window(), u"Label5"_s);
-    Form2 *dialog = OptionsWindow();
+    OptionsDialog *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
     auto *box = test::Control<QLineEdit>(dialog, u"Text1"_s);
     box->setFocus();
@@ -283,7 +283,6 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     click(window(), u"Label1"_s);
     QCOMPARE(markup(), u"<font color=FF0000 size=%1>A<font color=7F0080>B"_s.arg(stored));
     QVERIFY(!ErrorBoxWindow()->isVisible());
-
 }
 
 void BadInputTest::previewCannotBeWritten_messageAndNothingLost_data()
@@ -461,7 +460,7 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
 
     State().theme.reset(); // as at launch
     QSettingsStore store;
-    Form1 window;
+    MainWindow window;
     window.Load(store, [] {});
 
     QVERIFY(window.isVisible());

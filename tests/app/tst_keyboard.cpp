@@ -3,9 +3,9 @@
 // screen reader is told about every control.
 
 #include "dialogs.h"
-#include "form2.h"
 #include "homepage.h"
 #include "mainwindowfixture.h"
+#include "optionsdialog.h"
 #include "palette.h"
 #include "picker.h"
 #include "state.h"
@@ -48,10 +48,10 @@ QString FocusName()
 // Runs `keys` once the picker has opened and taken the keyboard; the key that opens it waits for
 // the pick inside its own handler, so this looks again at every turn of that wait. A picker that
 // never opens is answered with Cancel after five seconds, so the wait ends and the case fails.
-void WhenPickerOpens(const std::function<void(Form5 *)> &keys, int triesLeft = 500)
+void WhenPickerOpens(const std::function<void(ColorPicker *)> &keys, int triesLeft = 500)
 {
     QTimer::singleShot(10, qApp, [keys, triesLeft] {
-        Form5 *picker = PickerWindow();
+        ColorPicker *picker = PickerWindow();
         if (picker->isVisible() && picker->isActiveWindow()) {
             keys(picker);
         } else if (triesLeft > 0) {
@@ -106,7 +106,7 @@ private slots:
     void accessiblePress_runsTheCommand();
 
 private:
-    Form1 *window() const { return m_fixture.window(); }
+    MainWindow *window() const { return m_fixture.window(); }
     template <typename T = QWidget> T *child(const QString &name) const { return m_fixture.child<T>(name); }
     // The main window with the keyboard, on `name`.
     void focusOn(const QString &name);
@@ -151,7 +151,7 @@ void KeyboardTest::focusOn(const QString &name)
 void KeyboardTest::mainWindow_tabWalksTheListedOrder()
 {
     // A window that has never had the keyboard starts on the input line.
-    Form1 fresh;
+    MainWindow fresh;
     fresh.show();
     fresh.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fresh));
@@ -283,7 +283,7 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
     auto *slot = child<ColorBox>(u"Picture1(3)"_s);
     focusOn(u"Picture1(3)"_s);
     QString openedOn;
-    WhenPickerOpens([&](Form5 *picker) {
+    WhenPickerOpens([&](ColorPicker *picker) {
         openedOn = FocusName();
         const int start = picker->SelectedSwatch().value_or(0);
         for (int i = 0; i < start % 8; ++i)
@@ -302,7 +302,7 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
     QCOMPARE(slot->tag(), u"t"_s);
     QTRY_COMPARE(FocusName(), u"Picture1(3)"_s);
 
-    WhenPickerOpens([&](Form5 *picker) {
+    WhenPickerOpens([&](ColorPicker *picker) {
         openedOn = FocusName();
         Key(picker, Qt::Key_Right);
         Key(picker, Qt::Key_Escape);
@@ -317,7 +317,7 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
 
 void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
 {
-    Form2 *options = OptionsWindow();
+    OptionsDialog *options = OptionsWindow();
     focusOn(u"Label5"_s);
     Key(window(), Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(options));

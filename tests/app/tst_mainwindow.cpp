@@ -3,11 +3,11 @@
 
 #include "artwork.h"
 #include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
 #include "homepage.h"
+#include "mainwindow.h"
 #include "mainwindowfixture.h"
-#include "preview.h"
+#include "optionsdialog.h"
+#include "previewfile.h"
 #include "state.h"
 #include "titlecolors.h"
 
@@ -106,7 +106,7 @@ private:
     void setOptions(const QString &size, bool link, const QString &target);
     QString markup() const { return m_fixture.markup(); }
     QString paneTextAfterLoad(QSignalSpy &loads);
-    Form1 *window() const { return m_fixture.window(); }
+    MainWindow *window() const { return m_fixture.window(); }
 
     test::MainWindowFixture m_fixture;
     QList<QUrl> m_opened;
@@ -147,7 +147,7 @@ void MainWindowTest::typeInput(const QString &text)
 void MainWindowTest::setOptions(const QString &size, bool link, const QString &target)
 {
     click(window(), u"Label5"_s);
-    Form2 *dialog = OptionsWindow();
+    OptionsDialog *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
     test::Control<QLineEdit>(dialog, u"Text1"_s)->setText(size);
     test::Control<QCheckBox>(dialog, u"Check1"_s)->setChecked(link);
@@ -227,7 +227,7 @@ void MainWindowTest::layout()
     QFETCH(QString, text);
 
     // A fresh main window: the shared one may have been resized by a test.
-    Form1 fresh;
+    MainWindow fresh;
     QWidget *window = form == u"Form1" ? static_cast<QWidget *>(&fresh) : OptionsWindow();
     // The pane is built after the window's first paint.
     QWidget *control = name == u"webSHOW" ? test::PaneView(&fresh) : test::FindControl(window, name);
@@ -446,7 +446,7 @@ void MainWindowTest::options()
 void MainWindowTest::optionsCancel_keepsEditsUnstored()
 {
     click(window(), u"Label5"_s);
-    Form2 *dialog = OptionsWindow();
+    OptionsDialog *dialog = OptionsWindow();
     auto *size = test::Control<QLineEdit>(dialog, u"Text1"_s);
     auto *target = test::Control<QLineEdit>(dialog, u"Text2"_s);
     size->setText(u"7"_s);
@@ -565,7 +565,7 @@ void MainWindowTest::previewLink_opensInBrowser()
 
 void MainWindowTest::titleCycle()
 {
-    Form1 window;
+    MainWindow window;
     auto *timer = window.findChild<QTimer *>(u"Timer1"_s);
     QVERIFY(timer);
     QVERIFY(timer->isActive());

@@ -117,7 +117,8 @@ void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
     QCOMPARE(slot(3)->color(), RoleColor(Role::ColorBoxBG));
 
     generate(u"AB"_s);
-    QCOMPARE(m_fixture.markup(), FadeText({{Blue, Red}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, Dialect::Font));
+    QCOMPARE(m_fixture.markup(),
+             FadeText({{Blue, Red}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, Dialect::Font));
 }
 
 void MenusTest::slotMenu_rightClickNeverPicks()
@@ -133,7 +134,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     test::MemoryStore store;
     const FadeInputs run{{Red, Blue}, u"ABCDE"_s, {}, StartupOptions(), Mixing::Oklab};
     {
-        Form1 window;
+        MainWindow window;
         window.Load(store, [] {});
         QVERIFY(!store.values.contains(MixPath)); // read, not written, at the start
         auto *first = test::Control<ColorBox>(&window, u"Picture1(1)"_s);
@@ -151,14 +152,17 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         }
         test::Control<QLineEdit>(&window, u"Text1"_s)->setText(run.text);
         window.BuildFadeMarkup();
-        QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(), FadeText(run, Dialect::Font));
-        QVERIFY(FadeText(run, Dialect::Font) != FadeText({run.stops, run.text, {}, run.options, Mixing::Srgb}, Dialect::Font));
+        QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(),
+                 FadeText(run, Dialect::Font));
+        QVERIFY(FadeText(run, Dialect::Font) !=
+                FadeText({run.stops, run.text, {}, run.options, Mixing::Srgb}, Dialect::Font));
     }
 
     // The next start reads the choice back, and the menu shows it.
     ResetProgramState();
-    State().beepHandler = [] {};
-    Form1 again;
+    State().beepHandler = [] {
+    };
+    MainWindow again;
     again.Load(store, [] {});
     QCOMPARE(State().mixing, Mixing::Oklab);
     QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, u"Picture1(2)"_s), u"slotMenu"_s);
@@ -195,7 +199,7 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
 {
     // Before any run there is nothing to copy.
     {
-        Form1 fresh;
+        MainWindow fresh;
         QMenu *menu = OpenMenu(test::Control<QPlainTextEdit>(&fresh, u"Text2"_s), u"markupMenu"_s);
         QVERIFY(!menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
         Close(menu);
@@ -206,7 +210,8 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     m_fixture.chooseRedAndBlue();
     m_fixture.child<QCheckBox>(u"Check2"_s)->setChecked(true);
     generate(u"<渐变>"_s);
-    const FadeInputs shown{{Red, Blue}, u"<渐变>"_s, {false, true, false, false}, StartupOptions(), Mixing::Srgb};
+    const FadeInputs shown{
+        {Red, Blue}, u"<渐变>"_s, {false, true, false, false}, StartupOptions(), Mixing::Srgb};
     QCOMPARE(m_fixture.markup(), FadeText(shown, Dialect::Font));
 
     menu = OpenMenu(box, u"markupMenu"_s);

@@ -4,9 +4,9 @@
 // that still shows and works when the module is missing or unusable.
 
 #include "dialogs.h"
-#include "form1.h"
-#include "preview.h"
-#include "previewpane.h"
+#include "mainwindow.h"
+#include "paneloader.h"
+#include "previewfile.h"
 #include "state.h"
 #include "support.h"
 #include "webpane.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QWebEngineProfile>
 
-#include <csignal>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -26,6 +25,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -197,8 +197,12 @@ void PreviewPaneTest::builtModule_buildsThePaneAndReportsItsLoads()
     QList<QPair<QUrl, QString>> failed;
     PaneListener listener;
     listener.context = &window;
-    listener.loadFinished = [&](bool ok) { finished.append(ok); };
-    listener.loadFailed = [&](const QUrl &url, const QString &reason) { failed.append({url, reason}); };
+    listener.loadFinished = [&](bool ok) {
+        finished.append(ok);
+    };
+    listener.loadFailed = [&](const QUrl &url, const QString &reason) {
+        failed.append({url, reason});
+    };
     QString whyNot;
     PreviewPane *pane = CreatePreviewPane(&window, QRect(6, 118, 325, 63), listener, &whyNot);
     QVERIFY2(pane, qPrintable(whyNot));
@@ -265,9 +269,10 @@ void PreviewPaneTest::noModule_windowShowsAndGenerateSaysWhy()
     qputenv("TINTWELL_PANE_MODULE", QFile::encodeName(m_folder.filePath(u"absent/tintwell-pane.so"_s)));
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
     test::ResetProgram();
-    State().beepHandler = [] {};
+    State().beepHandler = [] {
+    };
 
-    Form1 window;
+    MainWindow window;
     test::MemoryStore store;
     window.Load(store, [] {});
     QVERIFY(QTest::qWaitForWindowExposed(&window));

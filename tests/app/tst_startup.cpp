@@ -2,21 +2,21 @@
 // values, the window shown, the last preview, and the single-instance rule.
 
 #include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "notifier.h"
+#include "optionsdialog.h"
 #include "paintmap.h"
-#include "preview.h"
+#include "previewfile.h"
 #include "startup.h"
 #include "state.h"
 #include "support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -97,8 +97,11 @@ void StartupTest::init()
 {
     test::ResetProgram();
     m_ends = 0;
-    State().beepHandler = [] {};
-    State().endHandler = [this] { ++m_ends; };
+    State().beepHandler = [] {
+    };
+    State().endHandler = [this] {
+        ++m_ends;
+    };
 }
 
 void StartupTest::secondInstance_endsWithoutNotifying()
@@ -127,7 +130,7 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
 {
     // Until the theme paints them (and for good where it never does), the windows show the colours
     // they are built with: the default theme's, with text boxes and slots in a light tone.
-    Form1 window;
+    MainWindow window;
 
     const QColor blue(0x00, 0x78, 0xC0);
     const QColor light(0xF0, 0xE8, 0xD8);
@@ -157,7 +160,7 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
 {
     test::MemoryStore store;
     State().options = OtherOptions{u"9"_s, 1, u"old"_s};
-    Form1 window;
+    MainWindow window;
     bool shownBeforeCheck = false;
     int checks = 0;
     window.Load(store, [&] {
@@ -214,7 +217,7 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
     test::MemoryStore store;
     store.values.insert(MarkerPath, u"zarv"_s);
     store.values.insert(InfoPath, u"255:0:0:0:0:0:0:0:"_s);
-    Form1 window;
+    MainWindow window;
     window.Load(store, [] {});
 
     QCOMPARE(store.values.value(InfoPath), u"255:0:0:0:0:0:0:0:"_s);
@@ -243,14 +246,15 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
     QCOMPARE(test::ShownColor(test::Control<QCheckBox>(&window, u"Check3"_s), ColorProperty::BackColor),
              QColor(255, 0, 0));
     QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
-    QCOMPARE(test::ShownColor(test::Control<QWidget>(ErrorBoxWindow(), u"Shape3"_s), ColorProperty::BackColor),
-             QColor(255, 0, 0));
+    QCOMPARE(
+        test::ShownColor(test::Control<QWidget>(ErrorBoxWindow(), u"Shape3"_s), ColorProperty::BackColor),
+        QColor(255, 0, 0));
 }
 
 void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
 {
     test::MemoryStore store;
-    Form1 window;
+    MainWindow window;
     window.Load(store, [] { throw Failure{FailureNumber::TypeMismatch, u"测试"_s}; });
 
     QVERIFY(window.isVisible());

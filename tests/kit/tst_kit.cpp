@@ -341,7 +341,7 @@ void TestKit::messageBoxShownTwice()
     ShowMessageBox(u"第一"_s, u"第一条消息"_s);
     ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
 
-    Form3 *box = MessageBoxWindow();
+    MessageDialog *box = MessageBoxWindow();
     QCOMPARE(m_beeps, 2);
     QVERIFY(box->isVisible());
     QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -360,7 +360,7 @@ void TestKit::messageBoxShownTwice()
 
 void TestKit::errorBoxShownTwice()
 {
-    Form4 *box = ErrorBoxWindow();
+    ErrorDialog *box = ErrorBoxWindow();
     ShowErrorBox(Failure{6, u"溢出"_s});
     QVERIFY(box->isVisible());
     QCOMPARE(box->height(), 107);
@@ -390,14 +390,14 @@ void TestKit::errorBoxShownTwice()
 void TestKit::boxesAsCreated()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    Form3 message;
+    MessageDialog message;
     QCOMPARE(message.size(), QSize(380, 110));
     QCOMPARE(message.geometry().center(), screen.center());
     QCOMPARE(message.windowType(), Qt::Tool);
     QVERIFY(message.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(Control<LabelButton>(&message, u"Label4"_s)->text(), u"确定"_s);
 
-    Form4 error;
+    ErrorDialog error;
     QCOMPARE(error.width(), 340);
     QCOMPARE(error.geometry().center(), screen.center());
     QCOMPARE(Text(&error, u"tt"_s), u"错误"_s);

@@ -2,8 +2,8 @@
 
 // What the picker tests share: a theme made current in memory and the picker's rows of the painting map.
 
+#include "colorpicker.h"
 #include "dialogs.h"
-#include "form5.h"
 #include "paintmap.h"
 #include "support.h"
 #include "theme.h"

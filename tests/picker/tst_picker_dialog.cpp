@@ -22,7 +22,7 @@ class PickerDialogTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form5> m_picker;
+    std::unique_ptr<ColorPicker> m_picker;
 
     QString box(int channel) const
     {
@@ -56,7 +56,7 @@ private slots:
     void init()
     {
         ErrorBoxWindow()->hide();
-        m_picker = std::make_unique<Form5>();
+        m_picker = std::make_unique<ColorPicker>();
         m_picker->ShowCollapsed();
         QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
     }
@@ -352,7 +352,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, hex);
         try {
-            const QString result = Form5::ChannelHex(text);
+            const QString result = ColorPicker::ChannelHex(text);
             QVERIFY2(!hex.isEmpty(), qPrintable(u"accepted as "_s + result));
             QCOMPARE(result, hex);
         } catch (const Failure &failure) {

@@ -5,8 +5,8 @@
 
 #include "fade.h"
 #include "palette.h"
-#include "pickerfixture.h"
 #include "picker.h"
+#include "pickerfixture.h"
 #include "state.h"
 
 #include <QTest>
@@ -44,7 +44,7 @@ private:
     QList<int> m_finished; // slots whose pick has returned, in that order
 
     ColorBox *slot(int n) const { return Control<ColorBox>(m_row.get(), u"Picture1(%1)"_s.arg(n)); }
-    Form5 *picker() const { return PickerWindow(); }
+    ColorPicker *picker() const { return PickerWindow(); }
 
     // Runs `wait` (something that picks) while `user` plays inside the picker's wait. False when
     // the wait had to be ended by force.
@@ -80,7 +80,8 @@ private slots:
     void initTestCase()
     {
         ResetProgram();
-        State().beepHandler = [] {};
+        State().beepHandler = [] {
+        };
         StoreTestTheme([] { PaintPicker(PickerWindow()); });
         QVERIFY(!picker()->isVisible());
     }
@@ -109,8 +110,8 @@ private slots:
         bool waiting = false;
         QVERIFY(clickSlot(1, [this, &waiting] {
             // The answer keeps the texts it has always been stored as.
-            waiting = ResultText() == u"under way" && State().picker.storedText() == u"no" &&
-                      picker()->isVisible();
+            waiting =
+                ResultText() == u"under way" && State().picker.storedText() == u"no" && picker()->isVisible();
             Click(picker(), u"Label4"_s);
         }));
         QVERIFY(waiting);
@@ -248,7 +249,9 @@ private slots:
     void closeOnTheErrorBoxEndsEveryWait()
     {
         bool ended = false;
-        State().endHandler = [&ended] { ended = true; };
+        State().endHandler = [&ended] {
+            ended = true;
+        };
         QVERIFY(clickSlot(7, [this] {
             QTimer::singleShot(0, this, [this] {
                 Click(picker(), u"Label1"_s);

@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "dialogs.h"
-#include "form2.h"
+#include "optionsdialog.h"
 #include "state.h"
 
 #include <QCheckBox>
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell::test {
 
-QWebEngineView *PaneView(Form1 *window)
+QWebEngineView *PaneView(MainWindow *window)
 {
     PreviewPane *pane = window->previewPane();
     return pane ? qobject_cast<QWebEngineView *>(pane->widget()) : nullptr;
@@ -22,8 +22,12 @@ QWebEngineView *PaneView(Form1 *window)
 
 void MainWindowFixture::installHandlers()
 {
-    State().beepHandler = [this] { ++beeps; };
-    State().endHandler = [this] { ++ends; };
+    State().beepHandler = [this] {
+        ++beeps;
+    };
+    State().endHandler = [this] {
+        ++ends;
+    };
 }
 
 bool MainWindowFixture::start()
@@ -35,7 +39,7 @@ bool MainWindowFixture::start()
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
     ResetProgram();
     installHandlers();
-    m_window = std::make_unique<Form1>();
+    m_window = std::make_unique<MainWindow>();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get())) {
         qWarning("the main window was never shown");
@@ -65,7 +69,7 @@ void MainWindowFixture::reset()
     for (int n = 1; n <= 4; ++n)
         child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
     // The options dialog keeps what was typed between openings; a fresh start has its first values.
-    Form2 *options = OptionsWindow();
+    OptionsDialog *options = OptionsWindow();
     const OtherOptions startup = StartupOptions();
     Control<QLineEdit>(options, u"Text1"_s)->setText(startup.fontSize);
     Control<QCheckBox>(options, u"Check1"_s)->setChecked(startup.hyperlink == 1);

@@ -4,7 +4,7 @@
 // pane, writing its preview file into a folder of its own; between cases everything a user can
 // change goes back to how a fresh start leaves it.
 
-#include "form1.h"
+#include "mainwindow.h"
 #include "support.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ class QWebEngineView;
 namespace tintwell::test {
 
 // The window's preview pane as the web view it is; null while there is none.
-QWebEngineView *PaneView(Form1 *window);
+QWebEngineView *PaneView(MainWindow *window);
 
 class MainWindowFixture
 {
@@ -30,7 +30,7 @@ public:
     // off, the options dialog's boxes and the shared options as at start-up, dialogs hidden.
     void reset();
 
-    Form1 *window() const { return m_window.get(); }
+    MainWindow *window() const { return m_window.get(); }
     QString folder() const { return m_folder.path(); }
     template <typename T = QWidget> T *child(const QString &name) const { return Control<T>(window(), name); }
     QLineEdit *input() const;
@@ -48,7 +48,7 @@ private:
     void installHandlers();
 
     QTemporaryDir m_folder;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace tintwell::test

@@ -44,26 +44,21 @@ QColor ShownColor(QWidget *widget, ColorProperty property)
     return widget->palette().color(textBox ? QPalette::Text : QPalette::WindowText);
 }
 
-QWidget *FindControl(QWidget *window, const QString &name)
+QWidget *FindControl(QWidget *window, QStringView name)
 {
     if (!window)
-        qFatal("no window to find control %s on", qPrintable(name));
-    if (window->objectName() == name)
-        return window;
-    const QList<QWidget *> found = window->findChildren<QWidget *>(name);
-    for (QWidget *widget : found) {
-        if (widget->window() == window)
-            return widget;
-    }
-    qFatal("no control %s on %s", qPrintable(name), qPrintable(window->objectName()));
+        qFatal("no window to find control %s on", qPrintable(name.toString()));
+    if (QWidget *control = tintwell::FindControl(window, name))
+        return control;
+    qFatal("no control %s on %s", qPrintable(name.toString()), qPrintable(window->objectName()));
 }
 
-void Click(QWidget *window, const QString &name, Qt::MouseButton button)
+void Click(QWidget *window, QStringView name, Qt::MouseButton button)
 {
     QTest::mouseClick(FindControl(window, name), button);
 }
 
-void TypeInto(QWidget *window, const QString &box, const QString &text)
+void TypeInto(QWidget *window, QStringView box, const QString &text)
 {
     auto *edit = Control<QLineEdit>(window, box);
     edit->setFocus();

@@ -34,22 +34,22 @@ QColor ShownColor(QWidget *widget, ColorProperty property);
 
 // The control of that name on that window (the window itself for its own name). A missing control
 // ends the test run at once with its name: a test never goes on with a null control.
-QWidget *FindControl(QWidget *window, const QString &name);
-template <typename T = QWidget> T *Control(QWidget *window, const QString &name)
+QWidget *FindControl(QWidget *window, QStringView name);
+template <typename T = QWidget> T *Control(QWidget *window, QStringView name)
 {
     QWidget *found = FindControl(window, name);
     auto *typed = qobject_cast<T *>(found);
     if (!typed)
-        qFatal("control %s on %s is not a %s", qPrintable(name), qPrintable(window->objectName()),
+        qFatal("control %s on %s is not a %s", qPrintable(name.toString()), qPrintable(window->objectName()),
                T::staticMetaObject.className());
     return typed;
 }
 
 // A left click (or another button) in the middle of the named control.
-void Click(QWidget *window, const QString &name, Qt::MouseButton button = Qt::LeftButton);
+void Click(QWidget *window, QStringView name, Qt::MouseButton button = Qt::LeftButton);
 
 // Replaces the text of a one-line box by typing, as a user who selects all and types does.
-void TypeInto(QWidget *window, const QString &box, const QString &text);
+void TypeInto(QWidget *window, QStringView box, const QString &text);
 
 // Types text the way a keyboard (or an input method committing a word) does, Chinese included.
 void TypeText(QWidget *widget, const QString &text);

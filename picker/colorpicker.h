@@ -17,10 +17,10 @@
 
 namespace tintwell {
 
-class Form5 final : public FramelessWindow
+class ColorPicker final : public FramelessWindow
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(Form5)
+    Q_DISABLE_COPY_MOVE(ColorPicker)
 public:
     static constexpr int CollapsedWidth = 286;
     static constexpr int OpenWidth = 466;
@@ -28,7 +28,7 @@ public:
 
     // Creates the window hidden and centred, and runs its load step (topmost, no swatch selected,
     // every marker hidden in ButtonBorder).
-    Form5();
+    ColorPicker();
 
     // SelectedSwatch: the index 0..47 whose marker shows, or "n/a" (no value) while no swatch has
     // been clicked since the window was created.

@@ -9,12 +9,12 @@ namespace tintwell {
 
 // The other options dialog: font size, hyperlink on or off, hyperlink target. Its controls keep
 // what was typed between openings; only OK stores them, all three at once. Enter is OK, Esc Cancel.
-class Form2 final : public FramelessWindow
+class OptionsDialog final : public FramelessWindow
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(Form2)
+    Q_DISABLE_COPY_MOVE(OptionsDialog)
 public:
-    Form2();
+    OptionsDialog();
 
     void Ok();
     void Cancel();
@@ -26,6 +26,6 @@ private:
 };
 
 // Created hidden and centred on first use, then only shown and hidden.
-Form2 *OptionsWindow();
+OptionsDialog *OptionsWindow();
 
 } // namespace tintwell

@@ -21,13 +21,13 @@ class SettingsStore;
 
 // The main window: the input line, the style switches, the eleven colour slots, the preview pane,
 // the markup box and the commands, under a title whose colour cycles.
-class Form1 final : public FramelessWindow
+class MainWindow final : public FramelessWindow
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(Form1)
+    Q_DISABLE_COPY_MOVE(MainWindow)
 public:
-    Form1();
-    ~Form1() override;
+    MainWindow();
+    ~MainWindow() override;
 
     // The load step: theme, start-up values, show, last preview, then `checkInstanceAndNotify`.
     // A failure after the theme shows the error box, and the window is shown all the same.

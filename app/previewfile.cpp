@@ -1,4 +1,4 @@
-#include "preview.h"
+#include "previewfile.h"
 
 #include "failure.h"
 
@@ -102,7 +102,7 @@ void WritePreviewFile(const QString &path, const QString &text)
     const auto fail = [&path, &file](int error) {
         throw Failure{FailureNumber::FileError,
                       u"无法写入预览文件 %1：%2"_s.arg(QDir::toNativeSeparators(path),
-                                                   WriteFailureReason(error, file.errorString()))};
+                                                       WriteFailureReason(error, file.errorString()))};
     };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

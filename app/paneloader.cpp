@@ -1,6 +1,6 @@
-#include "previewpane.h"
+#include "paneloader.h"
 
-#include "preview.h"
+#include "previewfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

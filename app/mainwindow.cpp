@@ -1,14 +1,14 @@
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "artwork.h"
 #include "dialogs.h"
 #include "fademenus.h"
-#include "form2.h"
 #include "homepage.h"
+#include "optionsdialog.h"
 #include "paintmap.h"
+#include "paneloader.h"
 #include "picker.h"
-#include "preview.h"
-#include "previewpane.h"
+#include "previewfile.h"
 #include "state.h"
 #include "theme.h"
 
@@ -125,16 +125,16 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
 
 } // namespace
 
-Form1::Form1() : FramelessWindow(u"Form1"_s, Kind::Main)
+MainWindow::MainWindow() : FramelessWindow(u"Form1"_s, Kind::Main)
 {
     buildControls();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(DesignSize.width() / 2, DesignSize.height() / 2));
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     // The kit gives the window, the shapes and the labels the default theme's colours.
     resize(DesignSize);
@@ -224,13 +224,13 @@ void Form1::buildControls()
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &Form1::Timer1Timer);
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
     m_timer->start();
 
-    connect(generate, &LabelButton::clicked, this, &Form1::GenerateAndPreview);
-    connect(copy, &LabelButton::clicked, this, &Form1::CopyMarkup);
+    connect(generate, &LabelButton::clicked, this, &MainWindow::GenerateAndPreview);
+    connect(copy, &LabelButton::clicked, this, &MainWindow::CopyMarkup);
     connect(options, &LabelButton::clicked, this, [] {
-        Form2 *dialog = OptionsWindow();
+        OptionsDialog *dialog = OptionsWindow();
         dialog->show();
         MakeTopmost(dialog);
     });
@@ -245,7 +245,7 @@ void Form1::buildControls()
     setKeyboardOrder(keyboardOrder);
 }
 
-void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
+void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
 {
     bool completed = false;
     TrapWithErrorBox([&] {
@@ -276,7 +276,7 @@ void Form1::Load(SettingsStore &store, const std::function<void()> &checkInstanc
     }
 }
 
-QWidget *Form1::windowByName(QStringView name)
+QWidget *MainWindow::windowByName(QStringView name)
 {
     if (name == u"Form1")
         return this;
@@ -291,7 +291,7 @@ QWidget *Form1::windowByName(QStringView name)
     return nullptr;
 }
 
-void Form1::BuildFadeMarkup()
+void MainWindow::BuildFadeMarkup()
 {
     TrapWithErrorBox([this] {
         SlotRow row;
@@ -319,7 +319,7 @@ void Form1::BuildFadeMarkup()
     });
 }
 
-void Form1::GenerateAndPreview()
+void MainWindow::GenerateAndPreview()
 {
     // The command lets events run; a click that arrives meanwhile is ignored, never nested.
     if (m_generating)
@@ -343,7 +343,7 @@ void Form1::GenerateAndPreview()
     });
 }
 
-void Form1::CopyMarkup()
+void MainWindow::CopyMarkup()
 {
     m_markup->setFocus(Qt::OtherFocusReason);
     m_markup->selectAll();
@@ -357,7 +357,7 @@ void Form1::CopyMarkup()
         clipboard->setText(text, QClipboard::Selection);
 }
 
-void Form1::Timer1Timer()
+void MainWindow::Timer1Timer()
 {
     LetPendingEventsRun();
     const QString code = m_titleColors.advance().toString();
@@ -370,7 +370,7 @@ void Form1::Timer1Timer()
     setWindowTitle(code);
 }
 
-PreviewPane *Form1::previewPane()
+PreviewPane *MainWindow::previewPane()
 {
     if (!m_paneWidget) {
         PaneListener listener;
@@ -396,14 +396,14 @@ PreviewPane *Form1::previewPane()
     return m_pane;
 }
 
-void Form1::navigatePreview(const QUrl &url)
+void MainWindow::navigatePreview(const QUrl &url)
 {
     m_previewUrl = url;
     if (m_paneWidget)
         m_pane->setUrl(url);
 }
 
-bool Form1::event(QEvent *event)
+bool MainWindow::event(QEvent *event)
 {
     // Building the web view takes a moment: let the window paint first, then build the pane.
     if (event->type() == QEvent::Paint && !m_paneScheduled) {
@@ -413,7 +413,7 @@ bool Form1::event(QEvent *event)
     return FramelessWindow::event(event);
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_input) {
         if (event->type() == QEvent::FocusIn) {
@@ -428,7 +428,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return FramelessWindow::eventFilter(watched, event);
 }
 
-void Form1::childEvent(QChildEvent *event)
+void MainWindow::childEvent(QChildEvent *event)
 {
     // The pane comes after the window's first paint; a screen reader names it once it is there.
     if (event->type() == QEvent::ChildPolished && event->child()->objectName() == u"webSHOW") {
@@ -440,4 +440,4 @@ void Form1::childEvent(QChildEvent *event)
 
 } // namespace tintwell
 
-#include "form1.moc"
+#include "mainwindow.moc"

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "optionsdialog.h"
 
 #include "fade.h"
 #include "state.h"
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
-Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
+OptionsDialog::OptionsDialog() : FramelessWindow(u"Form2"_s, Kind::Dialog)
 {
     // The kit gives the window, the shapes and the labels the default theme's colours.
     resize(181, 161);
@@ -47,10 +47,10 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
 
     LabelButton *ok =
         MakeButton(this, u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), u"Shape3"_s, QRect(10, 130, 71, 21));
-    connect(ok, &LabelButton::clicked, this, &Form2::Ok);
+    connect(ok, &LabelButton::clicked, this, &OptionsDialog::Ok);
     LabelButton *cancel = MakeButton(this, u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), u"Shape4"_s,
                                      QRect(100, 130, 71, 21));
-    connect(cancel, &LabelButton::clicked, this, &Form2::Cancel);
+    connect(cancel, &LabelButton::clicked, this, &OptionsDialog::Cancel);
     setKeyboardOrder({m_size, m_link, m_target, ok, cancel});
     setKeyAnswers(ok, cancel);
 
@@ -58,7 +58,7 @@ Form2::Form2() : FramelessWindow(u"Form2"_s, Kind::Dialog)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form2::Ok()
+void OptionsDialog::Ok()
 {
     // A size that is not a number is stored as 4; the box keeps what was typed.
     const QString size = m_size->text();
@@ -66,14 +66,14 @@ void Form2::Ok()
     hide();
 }
 
-void Form2::Cancel()
+void OptionsDialog::Cancel()
 {
     hide();
 }
 
-Form2 *OptionsWindow()
+OptionsDialog *OptionsWindow()
 {
-    static Form2 *window = new Form2;
+    static OptionsDialog *window = new OptionsDialog;
     return window;
 }
 

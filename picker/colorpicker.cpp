@@ -1,4 +1,4 @@
-#include "form5.h"
+#include "colorpicker.h"
 
 #include "dialogs.h"
 #include "failure.h"
@@ -39,7 +39,7 @@ QString ColorName(Color color)
 
 } // namespace
 
-Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
+ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
 {
     // Until the theme paints them, controls wear the default theme (the kit's own defaults), except
     // the boxes in their light tone and the black title and channel captions.
@@ -72,7 +72,7 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
             SelectSwatch(i);
             SetKeyboardSwatch(i);
         });
-        connect(swatch, &ColorBox::doubleClicked, this, &Form5::ConfirmPick);
+        connect(swatch, &ColorBox::doubleClicked, this, &ColorPicker::ConfirmPick);
         m_swatches[size_t(i)] = swatch;
     }
     SetKeyboardSwatch(0);
@@ -82,11 +82,11 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
         return MakeButton(this, label, caption, geometry, face, geometry);
     };
     LabelButton *ok = button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21));
-    connect(ok, &LabelButton::clicked, this, &Form5::ConfirmPick);
+    connect(ok, &LabelButton::clicked, this, &ColorPicker::ConfirmPick);
     LabelButton *cancel = button(u"Label3"_s, u"Shape4"_s, u"取消"_s, QRect(100, 240, 91, 21));
-    connect(cancel, &LabelButton::clicked, this, &Form5::CancelPick);
+    connect(cancel, &LabelButton::clicked, this, &ColorPicker::CancelPick);
     m_toggle = button(u"Label1"_s, u"Shape5"_s, PanelClosedCaption, QRect(195, 240, 86, 21));
-    connect(m_toggle, &LabelButton::clicked, this, &Form5::TogglePanel);
+    connect(m_toggle, &LabelButton::clicked, this, &ColorPicker::TogglePanel);
     setKeyAnswers(ok, cancel);
 
     m_spectrum = new ColorBox(u"Picture2"_s, QRect(285, 5, 176, 186), this);
@@ -112,7 +112,7 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
             MakeTextBox(u"Text%1"_s.arg(c + 1), QString(), QRect(420, 195 + 20 * c, 41, 21), this, 9);
         box->setTextMargins(0, 0, 0, 0);
         box->setAccessibleName(ChannelName(c));
-        connect(box, &QLineEdit::textChanged, this, &Form5::RecomputeFromChannels);
+        connect(box, &QLineEdit::textChanged, this, &ColorPicker::RecomputeFromChannels);
         m_channels[size_t(c)] = box;
     }
 
@@ -128,13 +128,13 @@ Form5::Form5() : FramelessWindow(u"Form5"_s, Kind::Dialog)
     Load();
 }
 
-void Form5::SetKeyboardSwatch(int index)
+void ColorPicker::SetKeyboardSwatch(int index)
 {
     for (int i = 0; i < SwatchCount; ++i)
         m_swatches[size_t(i)]->setFocusPolicy(i == index ? Qt::TabFocus : Qt::NoFocus);
 }
 
-bool Form5::eventFilter(QObject *watched, QEvent *event)
+bool ColorPicker::eventFilter(QObject *watched, QEvent *event)
 {
     const auto swatch = std::find(m_swatches.begin(), m_swatches.end(), watched);
     if (swatch == m_swatches.end() || event->type() != QEvent::KeyPress)
@@ -176,7 +176,7 @@ bool Form5::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void Form5::Load()
+void ColorPicker::Load()
 {
     MakeTopmost(this);
     m_selectedSwatch.reset();
@@ -186,17 +186,17 @@ void Form5::Load()
     }
 }
 
-bool Form5::PanelOpen() const
+bool ColorPicker::PanelOpen() const
 {
     return m_toggle->text() != PanelClosedCaption;
 }
 
-void Form5::SetWidth(int width)
+void ColorPicker::SetWidth(int width)
 {
     setFixedSize(width, WindowHeight);
 }
 
-void Form5::ShowCollapsed()
+void ColorPicker::ShowCollapsed()
 {
     SetWidth(CollapsedWidth);
     show();
@@ -208,7 +208,7 @@ void Form5::ShowCollapsed()
     m_swatches[size_t(current)]->setFocus(Qt::OtherFocusReason);
 }
 
-void Form5::TogglePanel()
+void ColorPicker::TogglePanel()
 {
     if (m_toggle->text() == PanelClosedCaption) {
         m_toggle->setText(PanelOpenCaption);
@@ -219,7 +219,7 @@ void Form5::TogglePanel()
     }
 }
 
-void Form5::SelectSwatch(int index)
+void ColorPicker::SelectSwatch(int index)
 {
     TrapWithErrorBox([this, index] {
         if (m_selectedSwatch)
@@ -231,7 +231,7 @@ void Form5::SelectSwatch(int index)
     });
 }
 
-void Form5::SpectrumPick(QPoint innerPosition)
+void ColorPicker::SpectrumPick(QPoint innerPosition)
 {
     TrapWithErrorBox([this, innerPosition] {
         LetPendingEventsRun();
@@ -245,7 +245,7 @@ void Form5::SpectrumPick(QPoint innerPosition)
     });
 }
 
-void Form5::RefreshChannelBoxes()
+void ColorPicker::RefreshChannelBoxes()
 {
     TrapWithErrorBox([this] {
         LetPendingEventsRun();
@@ -264,7 +264,7 @@ void Form5::RefreshChannelBoxes()
     });
 }
 
-void Form5::RecomputeFromChannels()
+void ColorPicker::RecomputeFromChannels()
 {
     if (m_refreshing)
         return;
@@ -283,7 +283,7 @@ void Form5::RecomputeFromChannels()
     });
 }
 
-QString Form5::ChannelHex(const QString &text)
+QString ColorPicker::ChannelHex(const QString &text)
 {
     const QString number = text.trimmed();
     qsizetype at = 0;
@@ -326,19 +326,19 @@ QString Form5::ChannelHex(const QString &text)
     return HexPair(std::clamp(value, 0, 255));
 }
 
-void Form5::ConfirmPick()
+void ColorPicker::ConfirmPick()
 {
     State().picker.confirm(PreviewColor());
     hide();
 }
 
-void Form5::CancelPick()
+void ColorPicker::CancelPick()
 {
     State().picker.cancel();
     hide();
 }
 
-void Form5::closeEvent(QCloseEvent *event)
+void ColorPicker::closeEvent(QCloseEvent *event)
 {
     // A close from the window manager (Alt+F4) would hide the picker and leave the pick waiting for
     // an answer nobody can give any more: it counts as Cancel.
