@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "kit.h"
+#include "settings.h"
 #include "state.h"
 #include "textboxes.h"
 
@@ -50,18 +51,10 @@ void SetMixing(Mixing mixing, SettingsStore *store)
 {
     State().mixing = mixing;
     if (store)
-        store->RegWrite(MixPath, MixingName(mixing)); // not kept when the store cannot be written
+        Settings(*store).writeMixing(mixing); // not kept when the store cannot be written
 }
 
 } // namespace
-
-Mixing StoredMixing(SettingsStore &store)
-{
-    const std::optional<QString> stored = store.RegRead(MixPath);
-    if (stored && *stored == MixingName(Mixing::Oklab))
-        return Mixing::Oklab;
-    return Mixing::Srgb;
-}
 
 QString DialectTitle(Dialect dialect)
 {

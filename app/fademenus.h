@@ -16,9 +16,6 @@ class ColorBox;
 class MultiLineTextBox;
 class SettingsStore;
 
-// The mixing the store remembers: "srgb" or "oklab" under "mix"; missing or anything else is srgb.
-Mixing StoredMixing(SettingsStore &store);
-
 // The format's name in the "复制为" menu.
 QString DialectTitle(Dialect dialect);
 // The menu item: the title and the length of that format's text, for fields with a length limit.

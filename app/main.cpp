@@ -5,7 +5,7 @@
 #include "mainwindow.h"
 #include "notifier.h"
 #include "startup.h"
-#include "theme.h"
+#include "settings.h"
 
 #include <QApplication>
 

@@ -9,6 +9,7 @@
 #include "paneloader.h"
 #include "picker.h"
 #include "previewfile.h"
+#include "settings.h"
 #include "state.h"
 #include "theme.h"
 
@@ -250,7 +251,7 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
     bool completed = false;
     TrapWithErrorBox([&] {
         m_store = &store;
-        State().mixing = StoredMixing(store);
+        State().mixing = Settings(store).mixing();
         ReloadInterface(store,
                         [this] { ApplyTheme([this](QStringView name) { return windowByName(name); }); });
         m_markup->setPlainText(u"这里将显示HTML代码。"_s);

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -78,13 +77,6 @@ void GraphicsSetup::applicationBuilt()
     // Read while the application was built; not for programs started from here.
     if (m_glChosen)
         qunsetenv("QT_XCB_GL_INTEGRATION");
-}
-
-bool UnchangedWritesSkipped::RegWrite(const QString &path, const QString &value)
-{
-    if (m_store.RegRead(path) == value)
-        return true;
-    return m_store.RegWrite(path, value);
 }
 
 void CheckInstanceAndNotify(const QString &productTag)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "theme.h"
-
 #include <QString>
 
 #include <vector>
@@ -32,21 +30,6 @@ public:
 
 private:
     bool m_glChosen = false;
-};
-
-// A store that writes only what changes: a value already stored as it is written is left alone.
-// Every start stores the theme and the marker back, and every write rewrites the whole settings file
-// and waits for the disk, before the window can show. The store keeps the same values either way.
-class UnchangedWritesSkipped final : public SettingsStore
-{
-public:
-    explicit UnchangedWritesSkipped(SettingsStore &store) : m_store(store) {}
-
-    std::optional<QString> RegRead(const QString &path) override { return m_store.RegRead(path); }
-    bool RegWrite(const QString &path, const QString &value) override;
-
-private:
-    SettingsStore &m_store;
 };
 
 } // namespace tintwell

@@ -8,6 +8,7 @@
 #include "kit.h"
 #include "mainwindow.h"
 #include "proctree.h"
+#include "settings.h"
 #include "startup.h"
 #include "theme.h"
 

@@ -1,36 +1,11 @@
 #include "theme.h"
 
+#include "settings.h"
 #include "state.h"
-
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
-
-namespace {
-
-// A value name of the store is the last segment of its path; the rest names the key, which the
-// settings file stands for.
-QString ValueName(const QString &path)
-{
-    return path.section(u'\\', -1);
-}
-
-QSettings OpenStore()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
-}
-
-// Only a file that cannot be read or written fails the store. A line the format cannot read
-// (binary junk, an unclosed section) is left out and the rest of the file still counts: one bad
-// line must not cost the theme beside it. Writing then rewrites the file without that line.
-bool Reachable(const QSettings &settings)
-{
-    return settings.status() != QSettings::AccessError;
-}
-
-} // namespace
 
 const ThemeValues &DefaultTheme()
 {
@@ -116,37 +91,15 @@ bool IsCompleteThemeText(const QString &text)
     return true;
 }
 
-std::optional<QString> QSettingsStore::RegRead(const QString &path)
-{
-    const QSettings settings = OpenStore();
-    if (!Reachable(settings))
-        return std::nullopt;
-    const QVariant value = settings.value(ValueName(path));
-    // A value the program did not write as text (a list, where a hand-edited file holds a comma
-    // outside quotes; a typed @Variant) cannot be a marker or a theme text.
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-bool QSettingsStore::RegWrite(const QString &path, const QString &value)
-{
-    QSettings settings = OpenStore();
-    if (!Reachable(settings) || !settings.isWritable())
-        return false;
-    settings.setValue(ValueName(path), value);
-    settings.sync();
-    return Reachable(settings);
-}
-
 void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
 {
     try {
-        if (store.RegRead(MarkerPath) != Marker) {
+        Settings settings(store);
+        if (!settings.themeMarked()) {
             StoreTheme(store, DefaultTheme(), applyTheme);
             return;
         }
-        const std::optional<QString> info = store.RegRead(InfoPath);
+        const std::optional<QString> info = settings.themeText();
         if (info && IsCompleteThemeText(*info)) {
             StoreTheme(store, ParseThemeText(*info), applyTheme);
             return;
@@ -162,10 +115,8 @@ void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
 
 void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme)
 {
-    // The marker only ever vouches for a theme text that was written. A store that cannot be
-    // written still lets the theme be used for this run.
-    if (store.RegWrite(InfoPath, ThemeText(values)))
-        store.RegWrite(MarkerPath, Marker);
+    // A store that cannot be written still lets the theme be used for this run.
+    Settings(store).writeTheme(ThemeText(values));
     State().theme = values;
     if (applyTheme)
         applyTheme();

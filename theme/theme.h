@@ -53,31 +53,7 @@ ThemeValues ParseThemeText(const QString &text);
 // program can write back without losing anything the user put there.
 bool IsCompleteThemeText(const QString &text);
 
-// The store of named text values that keeps the theme between runs, addressed by the full paths below.
-class SettingsStore
-{
-public:
-    virtual ~SettingsStore() = default;
-    // The text at `path`, or nothing when the value is missing or the store cannot be read.
-    virtual std::optional<QString> RegRead(const QString &path) = 0;
-    // Stores `value` at `path`; false when the store cannot be written.
-    virtual bool RegWrite(const QString &path, const QString &value) = 0;
-};
-
-inline const QString MarkerPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\there");
-inline const QString InfoPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\info");
-inline const QString Marker = QStringLiteral("zarv");
-// The user's choice of mixing, "srgb" or "oklab"; written only when the user changes it.
-inline const QString MixPath = QStringLiteral("HKEY_LOCAL_MACHINE\\software\\quenwick\\glint\\mix");
-
-// QSettings(NativeFormat, UserScope, "quenwick", "glint"): the registry on Windows,
-// $XDG_CONFIG_HOME/quenwick/glint.conf on Linux; the value name is the last segment of the path.
-class QSettingsStore final : public SettingsStore
-{
-public:
-    std::optional<QString> RegRead(const QString &path) override;
-    bool RegWrite(const QString &path, const QString &value) override;
-};
+class SettingsStore;
 
 using ApplyThemeFn = std::function<void()>;
 

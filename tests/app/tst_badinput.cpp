@@ -477,8 +477,8 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
 
     const QString text = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
     if (rewritten) {
-        QCOMPARE(store.RegRead(MarkerPath), std::optional<QString>(u"zarv"_s));
-        QCOMPARE(store.RegRead(InfoPath), std::optional<QString>(text));
+        QCOMPARE(store.read(MarkerKey), std::optional<QString>(u"zarv"_s));
+        QCOMPARE(store.read(InfoKey), std::optional<QString>(text));
     } else {
         QCOMPARE(QFileInfo(path).isDir(), damage == u"folder");
     }

@@ -136,14 +136,14 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     {
         MainWindow window;
         window.Load(store, [] {});
-        QVERIFY(!store.values.contains(MixPath)); // read, not written, at the start
+        QVERIFY(!store.values.contains(MixKey)); // read, not written, at the start
         auto *first = test::Control<ColorBox>(&window, u"Picture1(1)"_s);
         QMenu *menu = OpenMenu(first, u"slotMenu"_s);
         QAction *smooth = Item(menu, u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
         smooth->trigger();
         QCOMPARE(State().mixing, Mixing::Oklab);
-        QCOMPARE(store.values.value(MixPath), u"oklab"_s);
+        QCOMPARE(store.values.value(MixKey), u"oklab"_s);
 
         for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
             auto *box = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
@@ -169,7 +169,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     QVERIFY(Item(menu, u"平滑混色")->isChecked());
     Item(menu, u"平滑混色")->trigger();
     QCOMPARE(State().mixing, Mixing::Srgb);
-    QCOMPARE(store.values.value(MixPath), u"srgb"_s);
+    QCOMPARE(store.values.value(MixKey), u"srgb"_s);
 }
 
 void MenusTest::storedMixing_data()
@@ -190,8 +190,8 @@ void MenusTest::storedMixing()
     QFETCH(bool, oklab);
     test::MemoryStore store;
     if (!stored.isNull())
-        store.values.insert(MixPath, stored);
-    QCOMPARE(StoredMixing(store), oklab ? Mixing::Oklab : Mixing::Srgb);
+        store.values.insert(MixKey, stored);
+    QCOMPARE(Settings(store).mixing(), oklab ? Mixing::Oklab : Mixing::Srgb);
     QVERIFY(store.writes.isEmpty());
 }
 

@@ -169,8 +169,8 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     });
 
     // The theme was written back and painted.
-    QCOMPARE(store.values.value(MarkerPath), u"zarv"_s);
-    QCOMPARE(store.values.value(InfoPath), u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s);
+    QCOMPARE(store.values.value(MarkerKey), u"zarv"_s);
+    QCOMPARE(store.values.value(InfoKey), u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s);
     const QColor white(Qt::white);
     for (const QString &name : {u"Text1"_s, u"Text2"_s}) {
         QWidget *box = test::FindControl(&window, name);
@@ -215,12 +215,12 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
 void StartupTest::storedTheme_paintsEveryWindowByTheMap()
 {
     test::MemoryStore store;
-    store.values.insert(MarkerPath, u"zarv"_s);
-    store.values.insert(InfoPath, u"255:0:0:0:0:0:0:0:"_s);
+    store.values.insert(MarkerKey, u"zarv"_s);
+    store.values.insert(InfoKey, u"255:0:0:0:0:0:0:0:"_s);
     MainWindow window;
     window.Load(store, [] {});
 
-    QCOMPARE(store.values.value(InfoPath), u"255:0:0:0:0:0:0:0:"_s);
+    QCOMPARE(store.values.value(InfoKey), u"255:0:0:0:0:0:0:0:"_s);
     const QHash<QString, QWidget *> windows{{u"Form1"_s, &window},
                                             {u"Form2"_s, OptionsWindow()},
                                             {u"Form3"_s, MessageBoxWindow()},
@@ -358,16 +358,16 @@ void StartupTest::storeBack_writesOnlyWhatChanges_data()
     QTest::addColumn<QStringList>("written");
     const QString theme = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
     const QString otherForm = u"12613632:16777215:0:16777215:0:16777215:0:16777215"_s; // no last colon
-    QTest::newRow("first start") << StoreValues{} << QStringList{} << QStringList{InfoPath, MarkerPath};
+    QTest::newRow("first start") << StoreValues{} << QStringList{} << QStringList{InfoKey, MarkerKey};
     QTest::newRow("theme stored as written")
-        << StoreValues{{MarkerPath, Marker}, {InfoPath, theme}} << QStringList{} << QStringList{};
+        << StoreValues{{MarkerKey, Marker}, {InfoKey, theme}} << QStringList{} << QStringList{};
     QTest::newRow("theme in another form")
-        << StoreValues{{MarkerPath, Marker}, {InfoPath, otherForm}} << QStringList{} << QStringList{InfoPath};
+        << StoreValues{{MarkerKey, Marker}, {InfoKey, otherForm}} << QStringList{} << QStringList{InfoKey};
     // Nothing to write, so nothing fails: the marker still vouches for a written theme.
-    QTest::newRow("unwritable, theme as written") << StoreValues{{MarkerPath, Marker}, {InfoPath, theme}}
-                                                  << QStringList{InfoPath, MarkerPath} << QStringList{};
+    QTest::newRow("unwritable, theme as written") << StoreValues{{MarkerKey, Marker}, {InfoKey, theme}}
+                                                  << QStringList{InfoKey, MarkerKey} << QStringList{};
     QTest::newRow("unwritable, first start")
-        << StoreValues{} << QStringList{InfoPath, MarkerPath} << QStringList{InfoPath};
+        << StoreValues{} << QStringList{InfoKey, MarkerKey} << QStringList{InfoKey};
 }
 
 void StartupTest::storeBack_writesOnlyWhatChanges()
@@ -386,8 +386,8 @@ void StartupTest::storeBack_writesOnlyWhatChanges()
     QCOMPARE(ThemeText(*State().theme), ThemeText(DefaultTheme()));
     // Whatever was written or skipped, the store holds what the program would have written.
     if (failing.isEmpty()) {
-        QCOMPARE(settings.values.value(MarkerPath), Marker);
-        QCOMPARE(settings.values.value(InfoPath), ThemeText(DefaultTheme()));
+        QCOMPARE(settings.values.value(MarkerKey), Marker);
+        QCOMPARE(settings.values.value(InfoKey), ThemeText(DefaultTheme()));
     }
 }
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary stored theme texts to the theme loader: whatever the store holds, the program
 // keeps running with a current theme of sound colours.
+#include "settings.h"
 #include "state.h"
 #include "theme.h"
 
@@ -16,17 +17,17 @@ class FuzzStore final : public SettingsStore
 {
 public:
     QString info;
-    std::optional<QString> RegRead(const QString &path) override
+    std::optional<QString> read(QStringView key) override
     {
-        if (path == MarkerPath)
-            return Marker;
-        if (path == InfoPath)
+        if (key == Settings::ThemeMarkerKey)
+            return Settings::ThemeMarker.toString();
+        if (key == Settings::ThemeKey)
             return info;
         return std::nullopt;
     }
-    bool RegWrite(const QString &path, const QString &value) override
+    bool write(QStringView key, const QString &value) override
     {
-        if (path == InfoPath)
+        if (key == Settings::ThemeKey)
             info = value;
         return true;
     }

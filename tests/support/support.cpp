@@ -10,19 +10,21 @@
 
 namespace tintwell::test {
 
-std::optional<QString> MemoryStore::RegRead(const QString &path)
+std::optional<QString> MemoryStore::read(QStringView key)
 {
-    if (!values.contains(path))
+    const QString name = key.toString();
+    if (!values.contains(name))
         return std::nullopt;
-    return values.value(path);
+    return values.value(name);
 }
 
-bool MemoryStore::RegWrite(const QString &path, const QString &value)
+bool MemoryStore::write(QStringView key, const QString &value)
 {
-    writes.append(path);
-    if (failingWrites.contains(path))
+    const QString name = key.toString();
+    writes.append(name);
+    if (failingWrites.contains(name))
         return false;
-    values.insert(path, value);
+    values.insert(name, value);
     return true;
 }
 

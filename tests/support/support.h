@@ -5,20 +5,31 @@
 // user uses them, and the reset every fixture runs between cases.
 
 #include "paintmap.h"
+#include "settings.h"
 #include "theme.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
 
+namespace tintwell {
+
+// The store's names and the theme marker, as a memory store keys them.
+inline const QString MarkerKey = Settings::ThemeMarkerKey.toString();
+inline const QString InfoKey = Settings::ThemeKey.toString();
+inline const QString MixKey = Settings::MixingKey.toString();
+inline const QString Marker = Settings::ThemeMarker.toString();
+
+} // namespace tintwell
+
 namespace tintwell::test {
 
-// Holds its values in memory; a write to a path in failingWrites fails and changes nothing.
+// Holds its values in memory; a write to a key in failingWrites fails and changes nothing.
 class MemoryStore final : public SettingsStore
 {
 public:
-    std::optional<QString> RegRead(const QString &path) override;
-    bool RegWrite(const QString &path, const QString &value) override;
+    std::optional<QString> read(QStringView key) override;
+    bool write(QStringView key, const QString &value) override;
 
     QHash<QString, QString> values;
     QStringList failingWrites;

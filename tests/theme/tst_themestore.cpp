@@ -157,8 +157,8 @@ void TestThemeStore::start()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), stored);
     } else {
-        QCOMPARE(store.RegRead(InfoPath), theme);
-        QCOMPARE(store.RegRead(MarkerPath), u"zarv"_s);
+        QCOMPARE(store.read(InfoKey), theme);
+        QCOMPARE(store.read(MarkerKey), u"zarv"_s);
     }
 }
 
@@ -169,7 +169,7 @@ void TestThemeStore::storeThemeSetsRolesBeforePainting()
     Color seen = 0;
     StoreTheme(store, red, [&] { seen = RoleColor(Role::ProgramBG); });
     QCOMPARE(seen, Color(0xFF));
-    QCOMPARE(store.writes, QStringList({InfoPath, MarkerPath}));
+    QCOMPARE(store.writes, QStringList({InfoKey, MarkerKey}));
 }
 
 // The program runs with sound colours although nothing can be written, and the store keeps
@@ -177,21 +177,21 @@ void TestThemeStore::storeThemeSetsRolesBeforePainting()
 void TestThemeStore::unwritableStore_usesThemeAndLeavesStore()
 {
     MemoryStore store;
-    store.values = {{MarkerPath, u"zarv"_s}, {InfoPath, u"255:0:0:0:0:0:0:0"_s}};
-    store.failingWrites = {InfoPath, MarkerPath};
+    store.values = {{MarkerKey, u"zarv"_s}, {InfoKey, u"255:0:0:0:0:0:0:0"_s}};
+    store.failingWrites = {InfoKey, MarkerKey};
     int paints = 0;
     ReloadInterface(store, [&] { ++paints; });
     QCOMPARE(paints, 1);
     QCOMPARE(CurrentThemeText(), u"255:0:0:0:0:0:0:0:"_s);
-    QCOMPARE(store.values.value(InfoPath), u"255:0:0:0:0:0:0:0"_s);
+    QCOMPARE(store.values.value(InfoKey), u"255:0:0:0:0:0:0:0"_s);
 }
 
 void TestThemeStore::failedInfoWrite_writesNoMarker()
 {
     MemoryStore store;
-    store.failingWrites = {InfoPath};
+    store.failingWrites = {InfoKey};
     ReloadInterface(store, {});
-    QVERIFY(!store.values.contains(MarkerPath));
+    QVERIFY(!store.values.contains(MarkerKey));
     QCOMPARE(CurrentThemeText(), DefaultText);
 }
 
@@ -221,8 +221,8 @@ void TestThemeStore::settingsValues_roundTripExactly()
 {
     QFETCH(QString, value);
     QSettingsStore store;
-    QVERIFY(store.RegWrite(InfoPath, value));
-    QCOMPARE(store.RegRead(InfoPath), std::optional<QString>(value));
+    QVERIFY(store.write(InfoKey, value));
+    QCOMPARE(store.read(InfoKey), std::optional<QString>(value));
 }
 
 void TestThemeStore::settingsBlockedFolder_writeFails()
@@ -233,10 +233,10 @@ void TestThemeStore::settingsBlockedFolder_writeFails()
     blocker.close();
 
     QSettingsStore store;
-    QVERIFY(!store.RegWrite(InfoPath, DefaultText));
+    QVERIFY(!store.write(InfoKey, DefaultText));
     ReloadInterface(store, {});
     QCOMPARE(CurrentThemeText(), DefaultText);
-    QCOMPARE(store.RegRead(MarkerPath), std::nullopt);
+    QCOMPARE(store.read(MarkerKey), std::nullopt);
 }
 
 void TestThemeStore::settingsReadOnlyFile_writeFails()
@@ -250,7 +250,7 @@ void TestThemeStore::settingsReadOnlyFile_writeFails()
     QSettingsStore store;
     ReloadInterface(store, {});
     QCOMPARE(CurrentThemeText(), u"255:0:0:0:0:0:0:0:"_s);
-    QCOMPARE(store.RegRead(InfoPath), u"255:0:0:0:0:0:0:0:9:"_s);
+    QCOMPARE(store.read(InfoKey), u"255:0:0:0:0:0:0:0:9:"_s);
     QFile::setPermissions(m_dir->filePath(u"quenwick"_s),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -1,0 +1,88 @@
+#include "settings.h"
+
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+QSettings OpenStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
+}
+
+// Only a file that cannot be read or written fails the store. A line the format cannot read
+// (binary junk, an unclosed section) is left out and the rest of the file still counts: one bad
+// line must not cost the theme beside it. Writing then rewrites the file without that line.
+bool Reachable(const QSettings &settings)
+{
+    return settings.status() != QSettings::AccessError;
+}
+
+} // namespace
+
+std::optional<QString> QSettingsStore::read(QStringView key)
+{
+    const QSettings settings = OpenStore();
+    if (!Reachable(settings))
+        return std::nullopt;
+    const QVariant value = settings.value(key.toString());
+    // A value the program did not write as text (a list, where a hand-edited file holds a comma
+    // outside quotes; a typed @Variant) cannot be a marker or a theme text.
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+bool QSettingsStore::write(QStringView key, const QString &value)
+{
+    QSettings settings = OpenStore();
+    if (!Reachable(settings) || !settings.isWritable())
+        return false;
+    settings.setValue(key.toString(), value);
+    settings.sync();
+    return Reachable(settings);
+}
+
+bool UnchangedWritesSkipped::write(QStringView key, const QString &value)
+{
+    if (m_store.read(key) == value)
+        return true;
+    return m_store.write(key, value);
+}
+
+bool Settings::themeMarked()
+{
+    return m_store.read(ThemeMarkerKey) == ThemeMarker;
+}
+
+std::optional<QString> Settings::themeText()
+{
+    return m_store.read(ThemeKey);
+}
+
+bool Settings::writeTheme(const QString &text)
+{
+    // The marker only ever vouches for a theme text that was written.
+    if (!m_store.write(ThemeKey, text))
+        return false;
+    m_store.write(ThemeMarkerKey, ThemeMarker.toString());
+    return true;
+}
+
+Mixing Settings::mixing()
+{
+    const std::optional<QString> stored = m_store.read(MixingKey);
+    if (stored && *stored == MixingName(Mixing::Oklab))
+        return Mixing::Oklab;
+    return Mixing::Srgb;
+}
+
+bool Settings::writeMixing(Mixing mixing)
+{
+    return m_store.write(MixingKey, MixingName(mixing));
+}
+
+} // namespace tintwell

@@ -1,0 +1,81 @@
+#pragma once
+
+// Where the program keeps what outlives a run: a store of named text values, and Settings, the one
+// class that knows the names. The settings file holds the theme ("there" and "info") and the
+// mixing choice ("mix"); later settings are new names, and no name ever changes its meaning.
+
+#include "fade.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tintwell {
+
+// Named text values that outlive a run.
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    // The text under `key`, or nothing when the value is missing or the store cannot be read.
+    virtual std::optional<QString> read(QStringView key) = 0;
+    // Stores `value` under `key`; false when the store cannot be written.
+    virtual bool write(QStringView key, const QString &value) = 0;
+};
+
+// QSettings(NativeFormat, UserScope, "quenwick", "glint"): the registry on Windows,
+// $XDG_CONFIG_HOME/quenwick/glint.conf on Linux.
+class QSettingsStore final : public SettingsStore
+{
+public:
+    std::optional<QString> read(QStringView key) override;
+    bool write(QStringView key, const QString &value) override;
+};
+
+// A store that writes only what changes: a value already stored as it is written is left alone.
+// Every start stores the theme back, and every write rewrites the whole settings file and waits for
+// the disk before the window can show. The store keeps the same values either way.
+class UnchangedWritesSkipped final : public SettingsStore
+{
+public:
+    explicit UnchangedWritesSkipped(SettingsStore &store) : m_store(store) {}
+
+    std::optional<QString> read(QStringView key) override { return m_store.read(key); }
+    bool write(QStringView key, const QString &value) override;
+
+private:
+    SettingsStore &m_store;
+};
+
+// The program's settings in a store: the only code that knows their names and how they are written.
+class Settings
+{
+public:
+    // The names in the store, for tests that lay out a store by hand.
+    static constexpr QStringView ThemeMarkerKey = u"there";
+    static constexpr QStringView ThemeKey = u"info";
+    static constexpr QStringView MixingKey = u"mix";
+    // The marker's value that vouches for a stored theme text.
+    static constexpr QStringView ThemeMarker = u"zarv";
+
+    explicit Settings(SettingsStore &store) : m_store(store) {}
+
+    // True when the marker vouches for the stored theme text (exactly "zarv").
+    bool themeMarked();
+    // The stored theme text, as it stands.
+    std::optional<QString> themeText();
+    // Writes the theme text and then, when that worked, the marker; false when the text could not
+    // be written.
+    bool writeTheme(const QString &text);
+
+    // The mixing the user chose: "srgb" or "oklab"; missing or anything else reads as sRGB.
+    Mixing mixing();
+    // Written only when the user changes it; false when the store cannot be written.
+    bool writeMixing(Mixing mixing);
+
+private:
+    SettingsStore &m_store;
+};
+
+} // namespace tintwell
