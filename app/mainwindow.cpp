@@ -1,11 +1,17 @@
 #include "mainwindow.h"
 
+#include "colorpickernames.h"
+#include "errordialognames.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
+#include "optionsdialognames.h"
+
 #include "artwork.h"
 #include "dialogs.h"
 #include "fademenus.h"
 #include "homepage.h"
 #include "optionsdialog.h"
-#include "paintmap.h"
+#include "paintrows.h"
 #include "paneloader.h"
 #include "picker.h"
 #include "previewfile.h"
@@ -48,7 +54,7 @@ class HomeImage final : public QLabel
 public:
     explicit HomeImage(QWidget *parent) : QLabel(parent)
     {
-        setObjectName(u"Image2"_s);
+        setObjectName(MainWindowNames::HomePicture.toString());
         setGeometry(270, 8, 17, 17);
         setPixmap(HomePicture());
         setScaledContents(true);
@@ -126,7 +132,7 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
 
 } // namespace
 
-MainWindow::MainWindow() : FramelessWindow(u"Form1"_s, Kind::Main)
+MainWindow::MainWindow() : FramelessWindow(MainWindowNames::Window.toString(), Kind::Main)
 {
     buildControls();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -148,10 +154,10 @@ void MainWindow::buildControls()
     };
 
     // Back to front: title bar, title, faces, button labels, home picture.
-    new Shape(u"Shape1"_s, QRect(5, 5, 326, 21), this);
+    new Shape(MainWindowNames::TitleBar.toString(), QRect(5, 5, 326, 21), this);
 
     // The title's colour belongs to the title cycle alone; black until its first tick.
-    m_title = MakeLabel(u"tt"_s, u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this, 12,
+    m_title = MakeLabel(MainWindowNames::Title.toString(), u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this, 12,
                         Qt::AlignLeft | Qt::AlignVCenter);
     m_title->setFont(LabelFont(12, true));
     QPalette titlePalette = m_title->palette();
@@ -159,24 +165,29 @@ void MainWindow::buildControls()
     m_title->setPalette(titlePalette);
     setTitleLabel(m_title);
 
-    Shape *minFace = face(u"min"_s, QRect(290, 5, 21, 21));
-    Shape *maxFace = face(u"max"_s, QRect(310, 5, 21, 21));
-    Shape *optionsFace = face(u"Shape4"_s, QRect(230, 60, 101, 21));
-    Shape *generateFace = face(u"Shape2"_s, QRect(7, 395, 324, 21));
-    Shape *copyFace = face(u"Shape5"_s, QRect(7, 421, 324, 21));
+    Shape *minFace = face(MainWindowNames::MinimiseFace.toString(), QRect(290, 5, 21, 21));
+    Shape *maxFace = face(MainWindowNames::CloseFace.toString(), QRect(310, 5, 21, 21));
+    Shape *optionsFace = face(MainWindowNames::OptionsFace.toString(), QRect(230, 60, 101, 21));
+    Shape *generateFace = face(MainWindowNames::GenerateFace.toString(), QRect(7, 395, 324, 21));
+    Shape *copyFace = face(MainWindowNames::CopyFace.toString(), QRect(7, 421, 324, 21));
 
-    LabelButton *minimise = button(u"Label2"_s, u"-"_s, QRect(290, 5, 21, 21), minFace);
-    LabelButton *close = button(u"Label3"_s, u"x"_s, QRect(310, 4, 21, 21), maxFace);
-    LabelButton *options = button(u"Label5"_s, u"其它选项"_s, QRect(230, 60, 101, 21), optionsFace);
-    LabelButton *generate =
-        button(u"Label1"_s, u"生成代码 + 效果预览"_s, QRect(9, 395, 322, 21), generateFace);
-    LabelButton *copy = button(u"Label6"_s, u"复制HTML代码到剪贴板"_s, QRect(9, 421, 319, 21), copyFace);
+    LabelButton *minimise =
+        button(MainWindowNames::MinimiseButton.toString(), u"-"_s, QRect(290, 5, 21, 21), minFace);
+    LabelButton *close =
+        button(MainWindowNames::CloseButton.toString(), u"x"_s, QRect(310, 4, 21, 21), maxFace);
+    LabelButton *options = button(MainWindowNames::OptionsButton.toString(), u"其它选项"_s,
+                                  QRect(230, 60, 101, 21), optionsFace);
+    LabelButton *generate = button(MainWindowNames::GenerateButton.toString(), u"生成代码 + 效果预览"_s,
+                                   QRect(9, 395, 322, 21), generateFace);
+    LabelButton *copy = button(MainWindowNames::CopyButton.toString(), u"复制HTML代码到剪贴板"_s,
+                               QRect(9, 421, 319, 21), copyFace);
 
     auto *home = new HomeImage(this);
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
-    m_input = MakeTextBox(u"Text1"_s, u"请在这里输入渐变文字!"_s, QRect(5, 30, 326, 26), this, 10.5);
+    m_input = MakeTextBox(MainWindowNames::InputLine.toString(), u"请在这里输入渐变文字!"_s,
+                          QRect(5, 30, 326, 26), this, 10.5);
     // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
     // the box trim a large paste very slowly).
     m_input->setMaxLength(std::numeric_limits<int>::max());
@@ -185,24 +196,24 @@ void MainWindow::buildControls()
 
     struct SwitchPlace
     {
-        const char16_t *name;
+        QStringView name;
         const char16_t *caption;
         QRect geometry;
     };
     static constexpr std::array<SwitchPlace, 4> switchPlaces{{
-        {u"Check1", u"波浪", QRect(5, 60, 51, 23)},
-        {u"Check2", u"粗体", QRect(55, 60, 51, 23)},
-        {u"Check3", u"下划线", QRect(155, 60, 71, 23)},
-        {u"Check4", u"斜体", QRect(105, 60, 46, 23)},
+        {MainWindowNames::WaveSwitch, u"波浪", QRect(5, 60, 51, 23)},
+        {MainWindowNames::BoldSwitch, u"粗体", QRect(55, 60, 51, 23)},
+        {MainWindowNames::UnderlineSwitch, u"下划线", QRect(155, 60, 71, 23)},
+        {MainWindowNames::ItalicSwitch, u"斜体", QRect(105, 60, 46, 23)},
     }};
     for (std::size_t i = 0; i < switchPlaces.size(); ++i) {
         m_switches[i] =
-            MakeCheckBox(QString::fromUtf16(switchPlaces[i].name),
-                         QString::fromUtf16(switchPlaces[i].caption), switchPlaces[i].geometry, this, 9);
+            MakeCheckBox(switchPlaces[i].name.toString(), QString::fromUtf16(switchPlaces[i].caption),
+                         switchPlaces[i].geometry, this, 9);
     }
 
     for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
+        auto *slot = new ColorBox(MainWindowNames::Slot(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
         slot->setTag(u"a"_s);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
         MakeKeyboardButton(slot);
@@ -212,7 +223,8 @@ void MainWindow::buildControls()
         m_slots[std::size_t(n - 1)] = slot;
     }
 
-    m_markup = MakeMultiLineTextBox(u"Text2"_s, QRect(6, 186, 326, 204), this, 10.5);
+    m_markup =
+        MakeMultiLineTextBox(MainWindowNames::MarkupBox.toString(), QRect(6, 186, 326, 204), this, 10.5);
     m_markup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -223,7 +235,7 @@ void MainWindow::buildControls()
     m_markup->setAccessibleName(u"HTML代码"_s);
 
     m_timer = new QTimer(this);
-    m_timer->setObjectName(u"Timer1"_s);
+    m_timer->setObjectName(MainWindowNames::TitleTimer.toString());
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
     m_timer->start();
@@ -252,8 +264,9 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
     TrapWithErrorBox([&] {
         m_store = &store;
         State().mixing = Settings(store).mixing();
-        ReloadInterface(store,
-                        [this] { ApplyTheme([this](QStringView name) { return windowByName(name); }); });
+        ReloadInterface(store, [this] {
+            ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
+        });
         m_markup->setPlainText(u"这里将显示HTML代码。"_s);
         MakeTopmost(this);
         State().options = StartupOptions();
@@ -279,15 +292,15 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
 
 QWidget *MainWindow::windowByName(QStringView name)
 {
-    if (name == u"Form1")
+    if (name == MainWindowNames::Window)
         return this;
-    if (name == u"Form2")
+    if (name == OptionsDialogNames::Window)
         return OptionsWindow();
-    if (name == u"Form3")
+    if (name == MessageDialogNames::Window)
         return MessageBoxWindow();
-    if (name == u"Form4")
+    if (name == ErrorDialogNames::Window)
         return ErrorBoxWindow();
-    if (name == u"Form5")
+    if (name == ColorPickerNames::Window)
         return PickerWindow(); // created, and its load step run, on first use
     return nullptr;
 }
@@ -432,7 +445,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::childEvent(QChildEvent *event)
 {
     // The pane comes after the window's first paint; a screen reader names it once it is there.
-    if (event->type() == QEvent::ChildPolished && event->child()->objectName() == u"webSHOW") {
+    if (event->type() == QEvent::ChildPolished &&
+        event->child()->objectName() == MainWindowNames::PreviewPane) {
         if (auto *pane = qobject_cast<QWidget *>(event->child()))
             pane->setAccessibleName(u"效果预览"_s);
     }

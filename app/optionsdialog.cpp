@@ -1,5 +1,7 @@
 #include "optionsdialog.h"
 
+#include "optionsdialognames.h"
+
 #include "fade.h"
 #include "state.h"
 #include "textboxes.h"
@@ -13,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
-OptionsDialog::OptionsDialog() : FramelessWindow(u"Form2"_s, Kind::Dialog)
+OptionsDialog::OptionsDialog() : FramelessWindow(OptionsDialogNames::Window.toString(), Kind::Dialog)
 {
     // The kit gives the window, the shapes and the labels the default theme's colours.
     resize(181, 161);
@@ -32,24 +34,32 @@ OptionsDialog::OptionsDialog() : FramelessWindow(u"Form2"_s, Kind::Dialog)
         return box;
     };
 
-    panel(u"Shape1"_s, QRect(5, 5, 171, 21));
-    panel(u"Shape2"_s, QRect(5, 25, 171, 131));
-    setTitleLabel(label(u"tt"_s, u"其它设置"_s, QRect(5, 5, 171, 21), 12, Qt::AlignCenter));
-    label(u"Label1"_s, u"大小"_s, QRect(10, 30, 36, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
-    m_size = textBox(u"Text1"_s, u"4"_s, u"在此输入字体大小"_s, QRect(45, 30, 126, 21));
+    panel(OptionsDialogNames::TitleBar.toString(), QRect(5, 5, 171, 21));
+    panel(OptionsDialogNames::Panel.toString(), QRect(5, 25, 171, 131));
+    setTitleLabel(label(OptionsDialogNames::Title.toString(), u"其它设置"_s, QRect(5, 5, 171, 21), 12,
+                        Qt::AlignCenter));
+    label(OptionsDialogNames::SizeCaption.toString(), u"大小"_s, QRect(10, 30, 36, 21), 9.75,
+          Qt::AlignLeft | Qt::AlignVCenter);
+    m_size = textBox(OptionsDialogNames::SizeBox.toString(), u"4"_s, u"在此输入字体大小"_s,
+                     QRect(45, 30, 126, 21));
     m_size->setAccessibleName(u"大小"_s);
 
-    m_link = MakeCheckBox(u"Check1"_s, u"设置超链接"_s, QRect(10, 60, 131, 16), this, 9.75);
+    m_link = MakeCheckBox(OptionsDialogNames::LinkSwitch.toString(), u"设置超链接"_s, QRect(10, 60, 131, 16),
+                          this, 9.75);
 
-    label(u"Label2"_s, u"超链接目标"_s, QRect(10, 79, 91, 21), 9.75, Qt::AlignLeft | Qt::AlignVCenter);
-    m_target = textBox(u"Text2"_s, StartupOptions().target, u"在此输入链接地址"_s, QRect(10, 100, 161, 21));
+    label(OptionsDialogNames::TargetCaption.toString(), u"超链接目标"_s, QRect(10, 79, 91, 21), 9.75,
+          Qt::AlignLeft | Qt::AlignVCenter);
+    m_target = textBox(OptionsDialogNames::TargetBox.toString(), StartupOptions().target,
+                       u"在此输入链接地址"_s, QRect(10, 100, 161, 21));
     m_target->setAccessibleName(u"超链接目标"_s);
 
     LabelButton *ok =
-        MakeButton(this, u"Label4"_s, u"确定"_s, QRect(10, 130, 71, 21), u"Shape3"_s, QRect(10, 130, 71, 21));
+        MakeButton(this, OptionsDialogNames::OkButton.toString(), u"确定"_s, QRect(10, 130, 71, 21),
+                   OptionsDialogNames::OkFace.toString(), QRect(10, 130, 71, 21));
     connect(ok, &LabelButton::clicked, this, &OptionsDialog::Ok);
-    LabelButton *cancel = MakeButton(this, u"Label3"_s, u"取消"_s, QRect(100, 130, 71, 21), u"Shape4"_s,
-                                     QRect(100, 130, 71, 21));
+    LabelButton *cancel =
+        MakeButton(this, OptionsDialogNames::CancelButton.toString(), u"取消"_s, QRect(100, 130, 71, 21),
+                   OptionsDialogNames::CancelFace.toString(), QRect(100, 130, 71, 21));
     connect(cancel, &LabelButton::clicked, this, &OptionsDialog::Cancel);
     setKeyboardOrder({m_size, m_link, m_target, ok, cancel});
     setKeyAnswers(ok, cancel);

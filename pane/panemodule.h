@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 #include <QtPlugin>
 
@@ -36,7 +37,10 @@ struct PaneListener
     std::function<void(const QUrl &url, const QString &reason)> loadFailed;
 };
 
-// The preview pane as the window uses it. Its widget is a child of the window, named "webSHOW", and
+// The object name of the pane's widget.
+inline constexpr QStringView PreviewPaneName = u"webSHOW";
+
+// The preview pane as the window uses it. Its widget is a child of the window, named PreviewPaneName, and
 // goes with the window; the pane goes with its widget.
 class PreviewPane
 {

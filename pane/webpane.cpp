@@ -85,7 +85,7 @@ WebPane *CreateWebPane(QWidget *window, const PaneSettings &settings, const Pane
     // The view is created before the profile so that, as children of the window, the view and its
     // page are destroyed before the profile they use.
     auto *view = new WebPane(window);
-    view->setObjectName(u"webSHOW"_s);
+    view->setObjectName(PreviewPaneName.toString());
     view->setGeometry(settings.geometry);
     auto *profile = new QWebEngineProfile(window); // no storage name: off the record
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

@@ -1,5 +1,7 @@
 #include "colorpicker.h"
 
+#include "colorpickernames.h"
+
 #include "dialogs.h"
 #include "failure.h"
 #include "paintmap.h"
@@ -39,14 +41,14 @@ QString ColorName(Color color)
 
 } // namespace
 
-ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
+ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString(), Kind::Dialog)
 {
     // Until the theme paints them, controls wear the default theme (the kit's own defaults), except
     // the boxes in their light tone and the black title and channel captions.
     setFixedSize(CollapsedWidth, WindowHeight);
 
-    new Shape(u"Shape1"_s, QRect(5, 5, 276, 21), this);
-    QLabel *title = MakeLabel(u"tt"_s, u"颜色"_s, QRect(5, 5, 276, 21), this);
+    new Shape(ColorPickerNames::TitleBar.toString(), QRect(5, 5, 276, 21), this);
+    QLabel *title = MakeLabel(ColorPickerNames::Title.toString(), u"颜色"_s, QRect(5, 5, 276, 21), this);
     ApplyColor(title, ColorProperty::ForeColor, Qt::black);
     setTitleLabel(title);
 
@@ -55,15 +57,16 @@ ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
     for (int i = 0; i < SwatchCount; ++i) {
         const int column = i % SwatchColumns;
         const int row = i / SwatchColumns;
-        auto *marker = new Shape(u"Shape2(%1)"_s.arg(i), QRect(5 + 35 * column, 30 + 35 * row, 31, 31), this,
-                                 Shape::Style::OutlineOnly);
+        auto *marker =
+            new Shape(ColorPickerNames::SwatchMarker(i), QRect(5 + 35 * column, 30 + 35 * row, 31, 31), this,
+                      Shape::Style::OutlineOnly);
         m_markers[size_t(i)] = marker;
     }
     for (int i = 0; i < SwatchCount; ++i) {
         const int column = i % SwatchColumns;
         const int row = i / SwatchColumns;
         auto *swatch =
-            new ColorBox(u"Picture1(%1)"_s.arg(i), QRect(10 + 35 * column, 35 + 35 * row, 21, 21), this);
+            new ColorBox(ColorPickerNames::Swatch(i), QRect(10 + 35 * column, 35 + 35 * row, 21, 21), this);
         swatch->setColor(PresetColors[size_t(i)]);
         MakeKeyboardButton(swatch);
         swatch->setAccessibleName(ColorName(PresetColors[size_t(i)]));
@@ -81,21 +84,24 @@ ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
                                const QRect &geometry) {
         return MakeButton(this, label, caption, geometry, face, geometry);
     };
-    LabelButton *ok = button(u"Label4"_s, u"Shape3"_s, u"确定"_s, QRect(5, 240, 91, 21));
+    LabelButton *ok = button(ColorPickerNames::OkButton.toString(), ColorPickerNames::OkFace.toString(),
+                             u"确定"_s, QRect(5, 240, 91, 21));
     connect(ok, &LabelButton::clicked, this, &ColorPicker::ConfirmPick);
-    LabelButton *cancel = button(u"Label3"_s, u"Shape4"_s, u"取消"_s, QRect(100, 240, 91, 21));
+    LabelButton *cancel = button(ColorPickerNames::CancelButton.toString(),
+                                 ColorPickerNames::CancelFace.toString(), u"取消"_s, QRect(100, 240, 91, 21));
     connect(cancel, &LabelButton::clicked, this, &ColorPicker::CancelPick);
-    m_toggle = button(u"Label1"_s, u"Shape5"_s, PanelClosedCaption, QRect(195, 240, 86, 21));
+    m_toggle = button(ColorPickerNames::PanelButton.toString(), ColorPickerNames::PanelFace.toString(),
+                      PanelClosedCaption, QRect(195, 240, 86, 21));
     connect(m_toggle, &LabelButton::clicked, this, &ColorPicker::TogglePanel);
     setKeyAnswers(ok, cancel);
 
-    m_spectrum = new ColorBox(u"Picture2"_s, QRect(285, 5, 176, 186), this);
+    m_spectrum = new ColorBox(ColorPickerNames::Spectrum.toString(), QRect(285, 5, 176, 186), this);
     m_spectrum->setColor(0);
     m_spectrum->setImage(SpectrumImage());
     m_spectrum->setAccessibleName(u"色谱"_s);
     connect(m_spectrum, &ColorBox::mouseDown, this, [this](QPoint p, Qt::MouseButton) { SpectrumPick(p); });
 
-    m_preview = new ColorBox(u"Picture3"_s, QRect(285, 195, 66, 61), this);
+    m_preview = new ColorBox(ColorPickerNames::Preview.toString(), QRect(285, 195, 66, 61), this);
     m_preview->setAccessibleName(u"颜色预览"_s);
     connect(m_preview, &ColorBox::changed, this,
             [this] { m_preview->setAccessibleDescription(ColorName(m_preview->color())); });
@@ -103,13 +109,13 @@ ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
 
     const std::array<QRect, 3> captionPlaces{QRect(370, 195, 41, 21), QRect(370, 215, 46, 21),
                                              QRect(370, 235, 41, 21)};
-    const std::array<QString, 3> captionNames{u"Label2"_s, u"Label5"_s, u"Label6"_s};
     for (int c = 0; c < 3; ++c) {
-        QLabel *caption = MakeLabel(captionNames[size_t(c)], ChannelName(c), captionPlaces[size_t(c)], this);
+        QLabel *caption = MakeLabel(ColorPickerNames::ChannelCaptions[size_t(c)].toString(), ChannelName(c),
+                                    captionPlaces[size_t(c)], this);
         ApplyColor(caption, ColorProperty::ForeColor, Qt::black);
 
-        QLineEdit *box =
-            MakeTextBox(u"Text%1"_s.arg(c + 1), QString(), QRect(420, 195 + 20 * c, 41, 21), this, 9);
+        QLineEdit *box = MakeTextBox(ColorPickerNames::ChannelBoxes[size_t(c)].toString(), QString(),
+                                     QRect(420, 195 + 20 * c, 41, 21), this, 9);
         box->setTextMargins(0, 0, 0, 0);
         box->setAccessibleName(ChannelName(c));
         connect(box, &QLineEdit::textChanged, this, &ColorPicker::RecomputeFromChannels);

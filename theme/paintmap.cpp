@@ -9,130 +9,6 @@ namespace tintwell {
 namespace {
 
 using enum ColorProperty;
-using enum Role;
-
-// Every control the theme paints, window by window. The dialogs come in the order the program
-// first touches them, so painting creates them in that order: the picker, the other options, the
-// message box, the error box. The main window's title and the picker's swatches, spectrum and
-// selection markers are not here: they keep colours of their own.
-constexpr PaintRule Rules[] = {
-    // The main window.
-    {u"Form1", u"Form1", BackColor, ProgramBG},
-    {u"Form1", u"Check1", BackColor, ProgramBG},
-    {u"Form1", u"Check1", ForeColor, ProgramText},
-    {u"Form1", u"Check2", BackColor, ProgramBG},
-    {u"Form1", u"Check2", ForeColor, ProgramText},
-    {u"Form1", u"Check3", BackColor, ProgramBG},
-    {u"Form1", u"Check3", ForeColor, ProgramText},
-    {u"Form1", u"Check4", BackColor, ProgramBG},
-    {u"Form1", u"Check4", ForeColor, ProgramText},
-    {u"Form1", u"Text1", BackColor, TextBoxBG},
-    {u"Form1", u"Text1", ForeColor, TextBoxText},
-    {u"Form1", u"Text2", BackColor, TextBoxBG},
-    {u"Form1", u"Text2", ForeColor, TextBoxText},
-    {u"Form1", u"Label1", ForeColor, ProgramText},
-    {u"Form1", u"Label2", ForeColor, ProgramText},
-    {u"Form1", u"Label3", ForeColor, ProgramText},
-    {u"Form1", u"Label5", ForeColor, ProgramText},
-    {u"Form1", u"Label6", ForeColor, ProgramText},
-    {u"Form1", u"Shape1", FillColor, ProgramBG},
-    {u"Form1", u"Shape1", BorderColor, ButtonBorder},
-    {u"Form1", u"Shape2", BackColor, ProgramBG},
-    {u"Form1", u"Shape2", BorderColor, ButtonBorder},
-    {u"Form1", u"min", BackColor, ProgramBG},
-    {u"Form1", u"min", BorderColor, ButtonBorder},
-    {u"Form1", u"max", BackColor, ProgramBG},
-    {u"Form1", u"max", BorderColor, ButtonBorder},
-    {u"Form1", u"Shape4", BackColor, ProgramBG},
-    {u"Form1", u"Shape4", BorderColor, ButtonBorder},
-    {u"Form1", u"Shape5", BackColor, ProgramBG},
-    {u"Form1", u"Shape5", BorderColor, ButtonBorder},
-    {u"Form1", u"Picture1(1)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(2)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(3)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(4)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(5)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(6)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(7)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(8)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(9)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(10)", BackColor, ColorBoxBG},
-    {u"Form1", u"Picture1(11)", BackColor, ColorBoxBG},
-
-    // The colour picker.
-    {u"Form5", u"Form5", BackColor, ProgramBG},
-    {u"Form5", u"Text1", BackColor, TextBoxBG},
-    {u"Form5", u"Text1", ForeColor, TextBoxText},
-    {u"Form5", u"Text2", BackColor, TextBoxBG},
-    {u"Form5", u"Text2", ForeColor, TextBoxText},
-    {u"Form5", u"Text3", BackColor, TextBoxBG},
-    {u"Form5", u"Text3", ForeColor, TextBoxText},
-    {u"Form5", u"Picture3", BackColor, ColorBoxBG},
-    {u"Form5", u"tt", ForeColor, ProgramText},
-    {u"Form5", u"Label1", ForeColor, ProgramText},
-    {u"Form5", u"Label2", ForeColor, ProgramText},
-    {u"Form5", u"Label3", ForeColor, ProgramText},
-    {u"Form5", u"Label4", ForeColor, ProgramText},
-    {u"Form5", u"Label5", ForeColor, ProgramText},
-    {u"Form5", u"Label6", ForeColor, ProgramText},
-    {u"Form5", u"Shape1", FillColor, ProgramBG},
-    {u"Form5", u"Shape1", BorderColor, ButtonBorder},
-    {u"Form5", u"Shape3", BackColor, ProgramBG},
-    {u"Form5", u"Shape3", BorderColor, ButtonBorder},
-    {u"Form5", u"Shape4", BackColor, ProgramBG},
-    {u"Form5", u"Shape4", BorderColor, ButtonBorder},
-    {u"Form5", u"Shape5", BackColor, ProgramBG},
-    {u"Form5", u"Shape5", BorderColor, ButtonBorder},
-
-    // The other options dialog.
-    {u"Form2", u"Form2", BackColor, ProgramBG},
-    {u"Form2", u"Check1", BackColor, ProgramBG},
-    {u"Form2", u"Check1", ForeColor, ProgramText},
-    {u"Form2", u"Text1", BackColor, TextBoxBG},
-    {u"Form2", u"Text1", ForeColor, TextBoxText},
-    {u"Form2", u"Text2", BackColor, TextBoxBG},
-    {u"Form2", u"Text2", ForeColor, TextBoxText},
-    {u"Form2", u"tt", ForeColor, ProgramText},
-    {u"Form2", u"Label1", ForeColor, ProgramText},
-    {u"Form2", u"Label2", ForeColor, ProgramText},
-    {u"Form2", u"Label3", ForeColor, ProgramText},
-    {u"Form2", u"Label4", ForeColor, ProgramText},
-    {u"Form2", u"Shape1", FillColor, ProgramBG},
-    {u"Form2", u"Shape1", BorderColor, ButtonBorder},
-    {u"Form2", u"Shape2", FillColor, ProgramBG},
-    {u"Form2", u"Shape2", BorderColor, ButtonBorder},
-    {u"Form2", u"Shape3", BackColor, ProgramBG},
-    {u"Form2", u"Shape3", BorderColor, ButtonBorder},
-    {u"Form2", u"Shape4", BackColor, ProgramBG},
-    {u"Form2", u"Shape4", BorderColor, ButtonBorder},
-
-    // The message box.
-    {u"Form3", u"Form3", BackColor, ProgramBG},
-    {u"Form3", u"tt", ForeColor, ProgramText},
-    {u"Form3", u"Label1", ForeColor, ProgramText},
-    {u"Form3", u"Label4", ForeColor, ProgramText},
-    {u"Form3", u"Shape1", FillColor, ProgramBG},
-    {u"Form3", u"Shape1", BorderColor, ButtonBorder},
-    {u"Form3", u"Shape2", FillColor, ProgramBG},
-    {u"Form3", u"Shape2", BorderColor, ButtonBorder},
-    {u"Form3", u"Shape3", BackColor, ProgramBG},
-    {u"Form3", u"Shape3", BorderColor, ButtonBorder},
-
-    // The error box.
-    {u"Form4", u"Form4", BackColor, ProgramBG},
-    {u"Form4", u"tt", ForeColor, ProgramText},
-    {u"Form4", u"Label1", ForeColor, ProgramText},
-    {u"Form4", u"Label2", ForeColor, ProgramText},
-    {u"Form4", u"Label4", ForeColor, ProgramText},
-    {u"Form4", u"Shape1", FillColor, ProgramBG},
-    {u"Form4", u"Shape1", BorderColor, ButtonBorder},
-    {u"Form4", u"Shape2", FillColor, ProgramBG},
-    {u"Form4", u"Shape2", BorderColor, ButtonBorder},
-    {u"Form4", u"Shape3", BackColor, ProgramBG},
-    {u"Form4", u"Shape3", BorderColor, ButtonBorder},
-    {u"Form4", u"Shape4", BackColor, ProgramBG},
-    {u"Form4", u"Shape4", BorderColor, ButtonBorder},
-};
 
 const char *PropertyName(ColorProperty property)
 {
@@ -163,11 +39,6 @@ QWidget *FindControl(QWidget *window, QStringView name)
             return widget;
     }
     return nullptr;
-}
-
-std::span<const PaintRule> PaintMap()
-{
-    return Rules;
 }
 
 void ApplyColor(QWidget *widget, ColorProperty property, const QColor &color)
@@ -209,11 +80,12 @@ void ApplyColor(QWidget *widget, ColorProperty property, const QColor &color)
     }
 }
 
-void ApplyTheme(const std::function<QWidget *(QStringView windowName)> &windowByName)
+void ApplyTheme(std::span<const PaintRule> map,
+                const std::function<QWidget *(QStringView windowName)> &windowByName)
 {
     QHash<QString, QWidget *> windows;
-    for (const PaintRule &rule : Rules) {
-        const QString windowName = QString::fromUtf16(rule.window);
+    for (const PaintRule &rule : map) {
+        const QString windowName = rule.window.toString();
         auto it = windows.find(windowName);
         if (it == windows.end())
             it = windows.insert(windowName, windowByName ? windowByName(windowName) : nullptr);

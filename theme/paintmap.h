@@ -17,15 +17,11 @@ enum class ColorProperty { BackColor, ForeColor, FillColor, BorderColor };
 // control equals window) of window `window` to the current colour of `role`.
 struct PaintRule
 {
-    const char16_t *window;
-    const char16_t *control;
+    QStringView window;
+    QStringView control;
     ColorProperty property;
     Role role;
 };
-
-// The whole map, ordered so that the dialogs are first touched in the order: colour picker, options
-// dialog, message box, error box.
-std::span<const PaintRule> PaintMap();
 
 // The control of that name on that window (the window itself for its own name), not on a window
 // that happens to be its child; null when there is none.
@@ -35,8 +31,10 @@ QWidget *FindControl(QWidget *window, QStringView name);
 // (Shape, ColorBox) takes it there; any other widget takes it through its palette.
 void ApplyColor(QWidget *widget, ColorProperty property, const QColor &color);
 
-// Paints every row of the map with the current theme. `windowByName` returns the window of that
-// object name, creating it hidden on first use.
-void ApplyTheme(const std::function<QWidget *(QStringView windowName)> &windowByName);
+// Paints every row of `map` with the current theme, in order. `windowByName` returns the window of
+// that object name, creating it hidden on first use, so the map's order is the order in which the
+// windows are first touched.
+void ApplyTheme(std::span<const PaintRule> map,
+                const std::function<QWidget *(QStringView windowName)> &windowByName);
 
 } // namespace tintwell

@@ -6,6 +6,7 @@
 #include "notifier.h"
 #include "optionsdialog.h"
 #include "paintmap.h"
+#include "paintrows.h"
 #include "previewfile.h"
 #include "startup.h"
 #include "state.h"
@@ -228,8 +229,8 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
                                             {u"Form5"_s, TopLevel(u"Form5"_s)}};
     int checked = 0;
     for (const PaintRule &rule : PaintMap()) {
-        const QString windowName = QString::fromUtf16(rule.window);
-        const QString controlName = QString::fromUtf16(rule.control);
+        const QString windowName = rule.window.toString();
+        const QString controlName = rule.control.toString();
         QWidget *form = windows.value(windowName);
         QVERIFY2(form, qPrintable(windowName));
         QWidget *control = test::FindControl(form, controlName);

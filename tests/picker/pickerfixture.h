@@ -3,7 +3,9 @@
 // What the picker tests share: a theme made current in memory and the picker's rows of the painting map.
 
 #include "colorpicker.h"
+#include "colorpickernames.h"
 #include "dialogs.h"
+#include "errordialognames.h"
 #include "paintmap.h"
 #include "support.h"
 #include "theme.h"
@@ -24,11 +26,10 @@ inline constexpr ThemeValues TestTheme{0x00C07800, 0x00FFFFFF, 0x00302010, 0x00F
 inline QStringList PaintPicker(QWidget *picker)
 {
     QStringList missing;
-    for (const PaintRule &rule : PaintMap()) {
-        if (QStringView(rule.window) != u"Form5")
-            continue;
-        const QString control = QString::fromUtf16(rule.control);
-        QWidget *target = control == u"Form5" ? picker : picker->findChild<QWidget *>(control);
+    for (const PaintRule &rule : ColorPickerNames::PaintRows) {
+        const QString control = rule.control.toString();
+        QWidget *target =
+            rule.control == ColorPickerNames::Window ? picker : picker->findChild<QWidget *>(control);
         if (!target) { // reported, not fatal: the test lists every control the map names in vain
             missing << control;
             continue;
@@ -50,7 +51,7 @@ inline void StoreTestTheme(const std::function<void()> &paint = {})
 
 inline QString ErrorBoxTitle()
 {
-    return Control<QLabel>(ErrorBoxWindow(), QStringLiteral("tt"))->text();
+    return Control<QLabel>(ErrorBoxWindow(), ErrorDialogNames::Title)->text();
 }
 
 } // namespace tintwell::test

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "kit.h"
 #include "paintmap.h"
+#include "paintrows.h"
 #include "support.h"
 
 #include <QCheckBox>
@@ -31,9 +32,8 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
     auto window = std::make_unique<QWidget>();
     window->setObjectName(name);
     for (const PaintRule &rule : PaintMap()) {
-        const QString control = QString::fromUtf16(rule.control);
-        if (QString::fromUtf16(rule.window) != name || control == name ||
-            window->findChild<QWidget *>(control))
+        const QString control = rule.control.toString();
+        if (rule.window.toString() != name || control == name || window->findChild<QWidget *>(control))
             continue;
         QWidget *widget = nullptr;
         if (control.startsWith(u"Check"))
@@ -55,7 +55,7 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
 
 QWidget *Control(QWidget *window, const PaintRule &rule)
 {
-    return test::FindControl(window, QString::fromUtf16(rule.control));
+    return test::FindControl(window, rule.control.toString());
 }
 
 } // namespace
@@ -80,7 +80,7 @@ private slots:
 void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
 {
     QStringList asked;
-    ApplyTheme([&](QStringView name) -> QWidget * {
+    ApplyTheme(PaintMap(), [&](QStringView name) -> QWidget * {
         asked.append(name.toString());
         return nullptr;
     });
@@ -89,7 +89,7 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
     // The map itself keeps each window's rows together, in that order.
     QStringList order;
     for (const PaintRule &rule : PaintMap()) {
-        const QString window = QString::fromUtf16(rule.window);
+        const QString window = rule.window.toString();
         if (order.isEmpty() || order.last() != window)
             order.append(window);
     }
@@ -101,11 +101,11 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
     std::map<QString, std::unique_ptr<QWidget>> windows;
     for (const QString &name : {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s})
         windows[name] = FakeWindow(name);
-    ApplyTheme([&](QStringView name) { return windows.at(name.toString()).get(); });
+    ApplyTheme(PaintMap(), [&](QStringView name) { return windows.at(name.toString()).get(); });
 
     for (const PaintRule &rule : PaintMap()) {
-        QWidget *control = Control(windows.at(QString::fromUtf16(rule.window)).get(), rule);
-        const QString where = QString::fromUtf16(rule.window) + u'.' + QString::fromUtf16(rule.control);
+        QWidget *control = Control(windows.at(rule.window.toString()).get(), rule);
+        const QString where = rule.window.toString() + u'.' + rule.control.toString();
         QVERIFY2(control, qPrintable(where));
         QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
     }
@@ -115,8 +115,8 @@ void TestPaintMap::pressedColoursAndOwnColoursAreNotPainted()
 {
     QStringList slotNames;
     for (const PaintRule &rule : PaintMap()) {
-        const QString window = QString::fromUtf16(rule.window);
-        const QString control = QString::fromUtf16(rule.control);
+        const QString window = rule.window.toString();
+        const QString control = rule.control.toString();
         QVERIFY(rule.role != Role::ButtonDownBG && rule.role != Role::ButtonDownText);
         // The main window's title cycles its own colours; the picker's swatches, spectrum and
         // markers keep theirs.
@@ -136,7 +136,7 @@ void TestPaintMap::pressedColoursAndOwnColoursAreNotPainted()
 
 void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
 {
-    ApplyTheme([](QStringView name) -> QWidget * {
+    ApplyTheme(PaintMap(), [](QStringView name) -> QWidget * {
         if (name == u"Form3")
             return MessageBoxWindow();
         if (name == u"Form4")
@@ -144,12 +144,12 @@ void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
         return nullptr;
     });
     for (const PaintRule &rule : PaintMap()) {
-        const QString window = QString::fromUtf16(rule.window);
+        const QString window = rule.window.toString();
         if (window != u"Form3" && window != u"Form4")
             continue;
         QWidget *control =
             Control(window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow(), rule);
-        const QString where = window + u'.' + QString::fromUtf16(rule.control);
+        const QString where = window + u'.' + rule.control.toString();
         QVERIFY2(control, qPrintable(where));
         QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
     }
@@ -225,9 +225,10 @@ void TestPaintMap::missingWindowsAndControlsAreSkipped()
 {
     QWidget empty;
     empty.setObjectName(u"Form2"_s);
-    ApplyTheme([&](QStringView name) -> QWidget * { return name == u"Form2" ? &empty : nullptr; });
+    ApplyTheme(PaintMap(),
+               [&](QStringView name) -> QWidget * { return name == u"Form2" ? &empty : nullptr; });
     QCOMPARE(empty.palette().color(QPalette::Window), RoleQColor(Role::ProgramBG));
-    ApplyTheme({});
+    ApplyTheme(PaintMap(), {});
 }
 
 void TestPaintMap::controlOfAChildWindowIsNotMistakenForTheWindowsOwn()
@@ -243,7 +244,8 @@ void TestPaintMap::controlOfAChildWindowIsNotMistakenForTheWindowsOwn()
     ownText->setObjectName(u"Text1"_s);
     const QColor dialogBase = dialogText->palette().color(QPalette::Base);
 
-    ApplyTheme([&](QStringView name) -> QWidget * { return name == u"Form1" ? &form1 : nullptr; });
+    ApplyTheme(PaintMap(),
+               [&](QStringView name) -> QWidget * { return name == u"Form1" ? &form1 : nullptr; });
     QCOMPARE(ownText->palette().color(QPalette::Base), RoleQColor(Role::TextBoxBG));
     QCOMPARE(dialogText->palette().color(QPalette::Base), dialogBase);
 }

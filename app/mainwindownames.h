@@ -1,0 +1,93 @@
+#pragma once
+
+// The controls of the main window by the names the painting map and the tests find them by, and the
+// colours the theme gives them. Each name is written here only.
+
+#include "paintmap.h"
+#include "panemodule.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace tintwell::MainWindowNames {
+
+inline constexpr QStringView Window = u"Form1";
+inline constexpr QStringView Title = u"tt";
+inline constexpr QStringView TitleBar = u"Shape1";
+inline constexpr QStringView MinimiseFace = u"min";
+inline constexpr QStringView CloseFace = u"max";
+inline constexpr QStringView OptionsFace = u"Shape4";
+inline constexpr QStringView GenerateFace = u"Shape2";
+inline constexpr QStringView CopyFace = u"Shape5";
+inline constexpr QStringView MinimiseButton = u"Label2";
+inline constexpr QStringView CloseButton = u"Label3";
+inline constexpr QStringView OptionsButton = u"Label5";
+inline constexpr QStringView GenerateButton = u"Label1";
+inline constexpr QStringView CopyButton = u"Label6";
+inline constexpr QStringView HomePicture = u"Image2";
+inline constexpr QStringView InputLine = u"Text1";
+inline constexpr QStringView WaveSwitch = u"Check1";
+inline constexpr QStringView BoldSwitch = u"Check2";
+inline constexpr QStringView UnderlineSwitch = u"Check3";
+inline constexpr QStringView ItalicSwitch = u"Check4";
+inline constexpr QStringView MarkupBox = u"Text2";
+inline constexpr QStringView TitleTimer = u"Timer1";
+inline constexpr QStringView PreviewPane = PreviewPaneName;
+// The eleven colour slots, 1 to 11.
+inline constexpr std::array<QStringView, 11> Slots{
+    u"Picture1(1)", u"Picture1(2)", u"Picture1(3)", u"Picture1(4)",  u"Picture1(5)", u"Picture1(6)",
+    u"Picture1(7)", u"Picture1(8)", u"Picture1(9)", u"Picture1(10)", u"Picture1(11)"};
+// Slot `n`, 1 to 11.
+inline QString Slot(int n)
+{
+    return Slots.at(std::size_t(n - 1)).toString();
+}
+
+// What the theme paints, with the window itself first.
+inline constexpr PaintRule PaintRows[] = {
+    {Window, Window, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, WaveSwitch, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, WaveSwitch, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, BoldSwitch, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, BoldSwitch, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, UnderlineSwitch, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, UnderlineSwitch, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, ItalicSwitch, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, ItalicSwitch, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, InputLine, ColorProperty::BackColor, Role::TextBoxBG},
+    {Window, InputLine, ColorProperty::ForeColor, Role::TextBoxText},
+    {Window, MarkupBox, ColorProperty::BackColor, Role::TextBoxBG},
+    {Window, MarkupBox, ColorProperty::ForeColor, Role::TextBoxText},
+    {Window, GenerateButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, MinimiseButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, CloseButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, OptionsButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, CopyButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, TitleBar, ColorProperty::FillColor, Role::ProgramBG},
+    {Window, TitleBar, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, GenerateFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, GenerateFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, MinimiseFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, MinimiseFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, CloseFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, CloseFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, OptionsFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, OptionsFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, CopyFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, CopyFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, Slots[0], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[1], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[2], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[3], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[4], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[5], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[6], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[7], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[8], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[9], ColorProperty::BackColor, Role::ColorBoxBG},
+    {Window, Slots[10], ColorProperty::BackColor, Role::ColorBoxBG},
+};
+
+} // namespace tintwell::MainWindowNames

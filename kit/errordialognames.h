@@ -1,0 +1,40 @@
+#pragma once
+
+// The controls of the error box by the names the painting map and the tests find them by, and the
+// colours the theme gives them. Each name is written here only.
+
+#include "paintmap.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace tintwell::ErrorDialogNames {
+
+inline constexpr QStringView Window = u"Form4";
+inline constexpr QStringView Title = u"tt";
+inline constexpr QStringView TitleBar = u"Shape1";
+inline constexpr QStringView Panel = u"Shape2";
+inline constexpr QStringView Message = u"Label1";
+inline constexpr QStringView CloseButton = u"Label4";
+inline constexpr QStringView CloseFace = u"Shape3";
+inline constexpr QStringView IgnoreButton = u"Label2";
+inline constexpr QStringView IgnoreFace = u"Shape4";
+
+// What the theme paints, with the window itself first.
+inline constexpr PaintRule PaintRows[] = {
+    {Window, Window, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, Title, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, Message, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, IgnoreButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, CloseButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, TitleBar, ColorProperty::FillColor, Role::ProgramBG},
+    {Window, TitleBar, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, Panel, ColorProperty::FillColor, Role::ProgramBG},
+    {Window, Panel, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, CloseFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, CloseFace, ColorProperty::BorderColor, Role::ButtonBorder},
+    {Window, IgnoreFace, ColorProperty::BackColor, Role::ProgramBG},
+    {Window, IgnoreFace, ColorProperty::BorderColor, Role::ButtonBorder},
+};
+
+} // namespace tintwell::ErrorDialogNames
