@@ -305,19 +305,26 @@ QWidget *MainWindow::windowByName(QStringView name)
     return nullptr;
 }
 
+QList<Color> ChosenColors(std::span<ColorBox *const> boxes)
+{
+    QList<Color> colors;
+    for (const ColorBox *slot : boxes)
+        if (slot->tag() != u"a")
+            colors.append(slot->color());
+    return colors;
+}
+
 void MainWindow::BuildFadeMarkup()
 {
     TrapWithErrorBox([this] {
-        SlotRow row;
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = ColorSlot{m_slots[i]->color(), m_slots[i]->tag()};
+        const QList<Color> stops = ChosenColors(m_slots);
         const StyleSwitches switches{m_switches[0]->isChecked(), m_switches[1]->isChecked(),
                                      m_switches[2]->isChecked(), m_switches[3]->isChecked()};
         QString output;
         RunOutcome outcome{};
         try {
-            outcome = m_engine.BuildFadeMarkup(row, m_input->text(), switches, State().options, output,
-                                               State().mixing);
+            outcome =
+                m_engine.Build(stops, m_input->text(), switches, State().options, output, State().mixing);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
@@ -325,10 +332,11 @@ void MainWindow::BuildFadeMarkup()
             throw;
         }
         if (outcome == RunOutcome::TooFewColours) {
-            ShowMessageBox(TooFewColoursTitle, TooFewColoursMessage);
+            // The markup box keeps what it shows.
+            ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
             return;
         }
-        m_lastRun = FadeInputs{ChosenStops(row), m_input->text(), switches, State().options, State().mixing};
+        m_lastRun = FadeInputs{stops, m_input->text(), switches, State().options, State().mixing};
         m_markup->setPlainText(output);
     });
 }

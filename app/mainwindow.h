@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 class QCheckBox;
 class QTimer;
@@ -18,6 +19,10 @@ class QTimer;
 namespace tintwell {
 
 class SettingsStore;
+
+// The colours of the chosen slots, in slot order: the stops of a run. A slot is chosen unless its
+// tag is exactly "a".
+QList<Color> ChosenColors(std::span<ColorBox *const> boxes);
 
 // The main window: the input line, the style switches, the eleven colour slots, the preview pane,
 // the markup box and the commands, under a title whose colour cycles.

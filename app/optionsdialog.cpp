@@ -2,7 +2,7 @@
 
 #include "optionsdialognames.h"
 
-#include "fade.h"
+#include "options.h"
 #include "state.h"
 #include "textboxes.h"
 
@@ -72,7 +72,7 @@ void OptionsDialog::Ok()
 {
     // A size that is not a number is stored as 4; the box keeps what was typed.
     const QString size = m_size->text();
-    State().options = OtherOptions{FontSizeField(size), m_link->isChecked() ? 1 : 0, m_target->text()};
+    State().options = LinkAndSize{FontSizeField(size), m_link->isChecked(), m_target->text()};
     hide();
 }
 

@@ -31,11 +31,11 @@ StyleSwitches Everything()
     return switches;
 }
 
-OtherOptions LinkAndSize()
+LinkAndSize SizeAndLink()
 {
-    OtherOptions options;
+    LinkAndSize options;
     options.fontSize = u"+2"_s;
-    options.hyperlink = 1;
+    options.link = true;
     options.target = u"https://example.org/page.htm"_s;
     return options;
 }
@@ -63,17 +63,17 @@ void BM_Run(benchmark::State &state)
 {
     const QString text = TextFor(int(state.range(0)));
     const StyleSwitches switches = Everything();
-    const OtherOptions options = LinkAndSize();
+    const LinkAndSize options = SizeAndLink();
     FadeEngine engine;
     QString output;
     try {
-        engine.BuildFromStops(Stops, text, switches, options, output);
+        engine.Build(Stops, text, switches, options, output);
     } catch (const Failure &failure) {
         state.SkipWithError(failure.description.toUtf8().constData());
         return;
     }
     for (auto _ : state) {
-        engine.BuildFromStops(Stops, text, switches, options, output);
+        engine.Build(Stops, text, switches, options, output);
         benchmark::DoNotOptimize(output.constData());
         benchmark::ClobberMemory();
     }
@@ -88,11 +88,11 @@ void BM_RunFreshOutput(benchmark::State &state)
 {
     const QString text = TextFor(0);
     const StyleSwitches switches = Everything();
-    const OtherOptions options = LinkAndSize();
+    const LinkAndSize options = SizeAndLink();
     FadeEngine engine;
     for (auto _ : state) {
         QString output;
-        engine.BuildFromStops(Stops, text, switches, options, output);
+        engine.Build(Stops, text, switches, options, output);
         benchmark::DoNotOptimize(output.constData());
     }
 }
@@ -103,7 +103,7 @@ void BM_CopyMarkupSizedBuffer(benchmark::State &state)
 {
     FadeEngine engine;
     QString markup;
-    engine.BuildFromStops(Stops, TextFor(0), Everything(), LinkAndSize(), markup);
+    engine.Build(Stops, TextFor(0), Everything(), SizeAndLink(), markup);
     const std::size_t bytes = std::size_t(markup.size()) * sizeof(QChar);
     std::vector<char> target(bytes);
     const char *source = reinterpret_cast<const char *>(markup.constData());
@@ -127,9 +127,8 @@ QString Label(const benchmark::State &state)
 QString DialectOutput(const benchmark::State &state, FadeEngine &engine)
 {
     QString output;
-    engine.BuildFromStops(Stops, TextFor(0), Everything(), LinkAndSize(), output,
-                          state.range(1) ? Mixing::Oklab : Mixing::Srgb,
-                          AllDialects[std::size_t(state.range(0))]);
+    engine.Build(Stops, TextFor(0), Everything(), SizeAndLink(), output,
+                 state.range(1) ? Mixing::Oklab : Mixing::Srgb, AllDialects[std::size_t(state.range(0))]);
     return output;
 }
 
@@ -137,13 +136,13 @@ void BM_Dialect(benchmark::State &state)
 {
     const QString text = TextFor(0);
     const StyleSwitches switches = Everything();
-    const OtherOptions options = LinkAndSize();
+    const LinkAndSize options = SizeAndLink();
     const Mixing mixing = state.range(1) ? Mixing::Oklab : Mixing::Srgb;
     const Dialect dialect = AllDialects[std::size_t(state.range(0))];
     FadeEngine engine;
     QString output = DialectOutput(state, engine);
     for (auto _ : state) {
-        engine.BuildFromStops(Stops, text, switches, options, output, mixing, dialect);
+        engine.Build(Stops, text, switches, options, output, mixing, dialect);
         benchmark::DoNotOptimize(output.constData());
         benchmark::ClobberMemory();
     }

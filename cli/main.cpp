@@ -1,6 +1,7 @@
 // tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
 #include "fade.h"
+#include "options.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -42,7 +43,7 @@ struct UsageError
 struct Request
 {
     StyleSwitches switches;
-    OtherOptions options;
+    LinkAndSize options;
     std::optional<QString> text;
     std::vector<Color> stops;
     Dialect dialect = Dialect::Font;
@@ -246,7 +247,7 @@ Request Parse(const QStringList &arguments, const Options &o)
     if (parser.isSet(o.size))
         request.options.fontSize = FontSizeField(parser.value(o.size));
     if (parser.isSet(o.link)) {
-        request.options.hyperlink = 1;
+        request.options.link = true;
         request.options.target = parser.value(o.link);
     }
     if (parser.isSet(o.text))
@@ -370,8 +371,8 @@ int main(int argc, char **argv)
     FadeEngine engine;
     QString output;
     try {
-        engine.BuildFromStops(request.stops, text, request.switches, request.options, output, request.mixing,
-                              request.dialect);
+        engine.Build(request.stops, text, request.switches, request.options, output, request.mixing,
+                     request.dialect);
     } catch (const Failure &failure) {
         Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
                           .arg(failure.number)

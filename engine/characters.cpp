@@ -1,7 +1,5 @@
 #include "characters.h"
 
-#include "fade.h"
-
 #include <QTextBoundaryFinder>
 
 #include <algorithm>

@@ -15,4 +15,7 @@ bool EveryUnitIsACharacter(QStringView text);
 // followed by where the last of those ends (so bounds.size() is min(count, keep) + 1).
 qsizetype SplitCharacters(QStringView text, qsizetype keep, std::vector<qsizetype> &bounds);
 
+// Number of user-perceived characters (extended grapheme clusters) of a text.
+qsizetype CharacterCount(QStringView text);
+
 } // namespace tintwell

@@ -6,7 +6,7 @@
 
 namespace tintwell {
 
-// A colour as the toolkit of the original program kept it: red + 256 * green + 65536 * blue,
+// A colour as the program keeps it: red + 256 * green + 65536 * blue,
 // bits 24-31 zero. Every colour box, swatch and theme role holds one of these.
 using Color = quint32;
 

@@ -1,19 +1,109 @@
-// The dialects other than <font>: the same colours on the same characters, wrapped as each place
-// that people paste into expects. Like the <font> markup, each is written into a buffer sized in
-// advance (here an upper bound, cut to size at the end), so a run stays close to a plain copy of
-// its output.
+// The writers of every dialect: the same colours on the same characters, wrapped as each place
+// that people paste into expects. Each is written into a buffer sized in advance (exactly for the
+// <font> markup, the window's own; an upper bound for the others, cut to size at the end), so a
+// run stays close to a plain copy of its output.
 
+#include "dialects.h"
+
+#include "options.h"
+#include "pieces.h"
+#include "words.h"
 #include "writing.h"
 
 #include <QVarLengthArray>
-
-#include <bit>
 
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
 namespace {
+
+// The <font> markup: "<font color=RRGGBB>" and the wave tag before each character, the size in the
+// first piece only, and nothing escaped.
+constexpr char16_t FontOpen[] = u"<font color=";
+constexpr char16_t SizePart[] = u" size=";
+constexpr char16_t LinkOpen[] = u"<a href=\"";
+constexpr char16_t LinkClose[] = u"</a>";
+// Wave tags by position: raised, back to the base line, lowered, back to the base line.
+constexpr QStringView WaveTags[4] = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
+constexpr qsizetype WaveCycle = 5 + 6 + 5 + 6;
+constexpr qsizetype WavePartial[4] = {0, 5, 11, 16}; // the first n tags of a cycle
+
+void WriteFont(const RunView &run, const StyleSwitches &switches, const LinkAndSize &options, QString &output)
+{
+    // Positions past the ramps' last entry have no colour: the pieces up to there are written,
+    // and nothing wraps them. Knowing that in advance lets the wrappers' opening tags go straight
+    // to the front instead of being inserted afterwards.
+    const bool fits = run.complete;
+    const qsizetype pieces = run.pieces;
+    const bool link = options.link;
+
+    qsizetype size = pieces * (Len(FontOpen) + 6 + 1);
+    if (pieces > 0)
+        size += Len(SizePart) + options.fontSize.size();
+    size += run.textUnits();
+    if (switches.wave)
+        size += pieces / 4 * WaveCycle + WavePartial[pieces % 4];
+    if (fits) {
+        size += (switches.underline + switches.italic + switches.bold) * 7;
+        if (link)
+            size += Len(LinkOpen) + options.target.size() + 2 + Len(LinkClose);
+    }
+
+    output.resize(size + PieceOverrun);
+    char16_t *out = reinterpret_cast<char16_t *>(output.data());
+
+    if (fits) {
+        if (link)
+            out = Put(Put(Put(out, LinkOpen), options.target), u"\">");
+        if (switches.bold)
+            out = Put(out, u"<b>");
+        if (switches.italic)
+            out = Put(out, u"<i>");
+        if (switches.underline)
+            out = Put(out, u"<u>");
+    }
+
+    // The first piece, with the size, and every piece whose character is more than one code unit.
+    const auto piece = [&](qsizetype l) {
+        out = Put(out, FontOpen);
+        for (const quint32 *ramp : {run.red, run.green, run.blue}) {
+            std::memcpy(out, &ramp[l], 4);
+            out += 2;
+        }
+        if (l == 1)
+            out = Put(Put(out, SizePart), options.fontSize);
+        *out++ = u'>';
+        if (switches.wave)
+            out = Put(out, WaveTags[(l - 1) % 4]);
+        if (!run.bounds)
+            *out++ = run.units[l - 1];
+        else
+            out = Put(out, QStringView(run.character(l), run.characterSize(l)));
+    };
+    if (pieces > 0)
+        piece(1);
+    if (!run.bounds) {
+        const PieceSource source{run.red, run.green, run.blue, run.units};
+        out = WriteQuickPieces(out, source, 2, pieces, switches.wave);
+    } else {
+        for (qsizetype l = 2; l <= pieces; ++l)
+            piece(l);
+    }
+
+    output.resize(size); // drops the room left after the last piece; the buffer stays where it is
+    if (!fits)
+        return;
+    if (switches.underline)
+        out = Put(out, u"</u>");
+    if (switches.italic)
+        out = Put(out, u"</i>");
+    if (switches.bold)
+        out = Put(out, u"</b>");
+    if (link)
+        out = Put(out, LinkClose);
+    Q_ASSERT(out == reinterpret_cast<char16_t *>(output.data()) + size);
+}
 
 // How far past its last unit a piece may store (a legacy piece's style codes as one 16-byte copy).
 constexpr qsizetype Overrun = 8;
@@ -229,15 +319,7 @@ struct LegacyPieces
     }
 };
 
-constexpr quint64 Units(char16_t a, char16_t b, char16_t c, char16_t d)
-{
-    const char16_t units[4] = {a, b, c, d};
-    quint64 word = 0;
-    for (int i = 0; i < 4; ++i)
-        word |= quint64(units[i]) << (std::endian::native == std::endian::little ? 16 * i : 16 * (3 - i));
-    return word;
-}
-constexpr quint64 Foreground[2] = {Units(Esc, u'[', u'3', u'8'), Units(u';', u'2', u';', 0)};
+constexpr quint64 Foreground[2] = {FourUnits(Esc, u'[', u'3', u'8'), FourUnits(u';', u'2', u';', 0)};
 
 // Where a ramp entry's decimal lies in the tables below: a multiply and a shift, no value worked
 // out first. With the entry's units c0 and c1 (in memory order) the product's top ten bits are
@@ -277,7 +359,7 @@ constexpr DecimalTables MakeDecimalTables()
         const auto word = [&](char16_t after) {
             char16_t all[4] = {units[0], units[1], units[2], 0};
             all[n] = after;
-            return Units(all[0], all[1], all[2], all[3]);
+            return FourUnits(all[0], all[1], all[2], all[3]);
         };
         tables.semicolon[slot] = word(u';');
         tables.m[slot] = word(u'm');
@@ -418,9 +500,13 @@ constexpr QStringView SizeKeywords[7] = {u"x-small", u"small",    u"medium",   u
 } // namespace
 
 void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &switches,
-                  const OtherOptions &options, QString &output)
+                  const LinkAndSize &options, QString &output)
 {
-    const bool link = options.hyperlink == 1;
+    if (dialect == Dialect::Font) {
+        WriteFont(run, switches, options, output);
+        return;
+    }
+    const bool link = options.link;
     const std::optional<int> size = BrowserFontSize(options.fontSize);
     Wrappers wrap;
     const auto styles = [&](QStringView bold, QStringView italic, QStringView underline, QStringView boldEnd,
@@ -435,7 +521,7 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
 
     switch (dialect) {
     case Dialect::Font:
-        Q_UNREACHABLE(); // written by the run itself
+        Q_UNREACHABLE(); // written above
         break;
     case Dialect::Html:
         if (link)

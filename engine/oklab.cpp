@@ -1,6 +1,8 @@
 #include "oklab.h"
 
-#include "writing.h"
+#include "oklabmatrices.h"
+#include "types.h"
+#include "words.h"
 
 #include <algorithm>
 #include <bit>
@@ -53,7 +55,7 @@ struct ChannelTable
     // How close to an edge a value computed another way than the definition may not come.
     static constexpr double Doubt = 1e-9;
 
-    std::array<double, 257> edges{}; // edges[1..255]; edges[0] below and edges[256] above every value
+    std::array<double, 257> edges{};    // edges[1..255]; edges[0] below and edges[256] above every value
     std::array<quint8, Buckets> lows{}; // per bucket the channel at its bottom
     // Per bucket the edge above its bottom's channel, the one that may lie inside it; not a number
     // when another edge lies within Doubt outside the bucket, so that every value in it is in doubt.
@@ -115,15 +117,14 @@ struct ChannelTable
 
 inline std::array<double, 3> Linear(const Lab &color)
 {
-    const double l_ = color.L + 0.3963377774 * color.a + 0.2158037573 * color.b;
-    const double m_ = color.L - 0.1055613458 * color.a - 0.0638541728 * color.b;
-    const double s_ = color.L - 0.0894841775 * color.a - 1.2914855480 * color.b;
+    const double l_ = RowTimes(LabToLmsRoots, 0, color.L, color.a, color.b);
+    const double m_ = RowTimes(LabToLmsRoots, 1, color.L, color.a, color.b);
+    const double s_ = RowTimes(LabToLmsRoots, 2, color.L, color.a, color.b);
     const double l = l_ * l_ * l_;
     const double m = m_ * m_ * m_;
     const double s = s_ * s_ * s_;
-    return {+4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+    return {RowTimes(LmsToLinear, 0, l, m, s), RowTimes(LmsToLinear, 1, l, m, s),
+            RowTimes(LmsToLinear, 2, l, m, s)};
 }
 
 const ChannelTable &Channels()
@@ -152,12 +153,11 @@ Lab FromSrgb(int red, int green, int blue)
     const double r = decoded[std::size_t(red)];
     const double g = decoded[std::size_t(green)];
     const double b = decoded[std::size_t(blue)];
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+    const double l = std::cbrt(RowTimes(LinearToLms, 0, r, g, b));
+    const double m = std::cbrt(RowTimes(LinearToLms, 1, r, g, b));
+    const double s = std::cbrt(RowTimes(LinearToLms, 2, r, g, b));
+    return {RowTimes(LmsRootsToLab, 0, l, m, s), RowTimes(LmsRootsToLab, 1, l, m, s),
+            RowTimes(LmsRootsToLab, 2, l, m, s)};
 }
 
 std::array<double, 3> ToLinear(const Lab &color)
@@ -195,13 +195,10 @@ using Cubic = std::array<double, 4>;
 std::array<Cubic, 3> Cubics(const Lab &from, const Lab &to)
 {
     const auto roots = [](const Lab &c) {
-        return std::array<double, 3>{c.L + 0.3963377774 * c.a + 0.2158037573 * c.b,
-                                     c.L - 0.1055613458 * c.a - 0.0638541728 * c.b,
-                                     c.L - 0.0894841775 * c.a - 1.2914855480 * c.b};
+        return std::array<double, 3>{RowTimes(LabToLmsRoots, 0, c.L, c.a, c.b),
+                                     RowTimes(LabToLmsRoots, 1, c.L, c.a, c.b),
+                                     RowTimes(LabToLmsRoots, 2, c.L, c.a, c.b)};
     };
-    static constexpr double toLinear[3][3] = {{+4.0767416621, -3.3077115913, +0.2309699292},
-                                              {-1.2684380046, +2.6097574011, -0.3413193965},
-                                              {-0.0041960863, -0.7034186147, +1.7076147010}};
     const std::array<double, 3> a = roots(from);
     const std::array<double, 3> end = roots(to);
     std::array<Cubic, 3> cubics{};
@@ -210,7 +207,7 @@ std::array<Cubic, 3> Cubics(const Lab &from, const Lab &to)
         const Cubic cube{a[j] * a[j] * a[j], 3 * a[j] * a[j] * b, 3 * a[j] * b * b, b * b * b};
         for (std::size_t c = 0; c < 3; ++c)
             for (std::size_t p = 0; p < 4; ++p)
-                cubics[c][p] += toLinear[c][j] * cube[p];
+                cubics[c][p] += LmsToLinear[c][j] * cube[p];
     }
     return cubics;
 }
@@ -288,7 +285,7 @@ constexpr int Chunk = 64;
 // The last group of a segment may run past it: those lanes are worked out like the others (on the
 // segment's cubic, the bucket held to the table) and neither stored nor doubted.
 __attribute__((target("avx2,fma"))) void VectorSegment(const Segment &segment, const ChannelTable &table,
-                                                        quint32 *const out[3], Doubts &doubts)
+                                                       quint32 *const out[3], Doubts &doubts)
 {
     const int groups = (segment.count + 3) / 4;
     const __m256d spread = _mm256_set1_pd(segment.spread);
@@ -325,8 +322,7 @@ __attribute__((target("avx2,fma"))) void VectorSegment(const Segment &segment, c
                 x = _mm256_fmadd_pd(x, u, p[c][0]);
                 _mm256_store_pd(&linear[c][j], x);
                 const __m256d held = _mm256_min_pd(_mm256_max_pd(x, lowest), belowOne);
-                const __m256i bits =
-                    _mm256_srli_epi64(_mm256_castpd_si256(held), ChannelTable::BucketShift);
+                const __m256i bits = _mm256_srli_epi64(_mm256_castpd_si256(held), ChannelTable::BucketShift);
                 _mm256_store_si256(reinterpret_cast<__m256i *>(&buckets[c][j]),
                                    _mm256_sub_epi64(bits, firstBucket));
             }

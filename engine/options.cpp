@@ -1,4 +1,4 @@
-#include "fade.h"
+#include "options.h"
 
 #include <algorithm>
 

@@ -6,31 +6,15 @@ namespace tintwell {
 
 namespace {
 
-// Little-endian words in memory order: four units.
-constexpr quint64 Word(char16_t a, char16_t b, char16_t c, char16_t d)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return quint64(PairWord(a, b)) | (quint64(PairWord(c, d)) << 32);
-    else
-        return (quint64(PairWord(a, b)) << 32) | quint64(PairWord(c, d));
-}
-constexpr quint64 Pair2(quint32 first, quint32 second)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return quint64(first) | (quint64(second) << 32);
-    else
-        return (quint64(first) << 32) | quint64(second);
-}
-
 // A piece, unit by unit:
 //   0..11  "<font color="    12..15 red and green pairs    16..17 blue pair    18 ">"
 //   wave:  19..23 "<sup>" / "<sub>" then the character, or 19..24 "</sup>" / "</sub>" then it
 //   plain: 19 the character
-constexpr quint64 Font0 = Word(u'<', u'f', u'o', u'n');
-constexpr quint64 Font1 = Word(u't', u' ', u'c', u'o');
-constexpr quint64 Font2 = Word(u'l', u'o', u'r', u'=');
-constexpr quint64 WaveRest[4] = {Word(u's', u'u', u'p', u'>'), Word(u'/', u's', u'u', u'p'),
-                                 Word(u's', u'u', u'b', u'>'), Word(u'/', u's', u'u', u'b')};
+constexpr quint64 Font0 = FourUnits(u'<', u'f', u'o', u'n');
+constexpr quint64 Font1 = FourUnits(u't', u' ', u'c', u'o');
+constexpr quint64 Font2 = FourUnits(u'l', u'o', u'r', u'=');
+constexpr quint64 WaveRest[4] = {FourUnits(u's', u'u', u'p', u'>'), FourUnits(u'/', u's', u'u', u'p'),
+                                 FourUnits(u's', u'u', u'b', u'>'), FourUnits(u'/', u's', u'u', u'b')};
 constexpr qsizetype WavePieceSize[4] = {25, 26, 25, 26};
 
 inline void Store(char16_t *out, quint64 word)
@@ -53,18 +37,18 @@ struct PieceWriter
         Store(out, Font0);
         Store(out + 4, Font1);
         Store(out + 8, Font2);
-        Store(out + 12, Pair2(in.red[l], in.green[l]));
+        Store(out + 12, PairOfWords(in.red[l], in.green[l]));
     }
     char16_t *plain(char16_t *out, qsizetype l) const
     {
         fontTag(out, l);
-        Store(out + 16, Pair2(in.blue[l], PairWord(u'>', in.units[l - 1])));
+        Store(out + 16, PairOfWords(in.blue[l], PairWord(u'>', in.units[l - 1])));
         return out + 20;
     }
     template <int Phase> char16_t *wave(char16_t *out, qsizetype l) const
     {
         fontTag(out, l);
-        Store(out + 16, Pair2(in.blue[l], PairWord(u'>', u'<')));
+        Store(out + 16, PairOfWords(in.blue[l], PairWord(u'>', u'<')));
         Store(out + 20, WaveRest[Phase]);
         Store(out + 24, WaveTail<Phase>(in.units[l - 1]));
         return out + WavePieceSize[Phase];

@@ -4,20 +4,11 @@
 // of a text whose every code unit is a character of its own. The markup is written far more often
 // than anything else the program does, so these are written as whole words, not unit by unit.
 
+#include "words.h"
+
 #include <QtGlobal>
 
-#include <bit>
-
 namespace tintwell {
-
-// Two UTF-16 units as one word, in memory order.
-constexpr quint32 PairWord(char16_t first, char16_t second)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return quint32(first) | (quint32(second) << 16);
-    else
-        return (quint32(first) << 16) | quint32(second);
-}
 
 struct PieceSource
 {

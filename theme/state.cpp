@@ -4,9 +4,9 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
-OtherOptions StartupOptions()
+LinkAndSize StartupOptions()
 {
-    return OtherOptions{u"4"_s, 0, QStringLiteral(TINTWELL_DEFAULT_LINK)};
+    return LinkAndSize{u"4"_s, false, QStringLiteral(TINTWELL_DEFAULT_LINK)};
 }
 
 QString PickerAnswer::storedText() const

@@ -16,7 +16,7 @@ namespace tintwell {
 
 // The values start-up gives the shared options: size "4", no link, the default link target (a
 // build-time setting).
-OtherOptions StartupOptions();
+LinkAndSize StartupOptions();
 
 // The picker's answer. Empty before the first pick; "no" while a pick is under way; "yes" after a
 // cancel; otherwise the confirmed colour. The stored text stays what it always was ("no"/"yes"),
@@ -53,7 +53,7 @@ struct ProgramState
     std::optional<ThemeValues> theme;
     // The one record of the options that are not on the main window. Start-up gives it its first
     // values, the options dialog's OK replaces all three fields, every run reads it.
-    OtherOptions options = StartupOptions();
+    LinkAndSize options = StartupOptions();
     // How the window's runs mix the colours between two stops: the user's choice in the colour
     // slots' menu, kept in the settings store under "mix".
     Mixing mixing = Mixing::Srgb;

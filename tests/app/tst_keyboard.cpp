@@ -330,7 +330,7 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
     QCOMPARE(walked,
              (QStringList{u"Text1"_s, u"Check1"_s, u"Text2"_s, u"Label4"_s, u"Label3"_s, u"Text1"_s}));
 
-    const OtherOptions before = State().options;
+    const LinkAndSize before = State().options;
     QTest::keyClick(options->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     Key(options, Qt::Key_1);
     Key(options, Qt::Key_2);
@@ -360,7 +360,7 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
     QCOMPARE(FocusName(), u"Label3"_s);
     Key(options, Qt::Key_Return);
     QVERIFY(!options->isVisible());
-    QCOMPARE(State().options.hyperlink, 0);
+    QCOMPARE(State().options.link, false);
 }
 
 void KeyboardTest::accessible_data()

@@ -79,6 +79,8 @@ private slots:
     void generate_writesMarkupFileAndPane();
     void generate_outcomes_data();
     void generate_outcomes();
+    void chosenColors_data();
+    void chosenColors();
     void generate_clickDuringItsOwnTurns_isIgnored();
     void generate_unwritableFolder_showsMessage();
     void enter_regeneratesWithoutTouchingPreview();
@@ -344,6 +346,44 @@ void MainWindowTest::generate_outcomes()
     QCOMPARE(paneTextAfterLoad(loads), expectedMarkup);
 }
 
+// The stops of a run: the colours of the slots whose tag is not exactly "a", in slot order.
+void MainWindowTest::chosenColors_data()
+{
+    QTest::addColumn<QStringList>("tags"); // from slot 1 on; the slots past the list keep "a"
+    QTest::addColumn<QList<int>>("chosen");
+    const QString a = u"a"_s;
+    const QString t = u"t"_s;
+    QTest::newRow("no slot chosen") << QStringList() << QList<int>();
+    QTest::newRow("only the first") << QStringList{t} << QList<int>{1};
+    QTest::newRow("only the last") << QStringList{a, a, a, a, a, a, a, a, a, a, t} << QList<int>{11};
+    QTest::newRow("only one in the middle") << QStringList{a, a, a, a, t} << QList<int>{5};
+    QTest::newRow("slots 2, 5 and 11")
+        << QStringList{a, t, a, a, t, a, a, a, a, a, t} << QList<int>{2, 5, 11};
+    QTest::newRow("slots 11 and 1: slot 1 first")
+        << QStringList{t, a, a, a, a, a, a, a, a, a, t} << QList<int>{1, 11};
+    QTest::newRow("every tag but exactly \"a\" is chosen")
+        << QStringList{u"A"_s, u""_s, u" a"_s, u"aa"_s, a, u"x"_s} << QList<int>{1, 2, 3, 4, 6};
+    QTest::newRow("all eleven") << QStringList(SlotCount, t) << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+}
+
+void MainWindowTest::chosenColors()
+{
+    QFETCH(QStringList, tags);
+    QFETCH(QList<int>, chosen);
+    QWidget parent;
+    std::array<ColorBox *, SlotCount> boxes{};
+    for (int n = 1; n <= SlotCount; ++n) {
+        ColorBox *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(), &parent);
+        slot->setColor(MakeColor(n, 0, 0));
+        slot->setTag(n <= tags.size() ? tags[n - 1] : u"a"_s);
+        boxes[std::size_t(n - 1)] = slot;
+    }
+    QList<Color> expected;
+    for (int n : chosen)
+        expected << MakeColor(n, 0, 0);
+    QCOMPARE(ChosenColors(boxes), expected);
+}
+
 void MainWindowTest::generate_clickDuringItsOwnTurns_isIgnored()
 {
     // One colour: every run beeps once with its message. A second click that arrives while the
@@ -431,7 +471,7 @@ void MainWindowTest::options()
     QFETCH(QString, expected);
 
     setOptions(size, link, target);
-    QCOMPARE(State().options.hyperlink, link ? 1 : 0);
+    QCOMPARE(State().options.link, link);
     QCOMPARE(State().options.target, target);
     // A rejected size stays in the box for the next opening.
     QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), u"Text1"_s)->text(), size);
@@ -456,7 +496,7 @@ void MainWindowTest::optionsCancel_keepsEditsUnstored()
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(State().options.fontSize, StartupOptions().fontSize);
-    QCOMPARE(State().options.hyperlink, 0);
+    QCOMPARE(State().options.link, false);
     QCOMPARE(State().options.target, StartupOptions().target);
 
     click(window(), u"Label5"_s);
@@ -465,7 +505,7 @@ void MainWindowTest::optionsCancel_keepsEditsUnstored()
     QCOMPARE(target->text(), u"edited.htm"_s);
     click(dialog, u"Label4"_s);
     QCOMPARE(State().options.fontSize, u"7"_s);
-    QCOMPARE(State().options.hyperlink, 1);
+    QCOMPARE(State().options.link, true);
     QCOMPARE(State().options.target, u"edited.htm"_s);
 }
 

@@ -160,7 +160,7 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
 void StartupTest::firstStart_defaultThemeAndStartupValues()
 {
     test::MemoryStore store;
-    State().options = OtherOptions{u"9"_s, 1, u"old"_s};
+    State().options = LinkAndSize{u"9"_s, true, u"old"_s};
     MainWindow window;
     bool shownBeforeCheck = false;
     int checks = 0;
@@ -189,7 +189,7 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
 
     QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(), u"这里将显示HTML代码。"_s);
     QCOMPARE(State().options.fontSize, u"4"_s);
-    QCOMPARE(State().options.hyperlink, 0);
+    QCOMPARE(State().options.link, false);
     QCOMPARE(State().options.target, StartupOptions().target);
     QVERIFY(!State().options.target.isEmpty());
     QCOMPARE(window.width(), 338);

@@ -1,5 +1,8 @@
 #include "oracle.h"
 
+#include "fade.h"
+#include "oklabmatrices.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -87,15 +90,19 @@ double Linear(int channel)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// The matrices are the engine's constant tables (oklabmatrices.h): they are OKLab's definition, not
+// a way of computing it, and tst_oklab holds them to mixes worked out apart from this program. The
+// arithmetic around them is this generator's own.
 Lab ToLab(Color color)
 {
     const double r = Linear(RedOf(color)), g = Linear(GreenOf(color)), b = Linear(BlueOf(color));
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+    const auto &M1 = oklab::LinearToLms;
+    const auto &M2 = oklab::LmsRootsToLab;
+    const double l = std::cbrt(M1[0][0] * r + M1[0][1] * g + M1[0][2] * b);
+    const double m = std::cbrt(M1[1][0] * r + M1[1][1] * g + M1[1][2] * b);
+    const double s = std::cbrt(M1[2][0] * r + M1[2][1] * g + M1[2][2] * b);
+    return {M2[0][0] * l + M2[0][1] * m + M2[0][2] * s, M2[1][0] * l + M2[1][1] * m + M2[1][2] * s,
+            M2[2][0] * l + M2[2][1] * m + M2[2][2] * s};
 }
 
 int Channel(double linear)
@@ -106,13 +113,15 @@ int Channel(double linear)
 
 Rgb ToRgb(const Lab &c)
 {
-    const double l_ = c.L + 0.3963377774 * c.a + 0.2158037573 * c.b;
-    const double m_ = c.L - 0.1055613458 * c.a - 0.0638541728 * c.b;
-    const double s_ = c.L - 0.0894841775 * c.a - 1.2914855480 * c.b;
+    const auto &M2inverse = oklab::LabToLmsRoots;
+    const auto &M1inverse = oklab::LmsToLinear;
+    const double l_ = M2inverse[0][0] * c.L + M2inverse[0][1] * c.a + M2inverse[0][2] * c.b;
+    const double m_ = M2inverse[1][0] * c.L + M2inverse[1][1] * c.a + M2inverse[1][2] * c.b;
+    const double s_ = M2inverse[2][0] * c.L + M2inverse[2][1] * c.a + M2inverse[2][2] * c.b;
     const double l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
-    return {Channel(+4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
-            Channel(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
-            Channel(-0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s)};
+    return {Channel(M1inverse[0][0] * l + M1inverse[0][1] * m + M1inverse[0][2] * s),
+            Channel(M1inverse[1][0] * l + M1inverse[1][1] * m + M1inverse[1][2] * s),
+            Channel(M1inverse[2][0] * l + M1inverse[2][1] * m + M1inverse[2][2] * s)};
 }
 
 // Character i of L sits at t = i (n - 1) / (L - 1) and mixes stops k and k + 1 at t - k.
@@ -202,7 +211,7 @@ QString Waved(qsizetype l, bool wave, const QString &piece, const QString &up, c
 }
 
 QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
-              const OtherOptions &options)
+              const LinkAndSize &options)
 {
     const QString rgb = Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
     const QString esc(QChar(0x1B));
@@ -232,18 +241,18 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
                (switches.bold ? u",\"bold\":true"_s : QString()) +
                (switches.italic ? u",\"italic\":true"_s : QString()) +
                (switches.underline ? u",\"underlined\":true"_s : QString()) +
-               (options.hyperlink == 1 ? u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\""_s +
-                                             JsonEscaped(options.target) + u"\"}"_s
-                                       : QString()) +
+               (options.link ? u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\""_s +
+                                   JsonEscaped(options.target) + u"\"}"_s
+                             : QString()) +
                u"}"_s;
     }
     return {};
 }
 
 // Wraps the pieces, innermost wrapper first.
-QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const OtherOptions &options)
+QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const LinkAndSize &options)
 {
-    const bool link = options.hyperlink == 1;
+    const bool link = options.link;
     const QString &target = options.target;
     const std::optional<int> size = SizeNumber(options.fontSize);
     const QString esc(QChar(0x1B));
@@ -301,7 +310,7 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
 } // namespace
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-           const OtherOptions &options, Mixing mixing, Dialect dialect)
+           const LinkAndSize &options, Mixing mixing, Dialect dialect)
 {
     if (stops.size() < 2)
         return {std::nullopt, 0, true};
@@ -326,25 +335,15 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
     return {Wrapped(dialect, joined, switches, options), 0, false};
 }
 
-Result Run(const SlotRow &row, const QString &text, const StyleSwitches &switches,
-           const OtherOptions &options, Mixing mixing, Dialect dialect)
-{
-    QList<Color> stops;
-    for (const ColorSlot &slot : row)
-        if (slot.tag != u"a"_s)
-            stops << slot.color;
-    return Run(stops, text, switches, options, mixing, dialect);
-}
-
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                 const OtherOptions &options, Mixing mixing, Dialect dialect, const QString &previous)
+                 const LinkAndSize &options, Mixing mixing, Dialect dialect, const QString &previous)
 {
     FadeEngine engine;
     QString output = previous;
     Result result;
     try {
-        result.tooFewColours = engine.BuildFromStops(stops, text, switches, options, output, mixing,
-                                                     dialect) == RunOutcome::TooFewColours;
+        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect) ==
+                               RunOutcome::TooFewColours;
     } catch (const Failure &failure) {
         result.failure = failure.number;
     }

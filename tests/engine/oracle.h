@@ -3,7 +3,7 @@
 // A second generator, written as plainly as the rules read, with none of the engine's shortcuts:
 // the tests and the fuzzer hold the engine to it byte for byte.
 
-#include "fade.h"
+#include "types.h"
 
 #include <QString>
 
@@ -19,15 +19,11 @@ struct Result
 };
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-           const OtherOptions &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
-
-// The run from the slot row: the stops are the chosen slots' colours, in slot order.
-Result Run(const SlotRow &row, const QString &text, const StyleSwitches &switches,
-           const OtherOptions &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
+           const LinkAndSize &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
 
 // The engine's run over the same inputs, in the same terms; `previous` is what the output held.
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                 const OtherOptions &options, Mixing mixing, Dialect dialect,
+                 const LinkAndSize &options, Mixing mixing, Dialect dialect,
                  const QString &previous = QStringLiteral("previous"));
 
 } // namespace tintwell::oracle

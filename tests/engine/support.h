@@ -2,7 +2,9 @@
 
 // Small helpers shared by the engine tests.
 
+#include "characters.h"
 #include "fade.h"
+#include "options.h"
 
 #include <QList>
 #include <QString>
@@ -24,15 +26,15 @@ inline QString Repeat(QStringView unit, qsizetype times)
 
 // Runs the generator on stops given directly and returns the markup.
 inline QString Markup(FadeEngine &engine, const QList<Color> &stops, const QString &text,
-                      const StyleSwitches &switches = {}, const OtherOptions &options = {})
+                      const StyleSwitches &switches = {}, const LinkAndSize &options = {})
 {
     QString output;
-    engine.BuildFromStops(stops, text, switches, options, output);
+    engine.Build(stops, text, switches, options, output);
     return output;
 }
 
 inline QString Markup(const QList<Color> &stops, const QString &text, const StyleSwitches &switches = {},
-                      const OtherOptions &options = {})
+                      const LinkAndSize &options = {})
 {
     FadeEngine engine;
     return Markup(engine, stops, text, switches, options);

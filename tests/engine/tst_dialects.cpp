@@ -14,21 +14,21 @@ namespace {
 
 const QString Esc(QChar(0x1B));
 
-OtherOptions Options(const QString &size, int hyperlink = 0, const QString &target = {})
+LinkAndSize Options(const QString &size, bool link = false, const QString &target = {})
 {
-    OtherOptions options;
+    LinkAndSize options;
     options.fontSize = size;
-    options.hyperlink = hyperlink;
+    options.link = link;
     options.target = target;
     return options;
 }
 
 QString Write(Dialect dialect, const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-              const OtherOptions &options, Mixing mixing = Mixing::Srgb)
+              const LinkAndSize &options, Mixing mixing = Mixing::Srgb)
 {
     FadeEngine engine;
     QString output;
-    engine.BuildFromStops(stops, text, switches, options, output, mixing, dialect);
+    engine.Build(stops, text, switches, options, output, mixing, dialect);
     return output;
 }
 
@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("switches");
         QTest::addColumn<QString>("size");
-        QTest::addColumn<int>("hyperlink");
+        QTest::addColumn<bool>("link");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("output");
 
@@ -82,90 +82,91 @@ private slots:
         const QList<Color> rgb{Red, Green, Blue};
 
         QTest::newRow("html: size 4 reads as large")
-            << Dialect::Html << rb << u"AB"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::Html << rb << u"AB"_s << QString() << u"4"_s << false << QString()
             << u"<span style=\"font-size:large\"><span style=\"color:#FF0000\">A</span>"
                u"<span style=\"color:#7F0080\">B</span></span>"_s;
         QTest::newRow("html: wave, styles, size and an escaped link, outermost first")
-            << Dialect::Html << rgb << u"ABCD"_s << u"wbui"_s << u"+2"_s << 1 << u"p&q\"r"_s
+            << Dialect::Html << rgb << u"ABCD"_s << u"wbui"_s << u"+2"_s << true << u"p&q\"r"_s
             << u"<a href=\"p&amp;q&quot;r\"><b><i><u><span style=\"font-size:x-large\">"
                u"<sup><span style=\"color:#FF0000\">A</span></sup><span style=\"color:#7F8000\">B</span>"
                u"<sub><span style=\"color:#00FF00\">C</span></sub><span style=\"color:#007F80\">D</span>"
                u"</span></u></i></b></a>"_s;
         QTest::newRow("html: characters escaped, no size span without a size")
-            << Dialect::Html << rb << u"<&>\""_s << QString() << u".5"_s << 0 << QString()
+            << Dialect::Html << rb << u"<&>\""_s << QString() << u".5"_s << false << QString()
             << u"<span style=\"color:#FF0000\">&lt;</span><span style=\"color:#BF0040\">&amp;</span>"
                u"<span style=\"color:#7F0080\">&gt;</span><span style=\"color:#3F00C0\">&quot;</span>"_s;
         QTest::newRow("html: a cluster is one character")
-            << Dialect::Html << rb << u"e\u0301👍🏽"_s << QString() << u"-0"_s << 0 << QString()
+            << Dialect::Html << rb << u"e\u0301👍🏽"_s << QString() << u"-0"_s << false << QString()
             << u"<span style=\"font-size:medium\"><span style=\"color:#FF0000\">e\u0301</span>"
                u"<span style=\"color:#7F0080\">👍🏽</span></span>"_s;
 
         QTest::newRow("bbcode: size as a number")
-            << Dialect::BbCode << rb << u"AB"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::BbCode << rb << u"AB"_s << QString() << u"4"_s << false << QString()
             << u"[size=4][color=#FF0000]A[/color][color=#7F0080]B[/color][/size]"_s;
         QTest::newRow("bbcode: wave, styles, size and link")
-            << Dialect::BbCode << rgb << u"ABCD"_s << u"wbui"_s << u"-1"_s << 1 << u"p&q\"r"_s
+            << Dialect::BbCode << rgb << u"ABCD"_s << u"wbui"_s << u"-1"_s << true << u"p&q\"r"_s
             << u"[url=p&q\"r][b][i][u][size=2][sup][color=#FF0000]A[/color][/sup][color=#7F8000]B[/color]"
                u"[sub][color=#00FF00]C[/color][/sub][color=#007F80]D[/color][/size][/u][/i][/b][/url]"_s;
         QTest::newRow("bbcode: nothing escaped")
-            << Dialect::BbCode << rb << u"<&]\""_s << QString() << u".5"_s << 0 << QString()
+            << Dialect::BbCode << rb << u"<&]\""_s << QString() << u".5"_s << false << QString()
             << u"[color=#FF0000]<[/color][color=#BF0040]&[/color][color=#7F0080]][/color]"
                u"[color=#3F00C0]\"[/color]"_s;
         QTest::newRow("bbcode: a cluster is one character")
-            << Dialect::BbCode << rb << u"🇨🇳渐"_s << QString() << u"99"_s << 0 << QString()
+            << Dialect::BbCode << rb << u"🇨🇳渐"_s << QString() << u"99"_s << false << QString()
             << u"[size=7][color=#FF0000]🇨🇳[/color][color=#7F0080]渐[/color][/size]"_s;
 
         QTest::newRow("minimessage: no size")
-            << Dialect::MiniMessage << rb << u"AB"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::MiniMessage << rb << u"AB"_s << QString() << u"4"_s << false << QString()
             << u"<color:#FF0000>A</color><color:#7F0080>B</color>"_s;
         QTest::newRow("minimessage: styles and an escaped link, no wave")
-            << Dialect::MiniMessage << rgb << u"ABCD"_s << u"wbui"_s << u"4"_s << 1 << u"it's\\a"_s
+            << Dialect::MiniMessage << rgb << u"ABCD"_s << u"wbui"_s << u"4"_s << true << u"it's\\a"_s
             << u"<click:open_url:'it\\'s\\\\a'><b><i><u><color:#FF0000>A</color><color:#7F8000>B</color>"
                u"<color:#00FF00>C</color><color:#007F80>D</color></u></i></b></click>"_s;
         QTest::newRow("minimessage: tag starts and backslashes escaped")
-            << Dialect::MiniMessage << rb << u"<\\>'"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::MiniMessage << rb << u"<\\>'"_s << QString() << u"4"_s << false << QString()
             << u"<color:#FF0000>\\<</color><color:#BF0040>\\\\</color><color:#7F0080>></color>"
                u"<color:#3F00C0>'</color>"_s;
         QTest::newRow("minimessage: a cluster is one character")
-            << Dialect::MiniMessage << rb << u"👨‍👩‍👧x"_s << QString() << u"4"_s << 0 << QString()
-            << u"<color:#FF0000>👨‍👩‍👧</color><color:#7F0080>x</color>"_s;
+            << Dialect::MiniMessage << rb << u"👨‍👩‍👧x"_s << QString() << u"4"_s << false
+            << QString() << u"<color:#FF0000>👨‍👩‍👧</color><color:#7F0080>x</color>"_s;
 
-        QTest::newRow("legacy: colour codes") << Dialect::Legacy << rb << u"AB"_s << QString() << u"4"_s << 0
-                                              << QString() << u"&#FF0000A&#7F0080B"_s;
+        QTest::newRow("legacy: colour codes") << Dialect::Legacy << rb << u"AB"_s << QString() << u"4"_s
+                                              << false << QString() << u"&#FF0000A&#7F0080B"_s;
         QTest::newRow("legacy: styles after every colour; no wave, size or link")
-            << Dialect::Legacy << rgb << u"ABCD"_s << u"wbui"_s << u"+2"_s << 1 << u"page.htm"_s
+            << Dialect::Legacy << rgb << u"ABCD"_s << u"wbui"_s << u"+2"_s << true << u"page.htm"_s
             << u"&#FF0000&l&o&nA&#7F8000&l&o&nB&#00FF00&l&o&nC&#007F80&l&o&nD"_s;
         QTest::newRow("legacy: italic alone, a cluster")
-            << Dialect::Legacy << rb << u"e\u0301&"_s << u"i"_s << u"4"_s << 0 << QString()
+            << Dialect::Legacy << rb << u"e\u0301&"_s << u"i"_s << u"4"_s << false << QString()
             << u"&#FF0000&oe\u0301&#7F0080&o&"_s;
 
         QTest::newRow("ansi: decimal channels and a reset")
-            << Dialect::Ansi << rb << u"AB"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::Ansi << rb << u"AB"_s << QString() << u"4"_s << false << QString()
             << Esc + u"[38;2;255;0;0mA"_s + Esc + u"[38;2;127;0;128mB"_s + Esc + u"[0m"_s;
         QTest::newRow("ansi: styles once, then the link, closed in reverse")
-            << Dialect::Ansi << rb << u"AB"_s << u"wbui"_s << u"4"_s << 1 << u"page.htm"_s
+            << Dialect::Ansi << rb << u"AB"_s << u"wbui"_s << u"4"_s << true << u"page.htm"_s
             << Esc + u"[1m"_s + Esc + u"[3m"_s + Esc + u"[4m"_s + Esc + u"]8;;page.htm"_s + Esc + u"\\"_s +
                    Esc + u"[38;2;255;0;0mA"_s + Esc + u"[38;2;127;0;128mB"_s + Esc + u"]8;;"_s + Esc +
                    u"\\"_s + Esc + u"[0m"_s;
         QTest::newRow("ansi: a cluster is one character")
-            << Dialect::Ansi << rb << u"😀渐"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::Ansi << rb << u"😀渐"_s << QString() << u"4"_s << false << QString()
             << Esc + u"[38;2;255;0;0m😀"_s + Esc + u"[38;2;127;0;128m渐"_s + Esc + u"[0m"_s;
 
         QTest::newRow("json: one object per character")
-            << Dialect::Json << rb << u"AB"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::Json << rb << u"AB"_s << QString() << u"4"_s << false << QString()
             << u"[{\"text\":\"A\",\"color\":\"#FF0000\"},{\"text\":\"B\",\"color\":\"#7F0080\"}]"_s;
         QTest::newRow("json: styles and link on every object, no wave or size")
-            << Dialect::Json << rb << u"AB"_s << u"wbui"_s << u"+2"_s << 1 << u"a\"b"_s
+            << Dialect::Json << rb << u"AB"_s << u"wbui"_s << u"+2"_s << true << u"a\"b"_s
             << u"[{\"text\":\"A\",\"color\":\"#FF0000\",\"bold\":true,\"italic\":true,\"underlined\":true,"
                u"\"clickEvent\":{\"action\":\"open_url\",\"value\":\"a\\\"b\"}},"
                u"{\"text\":\"B\",\"color\":\"#7F0080\",\"bold\":true,\"italic\":true,\"underlined\":true,"
                u"\"clickEvent\":{\"action\":\"open_url\",\"value\":\"a\\\"b\"}}]"_s;
         QTest::newRow("json: quotes, backslashes and control characters escaped")
-            << Dialect::Json << rb << u"\"\\\n\u0001"_s << QString() << u"4"_s << 0 << QString()
+            << Dialect::Json << rb << u"\"\\\n\u0001"_s << QString() << u"4"_s << false << QString()
             << u"[{\"text\":\"\\\"\",\"color\":\"#FF0000\"},{\"text\":\"\\\\\",\"color\":\"#BF0040\"},"
                u"{\"text\":\"\\n\",\"color\":\"#7F0080\"},{\"text\":\"\\u0001\",\"color\":\"#3F00C0\"}]"_s;
         QTest::newRow("json: a pair whole, a lone surrogate escaped")
-            << Dialect::Json << rb << QString(u"😀"_s + QChar(0xDC00)) << QString() << u"4"_s << 0 << QString()
+            << Dialect::Json << rb << QString(u"😀"_s + QChar(0xDC00)) << QString() << u"4"_s << false
+            << QString()
             << u"[{\"text\":\"😀\",\"color\":\"#FF0000\"},{\"text\":\"\\udc00\",\"color\":\"#7F0080\"}]"_s;
     }
     void exactOutput()
@@ -175,10 +176,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, switches);
         QFETCH(QString, size);
-        QFETCH(int, hyperlink);
+        QFETCH(bool, link);
         QFETCH(QString, target);
         QFETCH(QString, output);
-        QCOMPARE(Write(dialect, stops, text, Switches(switches), Options(size, hyperlink, target)), output);
+        QCOMPARE(Write(dialect, stops, text, Switches(switches), Options(size, link, target)), output);
     }
 
     // Every channel value in decimal, in each of the three places (followed by ';' or by 'm'): red
@@ -197,13 +198,13 @@ private slots:
     void character1001_piecesWithoutWrappers()
     {
         const QList<Color> stops{Red, MakeColor(0, 0, 200), MakeColor(0, 120, 0)};
-        const OtherOptions options = Options(u"4"_s, 1, u"t"_s);
+        const LinkAndSize options = Options(u"4"_s, true, u"t"_s);
         for (Dialect dialect : AllDialects) {
             FadeEngine engine;
             QString output;
             QCOMPARE(FailureNumberOf([&] {
-                         engine.BuildFromStops(stops, Repeat(u"x", 1001), Switches(u"wbui"), options, output,
-                                               Mixing::Srgb, dialect);
+                         engine.Build(stops, Repeat(u"x", 1001), Switches(u"wbui"), options, output,
+                                      Mixing::Srgb, dialect);
                      }),
                      FailureNumber::SubscriptOutOfRange);
             const QString complete = Write(dialect, stops, Repeat(u"x", 1000), Switches(u"wbui"), options);
@@ -263,14 +264,13 @@ private slots:
             switches.bold = random.bounded(2);
             switches.italic = random.bounded(2);
             switches.underline = random.bounded(2);
-            const OtherOptions options = Options(u"+1"_s, random.bounded(2), u"t"_s);
+            const LinkAndSize options = Options(u"+1"_s, random.bounded(2), u"t"_s);
             const Mixing mixing = random.bounded(2) ? Mixing::Oklab : Mixing::Srgb;
 
             FadeEngine font;
             QString markup;
-            if (FailureNumberOf([&] {
-                    font.BuildFromStops(stops, text, switches, options, markup, mixing, Dialect::Font);
-                }) != 0)
+            if (FailureNumberOf(
+                    [&] { font.Build(stops, text, switches, options, markup, mixing, Dialect::Font); }) != 0)
                 continue;
             QStringList expected;
             for (qsizetype l = 1; l <= CharacterCount(text); ++l)
@@ -310,15 +310,6 @@ private slots:
         inputs.stops = {Red, Blue};
         inputs.text.clear();
         QCOMPARE(FailureNumberOf([&] { FadeText(inputs, Dialect::Json); }), FailureNumber::DivisionByZero);
-    }
-
-    void chosenStops_inSlotOrder()
-    {
-        SlotRow row;
-        row[7] = {Blue, u"t"_s};
-        row[2] = {Red, u"x"_s};
-        row[5] = {Green, u"a"_s};
-        QCOMPARE(ChosenStops(row), (QList<Color>{Red, Blue}));
     }
 };
 

@@ -16,11 +16,11 @@ const QString Abcd =
 const QString AbcdWave = u"<font color=FF0000 size=4><sup>A<font color=7F8000></sup>B"
                          u"<font color=00FF00><sub>C<font color=007F80></sub>D"_s;
 
-OtherOptions Options(const QString &size, int hyperlink, const QString &target)
+LinkAndSize Options(const QString &size, bool link, const QString &target)
 {
-    OtherOptions options;
+    LinkAndSize options;
     options.fontSize = size;
-    options.hyperlink = hyperlink;
+    options.link = link;
     options.target = target;
     return options;
 }
@@ -48,46 +48,46 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("switches");
         QTest::addColumn<QString>("size");
-        QTest::addColumn<int>("hyperlink");
+        QTest::addColumn<bool>("link");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("markup");
 
         const QList<Color> rgb{Red, Green, Blue};
         const QList<Color> redBlue{Red, Blue};
-        QTest::newRow("plain") << rgb << u"ABCD"_s << QString() << u"4"_s << 0 << QString() << Abcd;
-        QTest::newRow("wave") << rgb << u"ABCD"_s << u"w"_s << u"4"_s << 0 << QString() << AbcdWave;
+        QTest::newRow("plain") << rgb << u"ABCD"_s << QString() << u"4"_s << false << QString() << Abcd;
+        QTest::newRow("wave") << rgb << u"ABCD"_s << u"w"_s << u"4"_s << false << QString() << AbcdWave;
         QTest::newRow("everything, link outermost")
-            << rgb << u"ABCD"_s << u"wbui"_s << u"4"_s << 1 << u"page.htm"_s
+            << rgb << u"ABCD"_s << u"wbui"_s << u"4"_s << true << u"page.htm"_s
             << u"<a href=\"page.htm\"><b><i><u>"_s + AbcdWave + u"</u></i></b></a>"_s;
-        QTest::newRow("styles without link") << rgb << u"ABCD"_s << u"bui"_s << u"4"_s << 0 << u"page.htm"_s
-                                             << u"<b><i><u>"_s + Abcd + u"</u></i></b>"_s;
+        QTest::newRow("styles without link") << rgb << u"ABCD"_s << u"bui"_s << u"4"_s << false
+                                             << u"page.htm"_s << u"<b><i><u>"_s + Abcd + u"</u></i></b>"_s;
         QTest::newRow("italic alone")
-            << rgb << u"ABCD"_s << u"i"_s << u"4"_s << 0 << QString() << u"<i>"_s + Abcd + u"</i>"_s;
+            << rgb << u"ABCD"_s << u"i"_s << u"4"_s << false << QString() << u"<i>"_s + Abcd + u"</i>"_s;
         QTest::newRow("underline alone")
-            << rgb << u"ABCD"_s << u"u"_s << u"4"_s << 0 << QString() << u"<u>"_s + Abcd + u"</u>"_s;
-        QTest::newRow("link with empty target") << rgb << u"ABCD"_s << QString() << u"4"_s << 1 << QString()
-                                                << u"<a href=\"\">"_s + Abcd + u"</a>"_s;
-        QTest::newRow("link flag other than 1 is off")
-            << rgb << u"ABCD"_s << QString() << u"4"_s << 2 << u"page.htm"_s << Abcd;
-        QTest::newRow("one character leaves sup open") << redBlue << u"X"_s << u"w"_s << u"4"_s << 0
+            << rgb << u"ABCD"_s << u"u"_s << u"4"_s << false << QString() << u"<u>"_s + Abcd + u"</u>"_s;
+        QTest::newRow("link with empty target") << rgb << u"ABCD"_s << QString() << u"4"_s << true
+                                                << QString() << u"<a href=\"\">"_s + Abcd + u"</a>"_s;
+        QTest::newRow("link off, target set")
+            << rgb << u"ABCD"_s << QString() << u"4"_s << false << u"page.htm"_s << Abcd;
+        QTest::newRow("one character leaves sup open") << redBlue << u"X"_s << u"w"_s << u"4"_s << false
                                                        << QString() << u"<font color=FF0000 size=4><sup>X"_s;
         QTest::newRow("wave counter wraps after four")
-            << redBlue << u"ABCDE"_s << u"w"_s << u"4"_s << 0 << QString()
+            << redBlue << u"ABCDE"_s << u"w"_s << u"4"_s << false << QString()
             << u"<font color=FF0000 size=4><sup>A<font color=CC0033></sup>B<font color=990066><sub>C"
                u"<font color=660099></sub>D<font color=3300CC><sup>E"_s;
         QTest::newRow("size text as stored, first tag only")
-            << redBlue << u"AB"_s << QString() << u"+2"_s << 0 << QString()
+            << redBlue << u"AB"_s << QString() << u"+2"_s << false << QString()
             << u"<font color=FF0000 size=+2>A<font color=7F0080>B"_s;
         QTest::newRow("nothing escaped, a space is a character")
-            << redBlue << u"<\"& "_s << QString() << u"4"_s << 1 << u"a\"<b>"_s
+            << redBlue << u"<\"& "_s << QString() << u"4"_s << true << u"a\"<b>"_s
             << u"<a href=\"a\"<b>\"><font color=FF0000 size=4><<font color=BF0040>\"<font color=7F0080>&"
                u"<font color=3F00C0> </a>"_s;
         QTest::newRow("a character is what the reader sees")
-            << redBlue << u"渐😀e\u0301🇨🇳"_s << QString() << u"4"_s << 0 << QString()
+            << redBlue << u"渐😀e\u0301🇨🇳"_s << QString() << u"4"_s << false << QString()
             << u"<font color=FF0000 size=4>渐<font color=BF0040>😀<font color=7F0080>e\u0301"
                u"<font color=3F00C0>🇨🇳"_s;
         QTest::newRow("emoji sequences stay whole")
-            << redBlue << u"👨‍👩‍👧👍🏽"_s << QString() << u"4"_s << 0 << QString()
+            << redBlue << u"👨‍👩‍👧👍🏽"_s << QString() << u"4"_s << false << QString()
             << u"<font color=FF0000 size=4>👨‍👩‍👧<font color=7F0080>👍🏽"_s;
     }
     void markup()
@@ -96,10 +96,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, switches);
         QFETCH(QString, size);
-        QFETCH(int, hyperlink);
+        QFETCH(bool, link);
         QFETCH(QString, target);
         QFETCH(QString, markup);
-        QCOMPARE(Markup(stops, text, Switches(switches), Options(size, hyperlink, target)), markup);
+        QCOMPARE(Markup(stops, text, Switches(switches), Options(size, link, target)), markup);
     }
 
     // Each character takes position l of each ramp, however far the channels have drifted apart:
@@ -170,8 +170,8 @@ private slots:
         FadeEngine engine;
         QString output;
         try {
-            engine.BuildFromStops(stops, QString(thousand + character), Switches(u"wbui"),
-                                  Options(u"4"_s, 1, u"t"_s), output);
+            engine.Build(stops, QString(thousand + character), Switches(u"wbui"),
+                         Options(u"4"_s, true, u"t"_s), output);
             QFAIL("no failure");
         } catch (const Failure &failure) {
             QCOMPARE(failure.number, FailureNumber::SubscriptOutOfRange);

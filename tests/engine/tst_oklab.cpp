@@ -3,12 +3,12 @@
 
 #include "oklab.h"
 #include "support.h"
+#include "words.h"
 
 #include <QRandomGenerator>
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -22,7 +22,7 @@ QStringList Colours(const QList<Color> &stops, qsizetype length)
 {
     FadeEngine engine;
     QString output;
-    engine.BuildFromStops(stops, Repeat(u"x", length), {}, {}, output, Mixing::Oklab);
+    engine.Build(stops, Repeat(u"x", length), {}, {}, output, Mixing::Oklab);
     QStringList colours;
     for (int l = 1; l <= length; ++l)
         colours << engine.RedRamp().entry(l) + engine.GreenRamp().entry(l) + engine.BlueRamp().entry(l);
@@ -47,13 +47,8 @@ QStringList MixedBy(oklab::Kernel kernel, const QList<Color> &stops, int length)
         channel.assign(std::size_t(length) + 8, Untouched);
     oklab::MixInto(labs, length, entries[0].data(), entries[1].data(), entries[2].data(), kernel);
     QStringList colours;
-    const auto entry = [](quint32 word) {
-        char16_t units[2];
-        std::memcpy(units, &word, sizeof units);
-        return QString(reinterpret_cast<const QChar *>(units), 2);
-    };
     for (std::size_t i = 0; i < std::size_t(length); ++i)
-        colours << entry(entries[0][i]) + entry(entries[1][i]) + entry(entries[2][i]);
+        colours << WordText(entries[0][i]) + WordText(entries[1][i]) + WordText(entries[2][i]);
     for (std::size_t i = std::size_t(length); i < entries[0].size(); ++i)
         for (const std::vector<quint32> &channel : entries)
             if (channel[i] != Untouched)
@@ -187,16 +182,11 @@ private slots:
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<int>("length");
-        QTest::newRow("red 4e-13 from an edge at character 416")
-            << QList<Color>{0x22BBA4, 0x03623C} << 620;
-        QTest::newRow("green 2e-12 from an edge at character 413")
-            << QList<Color>{0xEA7992, 0xB8396F} << 423;
-        QTest::newRow("red 3e-12 from an edge at character 410")
-            << QList<Color>{0xD48B63, 0x2048CE} << 530;
-        QTest::newRow("red 7e-12 from an edge at character 427")
-            << QList<Color>{0x392800, 0x3AF948} << 933;
-        QTest::newRow("blue 1e-11 from an edge at character 37")
-            << QList<Color>{0x1849D1, 0x6B16F4} << 514;
+        QTest::newRow("red 4e-13 from an edge at character 416") << QList<Color>{0x22BBA4, 0x03623C} << 620;
+        QTest::newRow("green 2e-12 from an edge at character 413") << QList<Color>{0xEA7992, 0xB8396F} << 423;
+        QTest::newRow("red 3e-12 from an edge at character 410") << QList<Color>{0xD48B63, 0x2048CE} << 530;
+        QTest::newRow("red 7e-12 from an edge at character 427") << QList<Color>{0x392800, 0x3AF948} << 933;
+        QTest::newRow("blue 1e-11 from an edge at character 37") << QList<Color>{0x1849D1, 0x6B16F4} << 514;
         QList<Color> eleven;
         for (int i = 0; i < 11; ++i)
             eleven << MakeColor(25 * i, 255 - 25 * i, 90 * i % 256);
@@ -225,9 +215,9 @@ private slots:
             const QStringList vector = MixedBy(oklab::Kernel::Vector, stops, length);
             const QStringList plain = MixedBy(oklab::Kernel::Plain, stops, length);
             if (vector != plain)
-                QFAIL(qPrintable(u"round %1 (%2 stops, %3 characters): the kernels differ"_s.arg(round)
-                                     .arg(n)
-                                     .arg(length)));
+                QFAIL(qPrintable(
+                    u"round %1 (%2 stops, %3 characters): the kernels differ"_s.arg(round).arg(n).arg(
+                        length)));
         }
     }
 
@@ -257,8 +247,8 @@ private slots:
             FadeEngine engine;
             QString output = u"previous"_s;
             QCOMPARE(FailureNumberOf([&] {
-                         engine.BuildFromStops(QList<Color>{Red, Blue}, Repeat(u"x", length),
-                                               Switches(u"wbui"), {}, output, Mixing::Oklab, dialect);
+                         engine.Build(QList<Color>{Red, Blue}, Repeat(u"x", length), Switches(u"wbui"), {},
+                                      output, Mixing::Oklab, dialect);
                      }),
                      number);
             QCOMPARE(output, QString());

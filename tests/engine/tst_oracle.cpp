@@ -12,11 +12,11 @@ using namespace tintwell::test;
 
 namespace {
 
-OtherOptions Options(const QString &size, int hyperlink, const QString &target)
+LinkAndSize Options(const QString &size, bool link, const QString &target)
 {
-    OtherOptions options;
+    LinkAndSize options;
     options.fontSize = size;
-    options.hyperlink = hyperlink;
+    options.link = link;
     options.target = target;
     return options;
 }
@@ -34,7 +34,7 @@ QString Describe(const oracle::Result &result)
 // Empty when the engine and the oracle agree on every dialect and mixing; otherwise the first
 // difference.
 QString Disagreement(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                     const OtherOptions &options)
+                     const LinkAndSize &options)
 {
     for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
         for (Dialect dialect : AllDialects) {
@@ -70,70 +70,76 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("switches");
         QTest::addColumn<QString>("size");
-        QTest::addColumn<int>("hyperlink");
+        QTest::addColumn<bool>("link");
         QTest::addColumn<QString>("target");
 
         const QList<Color> rgb{Red, Green, Blue};
         const QList<Color> redBlue{Red, Blue};
-        QTest::newRow("plain ASCII") << rgb << u"ABCD"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("plain ASCII") << rgb << u"ABCD"_s << QString() << u"4"_s << false << QString();
         QTest::newRow("every switch, size and link")
-            << rgb << u"Hello, world"_s << u"wbui"_s << u"+2"_s << 1 << u"page.htm"_s;
+            << rgb << u"Hello, world"_s << u"wbui"_s << u"+2"_s << true << u"page.htm"_s;
         QTest::newRow("Chinese") << redBlue << u"渐变文字生成器为网页写出彩色的一行"_s << u"w"_s << u"4"_s
-                                 << 0 << QString();
+                                 << false << QString();
         QTest::newRow("clusters: accents, emoji sequences, flags")
-            << rgb << u"e\u0301👨‍👩‍👧👍🏽🇨🇳a\u0308\u0301x"_s << u"wb"_s << u"4"_s << 0
-            << QString();
+            << rgb << u"e\u0301👨‍👩‍👧👍🏽🇨🇳a\u0308\u0301x"_s << u"wb"_s << u"4"_s
+            << false << QString();
         QTest::newRow("characters every dialect treats specially")
-            << redBlue << u"<>&\"'\\[]#§ \t\n\u001b\u007f"_s << u"wbui"_s << u"4"_s << 1 << u"a\"<b>'\\&x"_s;
+            << redBlue << u"<>&\"'\\[]#§ \t\n\u001b\u007f"_s << u"wbui"_s << u"4"_s << true
+            << u"a\"<b>'\\&x"_s;
         QTest::newRow("lone surrogates")
-            << redBlue << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << QString() << u"4"_s << 1
-            << QString(QChar(0xDFFF));
-        QTest::newRow("link with an empty target") << rgb << u"AB"_s << u"u"_s << u"4"_s << 1 << QString();
-        QTest::newRow("link flag other than 1") << rgb << u"ABC"_s << u"b"_s << u"4"_s << 2 << u"x"_s;
+            << redBlue << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << QString() << u"4"_s
+            << true << QString(QChar(0xDFFF));
+        QTest::newRow("link with an empty target") << rgb << u"AB"_s << u"u"_s << u"4"_s << true << QString();
+        QTest::newRow("link off, target set") << rgb << u"ABC"_s << u"b"_s << u"4"_s << false << u"x"_s;
         for (const QString &size : {u" 5"_s, u"-0"_s, u"1e3"_s, u".5"_s, u"-9"_s, u"99999999999999999999"_s})
             QTest::addRow("size \"%s\"", qPrintable(size))
-                << rgb << u"ABCDE"_s << QString() << size << 0 << QString();
+                << rgb << u"ABCDE"_s << QString() << size << false << QString();
         for (int n = 2; n <= SlotCount; ++n) {
             QList<Color> stops;
             for (int i = 0; i < n; ++i)
                 stops << MakeColor(37 * i, 255 - 23 * i, (91 * i) % 256);
             QTest::addRow("%d stops", n)
-                << stops << Repeat(u"ab渐", 20) << u"wi"_s << u"4"_s << 0 << QString();
+                << stops << Repeat(u"ab渐", 20) << u"wi"_s << u"4"_s << false << QString();
         }
-        QTest::newRow("one stop") << QList<Color>{Red} << u"AB"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("one stop") << QList<Color>{Red} << u"AB"_s << QString() << u"4"_s << false
+                                  << QString();
         QTest::newRow("twelve stops")
-            << QList<Color>(12, Red) << u"AB"_s << QString() << u"4"_s << 0 << QString();
+            << QList<Color>(12, Red) << u"AB"_s << QString() << u"4"_s << false << QString();
 
         // Lengths around the failures.
-        QTest::newRow("empty text") << redBlue << QString() << u"wbui"_s << u"4"_s << 1 << u"t"_s;
-        QTest::newRow("one character, two stops") << redBlue << u"X"_s << u"w"_s << u"4"_s << 0 << QString();
-        QTest::newRow("one character, three stops") << rgb << u"X"_s << u"w"_s << u"4"_s << 0 << QString();
-        QTest::newRow("two characters, five stops")
-            << QList<Color>{Red, Green, Blue, Red, Green} << u"XY"_s << QString() << u"4"_s << 0 << QString();
+        QTest::newRow("empty text") << redBlue << QString() << u"wbui"_s << u"4"_s << true << u"t"_s;
+        QTest::newRow("one character, two stops")
+            << redBlue << u"X"_s << u"w"_s << u"4"_s << false << QString();
+        QTest::newRow("one character, three stops")
+            << rgb << u"X"_s << u"w"_s << u"4"_s << false << QString();
+        QTest::newRow("two characters, five stops") << QList<Color>{Red, Green, Blue, Red, Green} << u"XY"_s
+                                                    << QString() << u"4"_s << false << QString();
         QTest::newRow("509 characters")
-            << redBlue << Repeat(u"x", 509) << QString() << u"4"_s << 0 << QString();
+            << redBlue << Repeat(u"x", 509) << QString() << u"4"_s << false << QString();
         QTest::newRow("510 characters")
-            << redBlue << Repeat(u"x", 510) << QString() << u"4"_s << 0 << QString();
+            << redBlue << Repeat(u"x", 510) << QString() << u"4"_s << false << QString();
         QTest::newRow("1000 characters, every option")
-            << rgb << Repeat(u"渐x", 500) << u"wbui"_s << u"4"_s << 1 << u"t"_s;
+            << rgb << Repeat(u"渐x", 500) << u"wbui"_s << u"4"_s << true << u"t"_s;
         QTest::newRow("700 characters over eleven alternating stops")
-            << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString() << u"4"_s << 0
-            << QString();
+            << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString() << u"4"_s
+            << false << QString();
         // OKLab mixes where a character's linear channel lies within 1e-11 of the value where its
         // 8-bit channel changes: the engine does not trust its fast arithmetic there.
         QTest::newRow("OKLab: red 4e-13 from a channel edge")
-            << QList<Color>{0x22BBA4, 0x03623C} << Repeat(u"x", 620) << QString() << u"4"_s << 0 << QString();
+            << QList<Color>{0x22BBA4, 0x03623C} << Repeat(u"x", 620) << QString() << u"4"_s << false
+            << QString();
         QTest::newRow("OKLab: red 7e-12 from a channel edge")
-            << QList<Color>{0x392800, 0x3AF948} << Repeat(u"x", 933) << u"w"_s << u"4"_s << 0 << QString();
+            << QList<Color>{0x392800, 0x3AF948} << Repeat(u"x", 933) << u"w"_s << u"4"_s << false
+            << QString();
         QTest::newRow("OKLab: blue 1e-11 from a channel edge")
-            << QList<Color>{0x1849D1, 0x6B16F4} << Repeat(u"渐", 514) << QString() << u"4"_s << 0
+            << QList<Color>{0x1849D1, 0x6B16F4} << Repeat(u"渐", 514) << QString() << u"4"_s << false
             << QString();
         const QList<Color> fitting{Red, MakeColor(0, 0, 200), MakeColor(0, 120, 0)};
         for (const QString &character : {u"x"_s, u"渐"_s, u"😀"_s, u"e\u0301"_s})
             QTest::addRow("1001 of \"%s\": partial output", qPrintable(character))
-                << fitting << Repeat(character, 1001) << u"wbui"_s << u"4"_s << 1 << u"t"_s;
+                << fitting << Repeat(character, 1001) << u"wbui"_s << u"4"_s << true << u"t"_s;
         QTest::newRow("1500 characters")
-            << redBlue << Repeat(u"x", 1500) << u"w"_s << u"4"_s << 0 << QString();
+            << redBlue << Repeat(u"x", 1500) << u"w"_s << u"4"_s << false << QString();
     }
     void engineMatchesOracle()
     {
@@ -141,26 +147,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, switches);
         QFETCH(QString, size);
-        QFETCH(int, hyperlink);
+        QFETCH(bool, link);
         QFETCH(QString, target);
-        const QString difference =
-            Disagreement(stops, text, Switches(switches), Options(size, hyperlink, target));
+        const QString difference = Disagreement(stops, text, Switches(switches), Options(size, link, target));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // The slot row collects the same stops the oracle collects.
-    void slotRun_matchesOracle()
+    // The window's run, on the colours of its chosen slots, writes what the oracle writes.
+    void windowRun_matchesOracle()
     {
-        SlotRow row;
-        row[1] = {Red, u"t"_s};
-        row[4] = {MakeColor(10, 20, 30), u"A"_s};
-        row[10] = {Blue, u""_s};
+        const QList<Color> stops{Red, MakeColor(10, 20, 30), Blue};
         for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
             FadeEngine engine;
             QString output;
-            QCOMPARE(engine.BuildFadeMarkup(row, u"abcdef"_s, Switches(u"wb"), {}, output, mixing),
+            QCOMPARE(engine.Build(stops, u"abcdef"_s, Switches(u"wb"), {}, output, mixing),
                      RunOutcome::Completed);
-            QCOMPARE(output, oracle::Run(row, u"abcdef"_s, Switches(u"wb"), {}, mixing).output);
+            QCOMPARE(output, oracle::Run(stops, u"abcdef"_s, Switches(u"wb"), {}, mixing).output);
         }
     }
 
@@ -189,8 +191,8 @@ private slots:
             switches.bold = random.bounded(2);
             switches.italic = random.bounded(2);
             switches.underline = random.bounded(2);
-            const OtherOptions options = Options(sizes[random.bounded(sizes.size())], random.bounded(2),
-                                                 alphabet[random.bounded(alphabet.size())]);
+            const LinkAndSize options = Options(sizes[random.bounded(sizes.size())], random.bounded(2),
+                                                alphabet[random.bounded(alphabet.size())]);
             const QString difference = Disagreement(stops, text, switches, options);
             QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(difference)));
         }

@@ -123,7 +123,7 @@ private slots:
         FadeEngine engine;
         QString output = u"previous"_s;
         try {
-            engine.BuildFromStops(stops, Repeat(u"x", length), Switches(u"wbui"), {}, output);
+            engine.Build(stops, Repeat(u"x", length), Switches(u"wbui"), {}, output);
             QFAIL("no failure");
         } catch (const Failure &failure) {
             QCOMPARE(failure.number, number);

@@ -1,4 +1,4 @@
-// The run from the slot row: collecting the stops, refusing too few, emptying the output, and
+// The run from its stops: taking them in order, refusing too few, emptying the output, and
 // nothing of one run reaching the next.
 
 #include "support.h"
@@ -9,23 +9,13 @@ using namespace tintwell::test;
 
 namespace {
 
-// Slot n (1-based) gets the colour with red n, so its code is "0000" followed by n in hex.
-SlotRow Row(const QStringList &tags)
+// Stop n (1-based) of Numbered() has red n, so its code is "0000" followed by n in hex.
+QList<Color> Numbered(std::initializer_list<int> numbers)
 {
-    SlotRow row;
-    for (int i = 0; i < SlotCount; ++i) {
-        row[i].color = MakeColor(i + 1, 0, 0);
-        row[i].tag = i < tags.size() ? tags[i] : u"a"_s;
-    }
-    return row;
-}
-
-SlotRow Chosen(std::initializer_list<int> numbers)
-{
-    QStringList tags(SlotCount, u"a"_s);
-    for (int slot : numbers)
-        tags[slot - 1] = u"t"_s;
-    return Row(tags);
+    QList<Color> stops;
+    for (int n : numbers)
+        stops << MakeColor(n, 0, 0);
+    return stops;
 }
 
 QStringList Stops(const FadeEngine &engine)
@@ -45,64 +35,39 @@ class TestRun : public QObject
 private slots:
     void tooFewColours_leavesOutputAlone_data()
     {
-        QTest::addColumn<QStringList>("tags");
-        QTest::newRow("no slot chosen") << QStringList();
-        QTest::newRow("only the first") << QStringList{u"t"_s};
-        QTest::newRow("only the last") << QStringList{u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"a"_s,
-                                                      u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"t"_s};
-        QTest::newRow("only one in the middle") << QStringList{u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"t"_s};
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::newRow("no stop") << QList<Color>();
+        QTest::newRow("one stop") << Numbered({11});
     }
     void tooFewColours_leavesOutputAlone()
     {
-        QFETCH(QStringList, tags);
+        QFETCH(QList<Color>, stops);
         FadeEngine engine;
         QString output = u"previous markup"_s;
-        QCOMPARE(engine.BuildFadeMarkup(Row(tags), u"ABCD"_s, Switches(u"wbui"), {}, output),
-                 RunOutcome::TooFewColours);
+        QCOMPARE(engine.Build(stops, u"ABCD"_s, Switches(u"wbui"), {}, output), RunOutcome::TooFewColours);
         QCOMPARE(output, u"previous markup"_s);
     }
 
-    void stops_inSlotOrder_data()
+    void stops_inOrder_data()
     {
-        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("slots 2, 5 and 11") << QStringList{u"a"_s, u"t"_s, u"a"_s, u"a"_s, u"t"_s, u"a"_s,
-                                                          u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"t"_s}
-                                           << QStringList{u"000002"_s, u"000005"_s, u"00000B"_s};
-        QTest::newRow("slots 11 and 1: slot 1 first")
-            << QStringList{u"t"_s, u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"a"_s,
-                           u"a"_s, u"a"_s, u"a"_s, u"a"_s, u"t"_s}
-            << QStringList{u"000001"_s, u"00000B"_s};
-        QTest::newRow("every tag but exactly \"a\" is chosen")
-            << QStringList{u"A"_s, u""_s, u" a"_s, u"aa"_s, u"a"_s}
-            << QStringList{u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s};
-        QTest::newRow("all eleven") << QStringList(SlotCount, u"t"_s)
+        QTest::newRow("2, 5 and 11") << Numbered({2, 5, 11})
+                                     << QStringList{u"000002"_s, u"000005"_s, u"00000B"_s};
+        QTest::newRow("11 then 1: as given") << Numbered({11, 1}) << QStringList{u"00000B"_s, u"000001"_s};
+        QTest::newRow("all eleven") << Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
                                     << QStringList{u"000001"_s, u"000002"_s, u"000003"_s, u"000004"_s,
                                                    u"000005"_s, u"000006"_s, u"000007"_s, u"000008"_s,
                                                    u"000009"_s, u"00000A"_s, u"00000B"_s};
     }
-    void stops_inSlotOrder()
+    void stops_inOrder()
     {
-        QFETCH(QStringList, tags);
+        QFETCH(QList<Color>, stops);
         QFETCH(QStringList, codes);
         FadeEngine engine;
         QString output;
-        QCOMPARE(engine.BuildFadeMarkup(Row(tags), u"ABCDEFGHIJKLMNOPQRST"_s, {}, {}, output),
-                 RunOutcome::Completed);
+        QCOMPARE(engine.Build(stops, u"ABCDEFGHIJKLMNOPQRST"_s, {}, {}, output), RunOutcome::Completed);
         QCOMPARE(Stops(engine), codes);
-    }
-
-    // The slot row gives exactly what the same stops give directly.
-    void slotRun_matchesStopsRun()
-    {
-        SlotRow row;
-        row[2] = {Red, u"t"_s};
-        row[6] = {Green, u"t"_s};
-        row[9] = {Blue, u"t"_s};
-        FadeEngine engine;
-        QString output;
-        QCOMPARE(engine.BuildFadeMarkup(row, u"ABCD"_s, Switches(u"w"), {}, output), RunOutcome::Completed);
-        QCOMPARE(output, Markup({Red, Green, Blue}, u"ABCD"_s, Switches(u"w")));
     }
 
     void failure_emptiesOutput_data()
@@ -118,10 +83,7 @@ private slots:
         QFETCH(int, number);
         FadeEngine engine;
         QString output = u"previous markup"_s;
-        QCOMPARE(FailureNumberOf([&] {
-                     engine.BuildFadeMarkup(Chosen({1, 11}), text, {}, {}, output);
-                 }),
-                 number);
+        QCOMPARE(FailureNumberOf([&] { engine.Build(Numbered({1, 11}), text, {}, {}, output); }), number);
         QCOMPARE(output, QString());
     }
 
@@ -129,8 +91,8 @@ private slots:
     // exactly those of a fresh engine.
     void longRunThenShort_keepsNothingOfTheFirst()
     {
-        OtherOptions link;
-        link.hyperlink = 1;
+        LinkAndSize link;
+        link.link = true;
         link.target = u"x.htm"_s;
         FadeEngine engine;
         Markup(engine, {Red, Green, Blue, Black, Red, Green, Blue, Black, Red, Green, Blue},
@@ -155,7 +117,7 @@ private slots:
     // Options never set: size 4 and no link, whatever target the record holds.
     void defaultOptions_sizeFourNoLink()
     {
-        OtherOptions options;
+        LinkAndSize options;
         options.target = u"https://example.org/"_s;
         const QString markup = Markup({Red, Blue}, u"AB"_s, {}, options);
         QCOMPARE(markup, u"<font color=FF0000 size=4>A<font color=7F0080>B"_s);
@@ -166,7 +128,7 @@ private slots:
     {
         FadeEngine engine;
         QString output = u"ABCD"_s;
-        engine.BuildFromStops(QList<Color>{Red, Green, Blue}, output, {}, {}, output);
+        engine.Build(QList<Color>{Red, Green, Blue}, output, {}, {}, output);
         QCOMPARE(output, Markup({Red, Green, Blue}, u"ABCD"_s));
     }
 
@@ -174,11 +136,9 @@ private slots:
     {
         FadeEngine engine;
         QString output = u"previous"_s;
-        QCOMPARE(engine.BuildFromStops(QList<Color>{Red}, u"AB"_s, {}, {}, output),
-                 RunOutcome::TooFewColours);
-        QCOMPARE(
-            FailureNumberOf([&] { engine.BuildFromStops(QList<Color>(12, Red), u"AB"_s, {}, {}, output); }),
-            FailureNumber::SubscriptOutOfRange);
+        QCOMPARE(engine.Build(QList<Color>{Red}, u"AB"_s, {}, {}, output), RunOutcome::TooFewColours);
+        QCOMPARE(FailureNumberOf([&] { engine.Build(QList<Color>(12, Red), u"AB"_s, {}, {}, output); }),
+                 FailureNumber::SubscriptOutOfRange);
         QCOMPARE(output, u"previous"_s);
     }
 

@@ -1,4 +1,4 @@
-// Feeds arbitrary slots, switches, options, mixing, dialect and text (as raw UTF-16, so lone
+// Feeds arbitrary stops, switches, options, mixing, dialect and text (as raw UTF-16, so lone
 // surrogates and control characters come through) to the generator, and holds it to the plain
 // generator of tests/engine/oracle.cpp: the same output byte for byte, the same failure number,
 // the same partial output after a failure, and the output left alone when the run is refused. For
@@ -40,14 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return at < size ? data[at++] : 0;
     };
 
-    SlotRow row;
+    // Eleven colours, each taken as a stop when its bit of the mask is set, as the window takes the
+    // colours of its chosen slots.
+    QList<Color> stops;
     const uint16_t chosenMask = uint16_t(take() | (take() << 8));
     for (int i = 0; i < SlotCount; ++i) {
         const int red = take();
         const int green = take();
         const int blue = take();
-        row[i].color = MakeColor(red, green, blue);
-        row[i].tag = (chosenMask >> i) & 1 ? QStringLiteral("t") : QStringLiteral("a");
+        if ((chosenMask >> i) & 1)
+            stops.append(MakeColor(red, green, blue));
     }
     const uint8_t flags = take();
     StyleSwitches switches;
@@ -55,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switches.bold = flags & 2;
     switches.underline = flags & 4;
     switches.italic = flags & 8;
-    OtherOptions options;
-    options.hyperlink = (flags & 16) ? 1 : 0;
+    LinkAndSize options;
+    options.link = (flags & 16) != 0;
     const Mixing mixing = (flags & 32) ? Mixing::Oklab : Mixing::Srgb;
     const uint8_t choice = take();
     const Dialect dialect = AllDialects[std::size_t(choice % AllDialects.size())];
@@ -77,10 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString output = previous;
     try {
         FadeEngine generator;
-        const RunOutcome outcome =
-            dialect == Dialect::Font ? generator.BuildFadeMarkup(row, text, switches, options, output, mixing)
-                                     : generator.BuildFromStops(ChosenStops(row), text, switches, options,
-                                                                output, mixing, dialect);
+        const RunOutcome outcome = generator.Build(stops, text, switches, options, output, mixing, dialect);
         engine.tooFewColours = outcome == RunOutcome::TooFewColours;
     } catch (const Failure &failure) {
         engine.failure = failure.number;
@@ -90,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // OKLab has two kernels, and the run above used the faster one this processor has: hold the
     // plain one to it over the same stops, at a length taken from the input.
-    const QList<Color> stops = ChosenStops(row);
     if (mixing == Mixing::Oklab && stops.size() >= 2) {
         std::vector<oklab::Lab> labs;
         for (Color stop : stops)
@@ -109,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const oracle::Result expected = oracle::Run(row, text, switches, options, mixing, dialect);
+    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect);
     if (engine.tooFewColours != expected.tooFewColours)
         Differ("refusal", engine, expected);
     if (engine.failure != expected.failure)

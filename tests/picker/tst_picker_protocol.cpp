@@ -233,12 +233,13 @@ private slots:
         pickSwatch(11, 20); // green
         pickSwatch(1, 17);  // red...
         pickSwatch(1, 22);  // ...then blue
-        SlotRow row;
+        QList<Color> stops;
         for (int n = 1; n <= SlotCount; ++n)
-            row[size_t(n - 1)] = ColorSlot{slot(n)->color(), slot(n)->tag()};
+            if (slot(n)->tag() != u"a"_s)
+                stops << slot(n)->color();
         FadeEngine engine;
         QString markup;
-        QCOMPARE(engine.BuildFadeMarkup(row, u"ab", {}, {}, markup), RunOutcome::Completed);
+        QCOMPARE(engine.Build(stops, u"ab", {}, {}, markup), RunOutcome::Completed);
         QCOMPARE(engine.StopCodes().count, 2);
         QCOMPARE(engine.StopCodes().code(1), u"FF0000"_s);
         QCOMPARE(engine.StopCodes().code(2), u"00FF00"_s);

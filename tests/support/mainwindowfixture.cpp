@@ -70,9 +70,9 @@ void MainWindowFixture::reset()
         child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
     // The options dialog keeps what was typed between openings; a fresh start has its first values.
     OptionsDialog *options = OptionsWindow();
-    const OtherOptions startup = StartupOptions();
+    const LinkAndSize startup = StartupOptions();
     Control<QLineEdit>(options, u"Text1"_s)->setText(startup.fontSize);
-    Control<QCheckBox>(options, u"Check1"_s)->setChecked(startup.hyperlink == 1);
+    Control<QCheckBox>(options, u"Check1"_s)->setChecked(startup.link);
     Control<QLineEdit>(options, u"Text2"_s)->setText(startup.target);
     options->hide();
 }

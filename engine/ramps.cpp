@@ -1,0 +1,168 @@
+#include "ramps.h"
+
+#include "oklab.h"
+#include "runfailures.h"
+#include "words.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace tintwell {
+
+namespace {
+
+// Half-to-even rounding of num / den for den > 0: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -127.5 -> -128.
+qsizetype RoundedQuotient(qsizetype num, qsizetype den)
+{
+    const qsizetype magnitude = num < 0 ? -num : num;
+    qsizetype quotient = magnitude / den;
+    const qsizetype twiceRemainder = 2 * (magnitude % den);
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0))
+        ++quotient;
+    return num < 0 ? -quotient : quotient;
+}
+
+// The whole-number step of one channel over a segment: the difference of its ends (at most 255
+// either way) over the segment's length, rounded half to even, as RoundedQuotient gives it. Past
+// 510 characters that is at most a half, so 0; below, both fit 32 bits, whose division costs a
+// fraction of the 64-bit one, and a run divides three times a segment.
+int ChannelStep(int difference, qsizetype segmentLength)
+{
+    if (segmentLength > 2 * 255)
+        return 0;
+    const unsigned den = unsigned(segmentLength);
+    const unsigned magnitude = unsigned(difference < 0 ? -difference : difference);
+    unsigned quotient = magnitude / den;
+    const unsigned twiceRemainder = 2 * (magnitude % den);
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0))
+        ++quotient;
+    return difference < 0 ? -int(quotient) : int(quotient);
+}
+
+// Sets entries first..last (inclusive) to one word, eight at a time where it can: the ramps are
+// filled far more often than anything else of the run but the markup.
+void FillEntries(Ramp &ramp, qsizetype first, qsizetype last, quint32 word)
+{
+    quint32 *entry = ramp.entries.data() + first;
+    quint32 *const end = ramp.entries.data() + last + 1;
+    for (; end - entry >= 8; entry += 8)
+        for (int i = 0; i < 8; ++i)
+            entry[i] = word;
+    for (; entry < end; ++entry)
+        *entry = word;
+}
+
+// Writes `count` entries for the values first, first + step, ... (all within 0..255).
+void StepEntries(quint32 *entry, int count, int first, int step)
+{
+    int i = 0;
+#if defined(__GNUC__)
+    // Four at a time, the hex digits computed rather than looked up.
+    using Lanes = qint32 __attribute__((vector_size(16)));
+    const auto all = [](qint32 x) {
+        return Lanes{x, x, x, x};
+    };
+    const Lanes nine = all(9), zero = all(u'0'), letterGap = all(u'A' - u'9' - 1), four = all(4),
+                low4 = all(0xF);
+    const auto digit = [&](Lanes x) {
+        return x + zero + ((x > nine) & letterGap);
+    };
+    const Lanes advance = all(4 * step);
+    Lanes v = {first, first + step, first + 2 * step, first + 3 * step};
+    for (; i + 4 <= count; i += 4, v += advance) {
+        const Lanes words = PackPair<16>(digit(v >> four), digit(v & low4));
+        std::memcpy(entry + i, &words, sizeof words);
+    }
+#endif
+    for (; i < count; ++i)
+        entry[i] = HexPairWords[first + i * step];
+}
+
+// One channel of one segment, from the pair `from` to the pair `to`, counting on from `count`.
+void FillSegment(Ramp &ramp, int &count, QStringView from, QStringView to, const RunTables &tables,
+                 qsizetype length)
+{
+    const int a = HexPairValue(from);
+    const int b = HexPairValue(to);
+    const qsizetype segmentLength = tables.SegmentLength;
+    // Zero divided by zero (an empty text with equal values) fails as the division by zero it
+    // also is.
+    if (segmentLength == 0)
+        throw TooShort(length, tables.StopCodes.count);
+    const int step = ChannelStep(b - a, segmentLength);
+
+    if (step == 0) {
+        // A change of at most half a unit per character: the next stop's pair at once, as written
+        // in its code.
+        const quint32 pair = PairWord(to[0].unicode(), to[1].unicode());
+        const qsizetype last = count + segmentLength;
+        const qsizetype written = std::min<qsizetype>(last, RampCapacity);
+        FillEntries(ramp, count + 1, written, pair);
+        if (last > RampCapacity)
+            throw TooLong(length);
+        count = int(last);
+        return;
+    }
+
+    // v runs from a towards b, both ends included, as long as it does not pass b.
+    const int entries = int((b - a) / step) + 1;
+    if (count + entries > RampCapacity) {
+        for (int v = a; count < RampCapacity; v += step)
+            ramp.entries[++count] = HexPairWords[v];
+        throw TooLong(length);
+    }
+    StepEntries(ramp.entries.data() + count + 1, entries, a, step);
+    count += entries;
+}
+
+} // namespace
+
+void BuildSrgbRamps(RunTables &tables, qsizetype length)
+{
+    const StopCodeTable &stops = tables.StopCodes;
+    const int segments = stops.count - 1;
+    tables.SegmentLength = RoundedQuotient(length, segments);
+
+    for (int k = 1; k <= segments; ++k) {
+        const QStringView from(stops.codes[k].data(), 6);
+        const QStringView to(stops.codes[k + 1].data(), 6);
+        // Red is the last pair of a code, green the middle one, blue the first. Each channel keeps
+        // its own count, and stores it only when its segment is complete.
+        for (auto [ramp, at] : {std::pair{&tables.RedRamp, 4}, std::pair{&tables.GreenRamp, 2},
+                                std::pair{&tables.BlueRamp, 0}}) {
+            int count = ramp->fill;
+            FillSegment(*ramp, count, from.sliced(at, 2), to.sliced(at, 2), tables, length);
+            ramp->fill = count;
+        }
+    }
+
+    for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
+        FillEntries(*ramp, ramp->fill + 1, RampCapacity, ramp->entries[ramp->fill]);
+}
+
+// Each character's colour goes straight into the three ramps, which the writers read as after the
+// sRGB ramps.
+void BuildOklabRamps(RunTables &tables, qsizetype length)
+{
+    const StopCodeTable &stops = tables.StopCodes;
+    tables.SegmentLength = 0;
+    if (length == 0)
+        throw TooShort(length, stops.count);
+    if (length > RampCapacity)
+        throw TooLong(length);
+
+    std::array<oklab::Lab, SlotCount> labs;
+    for (int k = 0; k < stops.count; ++k) {
+        const QStringView code(stops.codes[k + 1].data(), 6);
+        labs[k] = oklab::FromSrgb(HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
+                                  HexPairValue(code.sliced(0, 2)));
+    }
+    oklab::MixInto(std::span(labs.data(), std::size_t(stops.count)), int(length),
+                   tables.RedRamp.entries.data() + 1, tables.GreenRamp.entries.data() + 1,
+                   tables.BlueRamp.entries.data() + 1);
+    for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
+        ramp->fill = int(length);
+}
+
+} // namespace tintwell

@@ -1,0 +1,32 @@
+#pragma once
+
+// The ramp phase: from a run's stops, the colour of every character as three channel ramps of
+// two-digit hex entries, which the writers then read.
+
+#include "types.h"
+
+namespace tintwell {
+
+// A run's working tables: the codes of its stops, the segment length the sRGB ramps were built
+// with, and the three channel ramps. The engine keeps them from one run to the next.
+struct RunTables
+{
+    StopCodeTable StopCodes;
+    qsizetype SegmentLength = 0; // characters per segment; OKLab runs leave it 0
+    Ramp RedRamp;
+    Ramp GreenRamp;
+    Ramp BlueRamp;
+};
+
+// sRGB mixing over `length` characters: each channel steps on its own whole-number step and keeps
+// its own count, so the channels drift apart from each other and from the segment boundaries;
+// positions past a ramp's last entry keep its last colour. Throws TooShort when a segment is
+// empty and TooLong when a ramp needs more than 1000 entries, with the ramps as far as they got.
+void BuildSrgbRamps(RunTables &tables, qsizetype length);
+
+// OKLab mixing: character i of L (from 0) sits at t = i * (n - 1) / (L - 1) along the stops, and
+// takes the straight mix of stops k = min(floor(t), n - 2) and k + 1 at t - k. Throws TooShort
+// for an empty text and TooLong past 1000 characters, before any ramp is touched.
+void BuildOklabRamps(RunTables &tables, qsizetype length);
+
+} // namespace tintwell

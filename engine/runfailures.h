@@ -1,0 +1,18 @@
+#pragma once
+
+// The failures of a run, with words that say which limit was hit.
+
+#include "failure.h"
+
+#include <QtGlobal>
+
+namespace tintwell {
+
+// More characters than the ramps hold, or ramps that need more entries than they have.
+Failure TooLong(qsizetype length);
+// No text, or too few characters for the number of stops.
+Failure TooShort(qsizetype length, int stops);
+// More stops than a run takes.
+Failure TooManyColours();
+
+} // namespace tintwell

@@ -1,0 +1,105 @@
+#pragma once
+
+// The plain records and choices a run is made of, shared by the engine, the window and the command
+// line.
+
+#include "colorcode.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace tintwell {
+
+inline constexpr int SlotCount = 11;
+inline constexpr int RampCapacity = 1000;
+
+// The options that are not on the main window: the font size, and whether the whole text is a link
+// and to where.
+struct LinkAndSize
+{
+    QString fontSize = QStringLiteral("4"); // "4", or the numeric text exactly as typed
+    bool link = false;
+    QString target; // the link target, exactly as typed
+};
+
+// The four check boxes of the main window; ticked means true.
+struct StyleSwitches
+{
+    bool wave = false;
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+};
+
+enum class RunOutcome {
+    Completed,     // the output holds the markup
+    TooFewColours, // fewer than two stops; the output was not touched
+};
+
+// How the colours between two stops are found.
+enum class Mixing {
+    // Each channel steps on its own in whole numbers (the ramps the program has always made).
+    Srgb,
+    // A straight line in Björn Ottosson's OKLab between neighbouring stops, spread evenly over the
+    // characters; every stop lands on its character, nothing drifts and nothing fills the tail.
+    // The failures are the same kinds: an empty text 11, more than 1000 characters 9, both before
+    // anything is written. Short texts do not fail.
+    Oklab,
+};
+
+// What the run writes around each character. Every dialect carries exactly the same colour on
+// exactly the same characters; only the wrapping differs. Styles and a link wrap the whole text in
+// the order link, bold, italic, underline (outermost first) where the dialect can say them.
+enum class Dialect {
+    Font,        // <font color=RRGGBB size=S>X ... : the markup the window shows, nothing escaped
+    Html,        // <span style="color:#RRGGBB">X</span>, wave as <sup>/<sub>, size as a font-size span
+    BbCode,      // [color=#RRGGBB]X[/color], wave as [sup]/[sub], size as [size=N], link as [url=T]
+    MiniMessage, // <color:#RRGGBB>X</color>, link as <click:open_url:'T'>; no wave, no size
+    Legacy,      // &#RRGGBB, then &l &o &n for the styles, then X; no wave, size or link
+    Ansi,        // ESC[38;2;R;G;Bm X, styles once at the start, link as OSC 8, ESC[0m at the end
+    Json,        // [{"text":"X","color":"#RRGGBB",...},...] on one line
+};
+inline constexpr std::array<Dialect, 7> AllDialects = {Dialect::Font,        Dialect::Html,   Dialect::BbCode,
+                                                       Dialect::MiniMessage, Dialect::Legacy, Dialect::Ansi,
+                                                       Dialect::Json};
+
+// "font", "html", "bbcode", "minimessage", "legacy", "ansi", "json"; the reverse takes any case.
+QString DialectName(Dialect dialect);
+std::optional<Dialect> DialectFromName(QStringView name);
+// "srgb", "oklab"; the reverse takes any case.
+QString MixingName(Mixing mixing);
+std::optional<Mixing> MixingFromName(QStringView name);
+
+// Everything a run depends on. Keep one of these to write another dialect of the same run later.
+struct FadeInputs
+{
+    QList<Color> stops; // in order, two to eleven
+    QString text;
+    StyleSwitches switches;
+    LinkAndSize options;
+    Mixing mixing = Mixing::Srgb;
+};
+
+// One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds
+// its two UTF-16 units as they lie in memory, so an entry moves as one word.
+struct Ramp
+{
+    int fill = 0;
+    std::array<quint32, RampCapacity + 1> entries{}; // entry 0 unused
+    QString entry(int position) const;
+};
+
+// The codes of a run's stops, entries 1..count in order (six capital hex digits, blue first).
+struct StopCodeTable
+{
+    using Code = std::array<char16_t, 6>;
+    int count = 0;
+    std::array<Code, 56> codes{};  // entry 0 unused; room for 55 codes
+    QString code(int index) const; // 1-based; empty outside the table
+};
+
+} // namespace tintwell
