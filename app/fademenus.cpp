@@ -1,9 +1,9 @@
 #include "fademenus.h"
 
-#include "dialogs.h"
-#include "kit.h"
+#include "colorbox.h"
 #include "state.h"
 #include "textboxes.h"
+#include "traps.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

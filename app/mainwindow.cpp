@@ -1,16 +1,25 @@
 #include "mainwindow.h"
 
 #include "artwork.h"
-#include "dialogs.h"
+#include "errordialog.h"
 #include "fademenus.h"
 #include "homepage.h"
+#include "homepicture.h"
+#include "keyboard.h"
+#include "labelbutton.h"
+#include "look.h"
+#include "makers.h"
+#include "messagedialog.h"
 #include "optionsdialog.h"
 #include "paintmap.h"
 #include "paneloader.h"
 #include "picker.h"
 #include "previewfile.h"
+#include "program.h"
+#include "shape.h"
 #include "state.h"
 #include "theme.h"
+#include "traps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +28,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -38,72 +46,6 @@ namespace {
 constexpr QSize DesignSize{337, 447};
 constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
-
-// The home-page picture: stretched into its box, with its own cursor; a click opens the product page.
-// Space or Enter on it, once Tab has reached it, opens the page too.
-class HomeImage final : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit HomeImage(QWidget *parent) : QLabel(parent)
-    {
-        setObjectName(u"Image2"_s);
-        setGeometry(270, 8, 17, 17);
-        setPixmap(HomePicture());
-        setScaledContents(true);
-        setCursor(HomeCursor());
-        setToolTip(u"主页"_s);
-        MakeKeyboardButton(this);
-        setAccessibleName(u"主页"_s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QLabel::paintEvent(event);
-        if (ShowsFocusMark(this)) {
-            QPainter painter(this);
-            DrawFocusMark(painter, rect(), RoleQColor(Role::ProgramBG));
-        }
-    }
-    void keyPressEvent(QKeyEvent *event) override { event->setAccepted(m_keys.press(event)); }
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        const bool click = m_keys.release(event);
-        event->setAccepted(click);
-        if (click)
-            openPage();
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLabel::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        m_keys.forget();
-        QLabel::focusOutEvent(event);
-        update();
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_click.press(event);
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_click.release(event, this))
-            openPage();
-    }
-
-private:
-    static void openPage() { QDesktopServices::openUrl(QUrl(HomePageAddress())); }
-
-    ReleaseClick m_click;
-    KeyClick m_keys;
-};
 
 // What a screen reader says of a colour slot besides its name: "空" while the run skips it,
 // otherwise its colour as #RRGGBB.
@@ -171,7 +113,10 @@ void MainWindow::buildControls()
         button(u"Label1"_s, u"生成代码 + 效果预览"_s, QRect(9, 395, 322, 21), generateFace);
     LabelButton *copy = button(u"Label6"_s, u"复制HTML代码到剪贴板"_s, QRect(9, 421, 319, 21), copyFace);
 
-    auto *home = new HomeImage(this);
+    auto *home = new HomeImage(u"Image2"_s, QRect(270, 8, 17, 17), HomePicture(), HomeCursor(), this);
+    home->setToolTip(u"主页"_s);
+    home->setAccessibleName(u"主页"_s);
+    connect(home, &HomeImage::clicked, this, [] { QDesktopServices::openUrl(QUrl(HomePageAddress())); });
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
@@ -439,5 +384,3 @@ void MainWindow::childEvent(QChildEvent *event)
 }
 
 } // namespace tintwell
-
-#include "mainwindow.moc"

@@ -1,6 +1,9 @@
 #include "optionsdialog.h"
 
 #include "fade.h"
+#include "labelbutton.h"
+#include "makers.h"
+#include "shape.h"
 #include "state.h"
 #include "textboxes.h"
 

@@ -1,7 +1,8 @@
 #include "startup.h"
 
-#include "dialogs.h"
 #include "notifier.h"
+#include "program.h"
+#include "traps.h"
 
 #include <QCoreApplication>
 #include <QDir>

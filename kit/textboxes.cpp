@@ -1,6 +1,6 @@
 #include "textboxes.h"
 
-#include "kit.h"
+#include "look.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

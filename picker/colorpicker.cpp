@@ -1,10 +1,14 @@
 #include "colorpicker.h"
 
-#include "dialogs.h"
 #include "failure.h"
+#include "keyboard.h"
+#include "look.h"
+#include "makers.h"
 #include "paintmap.h"
 #include "palette.h"
+#include "program.h"
 #include "state.h"
+#include "traps.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,8 +1,10 @@
 // The main window's load: the theme from the store painted on all five windows, the start-up
 // values, the window shown, the last preview, and the single-instance rule.
 
-#include "dialogs.h"
+#include "colorbox.h"
+#include "errordialog.h"
 #include "mainwindow.h"
+#include "messagedialog.h"
 #include "notifier.h"
 #include "optionsdialog.h"
 #include "paintmap.h"

@@ -1,11 +1,21 @@
 // The pieces every window is built from, driven with the mouse as a user drives them: label-buttons,
 // the title drag, colour boxes, the message and error boxes, the failure traps and the end.
 
-#include "dialogs.h"
-#include "kit.h"
+#include "colorbox.h"
+#include "errordialog.h"
+#include "focusmark.h"
+#include "framelesswindow.h"
+#include "keyboard.h"
+#include "labelbutton.h"
+#include "look.h"
+#include "makers.h"
+#include "messagedialog.h"
+#include "program.h"
+#include "shape.h"
 #include "state.h"
 #include "support.h"
 #include "textboxes.h"
+#include "traps.h"
 
 #include <QAction>
 #include <QApplication>

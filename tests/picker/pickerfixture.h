@@ -3,7 +3,7 @@
 // What the picker tests share: a theme made current in memory and the picker's rows of the painting map.
 
 #include "colorpicker.h"
-#include "dialogs.h"
+#include "errordialog.h"
 #include "paintmap.h"
 #include "support.h"
 #include "theme.h"
