@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -70,8 +69,7 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
 MainWindow::MainWindow() : FramelessWindow(u"Form1"_s, Kind::Main)
 {
     buildControls();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(DesignSize.width() / 2, DesignSize.height() / 2));
+    CentreOnScreen(this, DesignSize);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,9 +8,7 @@
 #include "textboxes.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +55,7 @@ OptionsDialog::OptionsDialog() : FramelessWindow(u"Form2"_s, Kind::Dialog)
     setKeyboardOrder({m_size, m_link, m_target, ok, cancel});
     setKeyAnswers(ok, cancel);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void OptionsDialog::Ok()

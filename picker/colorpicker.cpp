@@ -11,10 +11,8 @@
 #include "traps.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -126,8 +124,7 @@ ColorPicker::ColorPicker() : FramelessWindow(u"Form5"_s, Kind::Dialog)
     order << ok << cancel << m_toggle << m_channels[0] << m_channels[1] << m_channels[2];
     setKeyboardOrder(order);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 
     Load();
 }
