@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
@@ -294,10 +293,7 @@ void MainWindow::CopyMarkup()
     const QString text = MarkupBoxText(m_markup, u"\n");
     if (text.isEmpty())
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    if (clipboard->supportsSelection())
-        clipboard->setText(text, QClipboard::Selection);
+    CopyToClipboard(text);
 }
 
 void MainWindow::Timer1Timer()

@@ -61,6 +61,14 @@ QString ClipboardText(QClipboard::Mode mode)
     return data && HasPlainText(data) ? data->text() : QString();
 }
 
+void CopyToClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
 
 QMenu *TextBox::createContextMenu()
