@@ -296,7 +296,7 @@ void StartupTest::busSocketOf()
 }
 
 // A bus that takes the connection and then never answers must not hold the start: the bus
-// library alone would wait its whole timeout (25 s) for the answer.
+// library alone would wait its whole timeout for the answer.
 void StartupTest::silentBus_notifierDoesNotHoldTheStart()
 {
     QTemporaryDir dir;
