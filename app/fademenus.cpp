@@ -1,14 +1,12 @@
 #include "fademenus.h"
 
-#include "dialogs.h"
-#include "kit.h"
+#include "colorbox.h"
 #include "settings.h"
 #include "state.h"
 #include "textboxes.h"
+#include "traps.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -125,12 +123,7 @@ void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeIn
             // same is shown as a failure of the command.
             if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
                 continue;
-            copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] {
-                QClipboard *clipboard = QGuiApplication::clipboard();
-                clipboard->setText(text, QClipboard::Clipboard);
-                if (clipboard->supportsSelection())
-                    clipboard->setText(text, QClipboard::Selection);
-            });
+            copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] { CopyToClipboard(text); });
         }
         Pop(menu, box->viewport()->mapToGlobal(at));
     });

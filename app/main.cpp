@@ -1,9 +1,9 @@
 #include "artwork.h"
 #include "benchtrace.h"
-#include "dialogs.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "notifier.h"
+#include "program.h"
 #include "startup.h"
 #include "settings.h"
 

@@ -7,29 +7,35 @@
 #include "optionsdialognames.h"
 
 #include "artwork.h"
-#include "dialogs.h"
+#include "errordialog.h"
 #include "fademenus.h"
 #include "homepage.h"
+#include "homepicture.h"
+#include "keyboard.h"
+#include "labelbutton.h"
+#include "look.h"
+#include "makers.h"
+#include "messagedialog.h"
 #include "optionsdialog.h"
 #include "paintrows.h"
 #include "paneloader.h"
 #include "picker.h"
 #include "previewfile.h"
+#include "program.h"
 #include "settings.h"
+#include "shape.h"
 #include "state.h"
 #include "theme.h"
+#include "traps.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -45,72 +51,6 @@ namespace {
 constexpr QSize DesignSize{337, 447};
 constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
-
-// The home-page picture: stretched into its box, with its own cursor; a click opens the product page.
-// Space or Enter on it, once Tab has reached it, opens the page too.
-class HomeImage final : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit HomeImage(QWidget *parent) : QLabel(parent)
-    {
-        setObjectName(MainWindowNames::HomePicture.toString());
-        setGeometry(270, 8, 17, 17);
-        setPixmap(HomePicture());
-        setScaledContents(true);
-        setCursor(HomeCursor());
-        setToolTip(u"主页"_s);
-        MakeKeyboardButton(this);
-        setAccessibleName(u"主页"_s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QLabel::paintEvent(event);
-        if (ShowsFocusMark(this)) {
-            QPainter painter(this);
-            DrawFocusMark(painter, rect(), RoleQColor(Role::ProgramBG));
-        }
-    }
-    void keyPressEvent(QKeyEvent *event) override { event->setAccepted(m_keys.press(event)); }
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        const bool click = m_keys.release(event);
-        event->setAccepted(click);
-        if (click)
-            openPage();
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QLabel::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        m_keys.forget();
-        QLabel::focusOutEvent(event);
-        update();
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_click.press(event);
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_click.release(event, this))
-            openPage();
-    }
-
-private:
-    static void openPage() { QDesktopServices::openUrl(QUrl(HomePageAddress())); }
-
-    ReleaseClick m_click;
-    KeyClick m_keys;
-};
 
 // What a screen reader says of a colour slot besides its name: "空" while the run skips it,
 // otherwise its colour as #RRGGBB.
@@ -135,8 +75,7 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
 MainWindow::MainWindow() : FramelessWindow(MainWindowNames::Window.toString(), Kind::Main)
 {
     buildControls();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(DesignSize.width() / 2, DesignSize.height() / 2));
+    CentreOnScreen(this, DesignSize);
 }
 
 MainWindow::~MainWindow() = default;
@@ -182,7 +121,11 @@ void MainWindow::buildControls()
     LabelButton *copy = button(MainWindowNames::CopyButton.toString(), u"复制HTML代码到剪贴板"_s,
                                QRect(9, 421, 319, 21), copyFace);
 
-    auto *home = new HomeImage(this);
+    auto *home = new HomeImage(MainWindowNames::HomePicture.toString(), QRect(270, 8, 17, 17), HomePicture(),
+                               HomeCursor(), this);
+    home->setToolTip(u"主页"_s);
+    home->setAccessibleName(u"主页"_s);
+    connect(home, &HomeImage::clicked, this, [] { QDesktopServices::openUrl(QUrl(HomePageAddress())); });
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
@@ -373,10 +316,7 @@ void MainWindow::CopyMarkup()
     const QString text = MarkupBoxText(m_markup, u"\n");
     if (text.isEmpty())
         return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    if (clipboard->supportsSelection())
-        clipboard->setText(text, QClipboard::Selection);
+    CopyToClipboard(text);
 }
 
 void MainWindow::Timer1Timer()
@@ -462,5 +402,3 @@ void MainWindow::childEvent(QChildEvent *event)
 }
 
 } // namespace tintwell
-
-#include "mainwindow.moc"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "colorbox.h"
 #include "fade.h"
-#include "kit.h"
+#include "framelesswindow.h"
 #include "panemodule.h"
 #include "textboxes.h"
 #include "titlecolors.h"

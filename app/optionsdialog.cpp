@@ -1,15 +1,15 @@
 #include "optionsdialog.h"
 
-#include "optionsdialognames.h"
-
+#include "labelbutton.h"
+#include "makers.h"
 #include "options.h"
+#include "optionsdialognames.h"
+#include "shape.h"
 #include "state.h"
 #include "textboxes.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -64,8 +64,7 @@ OptionsDialog::OptionsDialog() : FramelessWindow(OptionsDialogNames::Window.toSt
     setKeyboardOrder({m_size, m_link, m_target, ok, cancel});
     setKeyAnswers(ok, cancel);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void OptionsDialog::Ok()

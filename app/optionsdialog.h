@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit.h"
+#include "framelesswindow.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,7 +1,8 @@
 #include "startup.h"
 
-#include "dialogs.h"
 #include "notifier.h"
+#include "program.h"
+#include "traps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +52,8 @@ GraphicsSetup::GraphicsSetup(int argc, char **argv)
     // Flags for the web engine, passed as arguments so that no program started from here (the
     // user's browser) inherits them; QTWEBENGINE_CHROMIUM_FLAGS, when a user sets it, replaces
     // them. Chromium's compositor draws in software too, into the pane. Without the sandbox nothing
-    // needs the zygote, the helper the first view otherwise waits for (about 200 ms) before it is
-    // built, and that stays resident; the one renderer is then started directly.
+    // needs the zygote, the helper the first view otherwise waits for before it is built, and
+    // that stays resident; the one renderer is then started directly.
     static char webEngineArgs[] = "--webEngineArgs";
     static char disableGpu[] = "--disable-gpu";
     static char noZygote[] = "--no-zygote";

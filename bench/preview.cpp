@@ -5,7 +5,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_preview [rounds, default 100]
 
-#include "kit.h"
+#include "colorbox.h"
 #include "mainwindow.h"
 #include "proctree.h"
 #include "settings.h"

@@ -1,6 +1,6 @@
 #include "textboxes.h"
 
-#include "kit.h"
+#include "look.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -59,6 +59,14 @@ QString ClipboardText(QClipboard::Mode mode)
         return {};
     const QMimeData *data = clipboard->mimeData(mode);
     return data && HasPlainText(data) ? data->text() : QString();
+}
+
+void CopyToClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}

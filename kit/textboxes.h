@@ -19,6 +19,8 @@ namespace tintwell {
 bool HasPlainText(const QMimeData *data);
 // The text a paste from `mode` inserts: the clipboard's plain text, or nothing when it holds none.
 QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
+// Puts `text` on the clipboard, and into the selection on systems that have one.
+void CopyToClipboard(const QString &text);
 
 // A one-line text box.
 class TextBox : public QLineEdit

@@ -1,18 +1,19 @@
 #include "colorpicker.h"
 
 #include "colorpickernames.h"
-
-#include "dialogs.h"
 #include "failure.h"
+#include "keyboard.h"
+#include "look.h"
+#include "makers.h"
 #include "paintmap.h"
 #include "palette.h"
+#include "program.h"
 #include "state.h"
+#include "traps.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -128,8 +129,7 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
     order << ok << cancel << m_toggle << m_channels[0] << m_channels[1] << m_channels[2];
     setKeyboardOrder(order);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 
     Load();
 }

@@ -7,7 +7,10 @@
 // and select as a click does; Enter is OK and Esc is Cancel; Tab goes on to the buttons and, when
 // the panel is open, to the channel boxes.
 
-#include "kit.h"
+#include "colorbox.h"
+#include "framelesswindow.h"
+#include "labelbutton.h"
+#include "shape.h"
 #include "textboxes.h"
 
 #include <QLineEdit>

@@ -1,8 +1,9 @@
 #include "picker.h"
 
-#include "dialogs.h"
-#include "kit.h"
+#include "colorbox.h"
+#include "program.h"
 #include "state.h"
+#include "traps.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -2,9 +2,11 @@
 // right-to-left and composed text, odd sizes, a preview folder that cannot take the file, a damaged
 // settings file. The window stays usable, shows a clear error and loses nothing.
 
-#include "dialogs.h"
+#include "colorbox.h"
+#include "errordialog.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
+#include "messagedialog.h"
 #include "optionsdialog.h"
 #include "previewfile.h"
 #include "state.h"

@@ -2,8 +2,9 @@
 // flat buttons, the colour slots and the home picture, Enter and Esc in the dialog, and what a
 // screen reader is told about every control.
 
-#include "dialogs.h"
+#include "colorbox.h"
 #include "homepage.h"
+#include "labelbutton.h"
 #include "mainwindowfixture.h"
 #include "optionsdialog.h"
 #include "palette.h"

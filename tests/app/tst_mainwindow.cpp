@@ -2,10 +2,11 @@
 // options stored, the buttons clicked; then the markup box, the preview file and the preview pane.
 
 #include "artwork.h"
-#include "dialogs.h"
+#include "errordialog.h"
 #include "homepage.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
+#include "messagedialog.h"
 #include "optionsdialog.h"
 #include "previewfile.h"
 #include "state.h"

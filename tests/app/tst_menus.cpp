@@ -1,7 +1,8 @@
 // The main window's menus as a user opens them: the colour slots' (clear, reverse, smooth mixing,
 // remembered between starts) and the markup box's "复制为", which copies the last run in any format.
 
-#include "dialogs.h"
+#include "colorbox.h"
+#include "errordialog.h"
 #include "fademenus.h"
 #include "language.h"
 #include "mainwindowfixture.h"

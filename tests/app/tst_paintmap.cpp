@@ -1,10 +1,12 @@
 // Painting the windows with the theme: which control takes which colour, and how a colour reaches
 // each kind of control.
 
-#include "dialogs.h"
-#include "kit.h"
+#include "colorbox.h"
+#include "errordialog.h"
+#include "messagedialog.h"
 #include "paintmap.h"
 #include "paintrows.h"
+#include "shape.h"
 #include "support.h"
 
 #include <QCheckBox>

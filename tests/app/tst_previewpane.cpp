@@ -3,8 +3,10 @@
 // gets it, from the pane module: built from the module the program was built with, and a window
 // that still shows and works when the module is missing or unusable.
 
-#include "dialogs.h"
+#include "colorbox.h"
+#include "errordialog.h"
 #include "mainwindow.h"
+#include "messagedialog.h"
 #include "paneloader.h"
 #include "previewfile.h"
 #include "state.h"

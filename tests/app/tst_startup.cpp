@@ -1,8 +1,10 @@
 // The main window's load: the theme from the store painted on all five windows, the start-up
 // values, the window shown, the last preview, and the single-instance rule.
 
-#include "dialogs.h"
+#include "colorbox.h"
+#include "errordialog.h"
 #include "mainwindow.h"
+#include "messagedialog.h"
 #include "notifier.h"
 #include "optionsdialog.h"
 #include "paintmap.h"
@@ -295,7 +297,7 @@ void StartupTest::busSocketOf()
 }
 
 // A bus that takes the connection and then never answers must not hold the start: the bus
-// library alone would wait its whole timeout (25 s) for the answer.
+// library alone would wait its whole timeout for the answer.
 void StartupTest::silentBus_notifierDoesNotHoldTheStart()
 {
     QTemporaryDir dir;

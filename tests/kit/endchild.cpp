@@ -1,7 +1,9 @@
 // Shows the error box, starts a nested event loop and, inside it, a wait of the kind a dialog's
 // caller runs, then presses "关闭". Prints what returned; the exit status is the program's.
 
-#include "dialogs.h"
+#include "errordialog.h"
+#include "labelbutton.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,11 +1,22 @@
 // The pieces every window is built from, driven with the mouse as a user drives them: label-buttons,
 // the title drag, colour boxes, the message and error boxes, the failure traps and the end.
 
-#include "dialogs.h"
-#include "kit.h"
+#include "clickable.h"
+#include "colorbox.h"
+#include "errordialog.h"
+#include "focusmark.h"
+#include "framelesswindow.h"
+#include "keyboard.h"
+#include "labelbutton.h"
+#include "look.h"
+#include "makers.h"
+#include "messagedialog.h"
+#include "program.h"
+#include "shape.h"
 #include "state.h"
 #include "support.h"
 #include "textboxes.h"
+#include "traps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +123,8 @@ private slots:
     void focusMark_standsOutFromTheFace_data();
     void focusMark_standsOutFromTheFace();
     void keysPressOnce();
+    void clickable_data();
+    void clickable();
     void keysInUse_notByTyping();
     void focusedButton_keepsItsCaptionWhereItWas();
     void errorText_drawnFromTheTopLikeTheMessage();
@@ -691,6 +704,100 @@ void TestKit::keysPressOnce()
     QTest::keyClick(handle, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(handle, Qt::Key_Space, Qt::ControlModifier);
     QCOMPARE(boxClicks.size(), 1);
+}
+
+// The click helper alone, on a bare control, driven step by step: a click needs its own press and
+// a release that completes it; a held key presses once; the focus leaving or a double-click that
+// ends the press takes the click away.
+void TestKit::clickable_data()
+{
+    QTest::addColumn<bool>("doubleClickEndsPress");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QList<bool>>("looks");
+
+    using L = QList<bool>;
+    QTest::newRow("left release inside") << false << QStringList{u"down"_s, u"up"_s} << 1 << L{true, false};
+    QTest::newRow("left release outside")
+        << false << QStringList{u"down"_s, u"up outside"_s} << 0 << L{true, false};
+    QTest::newRow("right button") << false << QStringList{u"right down"_s, u"right up"_s} << 0
+                                  << L{true, false};
+    QTest::newRow("release without press") << false << QStringList{u"up"_s, u"Space up"_s} << 0 << L{false};
+    QTest::newRow("left press, right release, left release")
+        << false << QStringList{u"down"_s, u"right up"_s, u"up"_s} << 1 << L{true, false, false};
+    QTest::newRow("Space held presses once")
+        << false << QStringList{u"Space"_s, u"Space repeat"_s, u"Space repeat"_s, u"Space up"_s} << 1
+        << L{true, true, true, false};
+    QTest::newRow("Enter, then a held Space repeats nothing")
+        << false << QStringList{u"Enter"_s, u"Space repeat"_s, u"Space up"_s, u"Enter up"_s} << 1
+        << L{true, false};
+    QTest::newRow("Ctrl+Space is no click")
+        << false << QStringList{u"Ctrl+Space"_s, u"Space up"_s} << 0 << L{};
+    QTest::newRow("focus lost mid-press")
+        << false << QStringList{u"Space"_s, u"focus out"_s, u"Space up"_s} << 0 << L{true, false};
+    QTest::newRow("focus lost with no key held")
+        << false << QStringList{u"down"_s, u"focus out"_s, u"up"_s} << 1 << L{true, false};
+    QTest::newRow("double-click presses again")
+        << false << QStringList{u"down"_s, u"up"_s, u"double"_s, u"up"_s} << 2 << L{true, false, true, false};
+    QTest::newRow("double-click ends the press")
+        << true << QStringList{u"down"_s, u"up"_s, u"double"_s, u"up"_s} << 1 << L{true, false, false};
+}
+
+void TestKit::clickable()
+{
+    QFETCH(bool, doubleClickEndsPress);
+    QFETCH(QStringList, steps);
+    QFETCH(int, clicks);
+    QFETCH(QList<bool>, looks);
+
+    QWidget window;
+    auto *control = new QWidget(&window);
+    control->setGeometry(10, 10, 40, 20);
+    auto *clickable = new Clickable(control, doubleClickEndsPress ? Clickable::DoubleClick::EndsPress
+                                                                  : Clickable::DoubleClick::Presses);
+    QSignalSpy clicked(clickable, &Clickable::clicked);
+    QSignalSpy doubleClicked(clickable, &Clickable::doubleClicked);
+    QList<bool> shown;
+    connect(clickable, &Clickable::pressedLook, this, [&](bool pressed) { shown.append(pressed); });
+
+    const QPoint inside(20, 10);
+    for (const QString &step : steps) {
+        if (step == u"down")
+            QTest::mousePress(control, Qt::LeftButton, {}, inside);
+        else if (step == u"up")
+            QTest::mouseRelease(control, Qt::LeftButton, {}, inside);
+        else if (step == u"up outside")
+            QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(60, 10));
+        else if (step == u"right down")
+            QTest::mousePress(control, Qt::RightButton, {}, inside);
+        else if (step == u"right up")
+            QTest::mouseRelease(control, Qt::RightButton, {}, inside);
+        else if (step == u"double") {
+            QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(inside),
+                              control->mapToGlobal(QPointF(inside)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(control, &event);
+        } else if (step == u"Space")
+            QTest::keyPress(control, Qt::Key_Space);
+        else if (step == u"Space repeat")
+            QTest::simulateEvent(control, true, Qt::Key_Space, Qt::NoModifier, u" "_s, true);
+        else if (step == u"Space up")
+            QTest::keyRelease(control, Qt::Key_Space);
+        else if (step == u"Enter")
+            QTest::keyPress(control, Qt::Key_Return);
+        else if (step == u"Enter up")
+            QTest::keyRelease(control, Qt::Key_Return);
+        else if (step == u"Ctrl+Space")
+            QTest::keyPress(control, Qt::Key_Space, Qt::ControlModifier);
+        else if (step == u"focus out") {
+            QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(control, &event);
+        } else
+            QFAIL(qPrintable(u"no such step: "_s + step));
+    }
+    QCOMPARE(clicked.size(), clicks);
+    QCOMPARE(doubleClicked.size(), doubleClickEndsPress ? 1 : 0);
+    QCOMPARE(shown, looks);
 }
 
 // Typing into a text box, editing keys included, is no keyboard use; Tab out of it is.

@@ -4,7 +4,7 @@
 
 #include "colorpicker.h"
 #include "colorpickernames.h"
-#include "dialogs.h"
+#include "errordialog.h"
 #include "errordialognames.h"
 #include "paintmap.h"
 #include "support.h"

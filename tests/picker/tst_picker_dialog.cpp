@@ -1,8 +1,11 @@
 // The picker window on its own: layout, swatches, spectrum, channel boxes, panel toggle.
 // Each test gets a freshly created window.
 
+#include "colorbox.h"
+#include "errordialog.h"
 #include "palette.h"
 #include "pickerfixture.h"
+#include "shape.h"
 #include "state.h"
 
 #include <QAccessible>

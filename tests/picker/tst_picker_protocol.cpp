@@ -3,10 +3,13 @@
 // created and painted by the theme as at start-up; the tests run in order, the first one on the
 // window's first opening.
 
+#include "colorbox.h"
+#include "errordialog.h"
 #include "fade.h"
 #include "palette.h"
 #include "picker.h"
 #include "pickerfixture.h"
+#include "program.h"
 #include "state.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "dialogs.h"
+#include "colorbox.h"
 #include "optionsdialog.h"
 #include "state.h"
 

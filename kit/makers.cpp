@@ -1,0 +1,43 @@
+#include "makers.h"
+
+#include "look.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace tintwell {
+
+void SetUpLabel(QLabel *label, const QString &objectName, const QRect &geometry, qreal pointSize,
+                Qt::Alignment alignment)
+{
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    label->setFont(LabelFont(pointSize));
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(false);
+    label->setTextFormat(Qt::PlainText);
+    PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
+}
+
+QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
+                  qreal pointSize, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    SetUpLabel(label, objectName, geometry, pointSize, alignment);
+    return label;
+}
+
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
+                        QWidget *parent, qreal pointSize)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(geometry);
+    box->setFont(LabelFont(pointSize));
+    box->setAutoFillBackground(true);
+    PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
+    PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
+    return box;
+}
+
+} // namespace tintwell

@@ -1,0 +1,28 @@
+#pragma once
+
+// The plain controls a window is built from: transparent labels and check boxes in the program's
+// font and the default theme's colours.
+
+#include <QString>
+#include <Qt>
+
+class QCheckBox;
+class QLabel;
+class QRect;
+class QWidget;
+
+namespace tintwell {
+
+// A plain transparent label: the text of a title, a field caption or a message, in ProgramText's
+// default colour until the theme paints it.
+QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
+                  qreal pointSize = 12, Qt::Alignment alignment = Qt::AlignCenter);
+// Gives an existing label what MakeLabel gives a new one (a label-button is such a label).
+void SetUpLabel(QLabel *label, const QString &objectName, const QRect &geometry, qreal pointSize,
+                Qt::Alignment alignment);
+
+// A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
+QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
+                        QWidget *parent, qreal pointSize);
+
+} // namespace tintwell
