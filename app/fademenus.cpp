@@ -1,6 +1,7 @@
 #include "fademenus.h"
 
 #include "colorbox.h"
+#include "picker.h"
 #include "settings.h"
 #include "state.h"
 #include "textboxes.h"
@@ -27,7 +28,7 @@ void Pop(QMenu *menu, QPoint global)
 void ClearSlot(ColorBox *slot)
 {
     slot->setColor(RoleColor(Role::ColorBoxBG));
-    slot->setTag(u"a"_s);
+    MarkSlotChosen(slot, false);
 }
 
 // The chosen slots keep their places; their colours change places among them, last to first.
@@ -35,7 +36,7 @@ void ReverseChosen(std::span<ColorBox *const> row)
 {
     QList<ColorBox *> chosen;
     for (ColorBox *slot : row) {
-        if (slot->tag() != u"a")
+        if (SlotChosen(slot))
             chosen.append(slot);
     }
     QList<Color> colours;

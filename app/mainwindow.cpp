@@ -18,7 +18,7 @@
 #include "messagedialog.h"
 #include "optionsdialog.h"
 #include "paintrows.h"
-#include "paneloader.h"
+#include "panehost.h"
 #include "picker.h"
 #include "previewfile.h"
 #include "program.h"
@@ -57,7 +57,7 @@ constexpr QRect PaneGeometry{6, 118, 325, 63};
 void DescribeSlot(ColorBox *slot)
 {
     slot->setAccessibleDescription(
-        slot->tag() == u"a" ? u"空"_s : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
+        !SlotChosen(slot) ? u"空"_s : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
 }
 
 // The markup box's whole text with its line breaks written as `lineBreak`, every other character
@@ -96,13 +96,13 @@ void MainWindow::buildControls()
     new Shape(MainWindowNames::TitleBar.toString(), QRect(5, 5, 326, 21), this);
 
     // The title's colour belongs to the title cycle alone; black until its first tick.
-    m_title = MakeLabel(MainWindowNames::Title.toString(), u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this, 12,
-                        Qt::AlignLeft | Qt::AlignVCenter);
-    m_title->setFont(LabelFont(12, true));
-    QPalette titlePalette = m_title->palette();
+    m_titleLabel = MakeLabel(MainWindowNames::Title.toString(), u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this,
+                             12, Qt::AlignLeft | Qt::AlignVCenter);
+    m_titleLabel->setFont(LabelFont(12, true));
+    QPalette titlePalette = m_titleLabel->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::black);
-    m_title->setPalette(titlePalette);
-    setTitleLabel(m_title);
+    m_titleLabel->setPalette(titlePalette);
+    setTitleLabel(m_titleLabel);
 
     Shape *minFace = face(MainWindowNames::MinimiseFace.toString(), QRect(290, 5, 21, 21));
     Shape *maxFace = face(MainWindowNames::CloseFace.toString(), QRect(310, 5, 21, 21));
@@ -129,13 +129,13 @@ void MainWindow::buildControls()
     minimise->setAccessibleName(u"最小化"_s);
     close->setAccessibleName(u"关闭"_s);
 
-    m_input = MakeTextBox(MainWindowNames::InputLine.toString(), u"请在这里输入渐变文字!"_s,
-                          QRect(5, 30, 326, 26), this, 10.5);
+    m_inputLine = MakeTextBox(MainWindowNames::InputLine.toString(), u"请在这里输入渐变文字!"_s,
+                              QRect(5, 30, 326, 26), this, 10.5);
     // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
     // the box trim a large paste very slowly).
-    m_input->setMaxLength(std::numeric_limits<int>::max());
-    m_input->installEventFilter(this);
-    m_input->setAccessibleName(u"渐变文字"_s);
+    m_inputLine->setMaxLength(std::numeric_limits<int>::max());
+    m_inputLine->installEventFilter(this);
+    m_inputLine->setAccessibleName(u"渐变文字"_s);
 
     struct SwitchPlace
     {
@@ -157,7 +157,7 @@ void MainWindow::buildControls()
 
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = new ColorBox(MainWindowNames::Slot(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
-        slot->setTag(u"a"_s);
+        MarkSlotChosen(slot, false);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
         MakeKeyboardButton(slot);
         slot->setAccessibleName(u"颜色 %1"_s.arg(n));
@@ -166,22 +166,22 @@ void MainWindow::buildControls()
         m_slots[std::size_t(n - 1)] = slot;
     }
 
-    m_markup =
+    m_markupBox =
         MakeMultiLineTextBox(MainWindowNames::MarkupBox.toString(), QRect(6, 186, 326, 204), this, 10.5);
-    m_markup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_markup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_markup->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_markup->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
-    InstallCopyAsMenu(m_markup, [this] { return m_lastRun; });
+    m_markupBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
+    InstallCopyAsMenu(m_markupBox, [this] { return m_lastRun; });
     InstallSlotMenu(m_slots, [this] { return m_store; });
-    m_markup->setTabChangesFocus(true);
-    m_markup->setAccessibleName(u"HTML代码"_s);
+    m_markupBox->setTabChangesFocus(true);
+    m_markupBox->setAccessibleName(u"HTML代码"_s);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(MainWindowNames::TitleTimer.toString());
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    m_timer->start();
+    m_titleTimer = new QTimer(this);
+    m_titleTimer->setObjectName(MainWindowNames::TitleTimer.toString());
+    m_titleTimer->setInterval(100);
+    connect(m_titleTimer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    m_titleTimer->start();
 
     connect(generate, &LabelButton::clicked, this, &MainWindow::GenerateAndPreview);
     connect(copy, &LabelButton::clicked, this, &MainWindow::CopyMarkup);
@@ -193,11 +193,13 @@ void MainWindow::buildControls()
     connect(minimise, &LabelButton::clicked, this, &QWidget::showMinimized);
     connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
 
+    m_paneHost = new PaneHost(this, PaneGeometry);
+
     // Tab goes down the window as the eye reads it, the title bar's buttons last.
-    QList<QWidget *> keyboardOrder{m_input, m_switches[0], m_switches[1], m_switches[3], m_switches[2]};
+    QList<QWidget *> keyboardOrder{m_inputLine, m_switches[0], m_switches[1], m_switches[3], m_switches[2]};
     keyboardOrder << options;
     keyboardOrder.append(QList<QWidget *>(m_slots.begin(), m_slots.end()));
-    keyboardOrder << m_markup << generate << copy << home << minimise << close;
+    keyboardOrder << m_markupBox << generate << copy << home << minimise << close;
     setKeyboardOrder(keyboardOrder);
 }
 
@@ -210,19 +212,19 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
-        m_markup->setPlainText(u"这里将显示HTML代码。"_s);
+        m_markupBox->setPlainText(u"这里将显示HTML代码。"_s);
         MakeTopmost(this);
         State().options = StartupOptions();
         resize(StartupWidth, height());
         m_titleColors.reset();
         for (ColorBox *slot : m_slots) {
             slot->setColor(RoleColor(Role::ColorBoxBG));
-            slot->setTag(u"a"_s);
+            MarkSlotChosen(slot, false);
         }
         show();
         MessageBoxWindow()->hide();
         // The file need not exist: the pane then shows nothing, and the next preview fills it.
-        navigatePreview(QUrl::fromLocalFile(PreviewFilePath()));
+        m_paneHost->navigate(QUrl::fromLocalFile(PreviewFilePath()));
         checkInstanceAndNotify();
         completed = true;
     });
@@ -252,7 +254,7 @@ QList<Color> ChosenColors(std::span<ColorBox *const> boxes)
 {
     QList<Color> colors;
     for (const ColorBox *slot : boxes)
-        if (slot->tag() != u"a")
+        if (SlotChosen(slot))
             colors.append(slot->color());
     return colors;
 }
@@ -267,11 +269,11 @@ void MainWindow::BuildFadeMarkup()
         RunOutcome outcome{};
         try {
             outcome =
-                m_engine.Build(stops, m_input->text(), switches, State().options, output, State().mixing);
+                m_engine.Build(stops, m_inputLine->text(), switches, State().options, output, State().mixing);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
-            m_markup->setPlainText(output);
+            m_markupBox->setPlainText(output);
             throw;
         }
         if (outcome == RunOutcome::TooFewColours) {
@@ -279,8 +281,8 @@ void MainWindow::BuildFadeMarkup()
             ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
             return;
         }
-        m_lastRun = FadeInputs{stops, m_input->text(), switches, State().options, State().mixing};
-        m_markup->setPlainText(output);
+        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().options, State().mixing};
+        m_markupBox->setPlainText(output);
     });
 }
 
@@ -294,26 +296,26 @@ void MainWindow::GenerateAndPreview()
 
     BuildFadeMarkup();
     TrapWithMessageBox([this] {
-        const QString text = MarkupBoxText(m_markup, u"\r\n");
+        const QString text = MarkupBoxText(m_markupBox, u"\r\n");
         const QString path = PreviewFilePath();
         LetPendingEventsRun();
         WritePreviewFile(path, text);
         LetPendingEventsRun();
-        m_awaitedPreview = QUrl::fromLocalFile(path);
-        navigatePreview(m_awaitedPreview);
-        if (!previewPane())
-            throw Failure{FailureNumber::PreviewError,
-                          u"预览窗格无法显示 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_paneFailure)};
+        m_paneHost->navigateAndReport(QUrl::fromLocalFile(path));
+        if (!m_paneHost->pane())
+            throw Failure{
+                FailureNumber::PreviewError,
+                u"预览窗格无法显示 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_paneHost->failure())};
         LetPendingEventsRun();
     });
 }
 
 void MainWindow::CopyMarkup()
 {
-    m_markup->setFocus(Qt::OtherFocusReason);
-    m_markup->selectAll();
+    m_markupBox->setFocus(Qt::OtherFocusReason);
+    m_markupBox->selectAll();
     // Copying an empty selection leaves the clipboard as it was.
-    const QString text = MarkupBoxText(m_markup, u"\n");
+    const QString text = MarkupBoxText(m_markupBox, u"\n");
     if (text.isEmpty())
         return;
     CopyToClipboard(text);
@@ -323,9 +325,9 @@ void MainWindow::Timer1Timer()
 {
     LetPendingEventsRun();
     const QString code = m_titleColors.advance().toString();
-    QPalette palette = m_title->palette();
+    QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, ToQColor(TitleCodeColor(code)));
-    m_title->setPalette(palette);
+    m_titleLabel->setPalette(palette);
     // The application title first: a caption that ends with it is shown as it stands, any other
     // caption gets " — <application title>" appended on some desktops.
     QGuiApplication::setApplicationDisplayName(code);
@@ -334,53 +336,15 @@ void MainWindow::Timer1Timer()
 
 PreviewPane *MainWindow::previewPane()
 {
-    if (!m_paneWidget) {
-        PaneListener listener;
-        listener.context = this;
-        listener.loadFinished = [this](bool ok) {
-            if (ok)
-                m_awaitedPreview.clear();
-        };
-        listener.loadFailed = [this](const QUrl &url, const QString &reason) {
-            if (m_awaitedPreview.isEmpty() || url != m_awaitedPreview)
-                return;
-            m_awaitedPreview.clear();
-            ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
-                                              QDir::toNativeSeparators(url.toLocalFile()), reason));
-        };
-        m_pane = CreatePreviewPane(this, PaneGeometry, listener, &m_paneFailure);
-        if (!m_pane)
-            return nullptr;
-        m_paneWidget = m_pane->widget();
-        if (!m_previewUrl.isEmpty())
-            m_pane->setUrl(m_previewUrl);
-    }
-    return m_pane;
-}
-
-void MainWindow::navigatePreview(const QUrl &url)
-{
-    m_previewUrl = url;
-    if (m_paneWidget)
-        m_pane->setUrl(url);
-}
-
-bool MainWindow::event(QEvent *event)
-{
-    // Building the web view takes a moment: let the window paint first, then build the pane.
-    if (event->type() == QEvent::Paint && !m_paneScheduled) {
-        m_paneScheduled = true;
-        QTimer::singleShot(0, this, [this] { previewPane(); });
-    }
-    return FramelessWindow::event(event);
+    return m_paneHost->pane();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_input) {
+    if (watched == m_inputLine) {
         if (event->type() == QEvent::FocusIn) {
             // After the mouse press that gave the focus has placed the cursor.
-            QTimer::singleShot(0, m_input, [input = m_input] { input->selectAll(); });
+            QTimer::singleShot(0, m_inputLine, [input = m_inputLine] { input->selectAll(); });
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace tintwell {
 
+class PaneHost;
 class SettingsStore;
 
 // The colours of the chosen slots, in slot order: the stops of a run. A slot is chosen unless its
@@ -54,29 +55,20 @@ public:
     PreviewPane *previewPane();
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
     void buildControls();
-    void navigatePreview(const QUrl &url);
     QWidget *windowByName(QStringView name);
 
-    QLabel *m_title = nullptr;
-    TextBox *m_input = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    TextBox *m_inputLine = nullptr;
     std::array<QCheckBox *, 4> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};
-    MultiLineTextBox *m_markup = nullptr;
-    QTimer *m_timer = nullptr;
-    PreviewPane *m_pane = nullptr; // valid while m_paneWidget lives
-    QPointer<QWidget> m_paneWidget;
-    // Why the pane could not be built, the last time it was tried.
-    QString m_paneFailure;
-    QUrl m_previewUrl;
-    // The preview file a generate-and-preview navigated to, until its page has loaded: a failure to
-    // show it is reported; the start-up navigation to a file not yet written is not.
-    QUrl m_awaitedPreview;
+    MultiLineTextBox *m_markupBox = nullptr;
+    QTimer *m_titleTimer = nullptr;
+    PaneHost *m_paneHost = nullptr;
 
     FadeEngine m_engine;
     // What the markup box shows the markup of, for "复制为"; none before the first run and after a
@@ -86,7 +78,6 @@ private:
     SettingsStore *m_store = nullptr;
     TitleColors m_titleColors;
     bool m_generating = false;
-    bool m_paneScheduled = false;
 };
 
 } // namespace tintwell

@@ -7,6 +7,7 @@
 
 #include "colorbox.h"
 #include "mainwindow.h"
+#include "picker.h"
 #include "proctree.h"
 #include "settings.h"
 #include "startup.h"
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
         slot->setColor(colours[n - 1]);
-        slot->setTag(u"t"_s);
+        MarkSlotChosen(slot, true);
     }
     auto *input = window.findChild<QLineEdit *>(u"Text1"_s);
     auto *generate = window.findChild<QWidget *>(u"Label1"_s);

@@ -46,12 +46,22 @@ void PickIntoSlot(ColorBox *slot)
     const PickerAnswer &answer = State().picker;
     if (answer.confirmed()) {
         TrapAndSkip([&] { guarded->setColor(*picked); });
-        TrapAndSkip([&] { guarded->setTag(u"t"_s); });
-    } else if (answer.cancelled() && guarded->tag() == u"a") {
+        TrapAndSkip([&] { MarkSlotChosen(guarded, true); });
+    } else if (answer.cancelled() && !SlotChosen(guarded)) {
         // Cancelled on an empty slot: it takes the empty look again and is still skipped by the run.
         // A slot that already holds a colour keeps it, and its tag.
         TrapAndSkip([&] { guarded->setColor(*picked); });
     }
+}
+
+bool SlotChosen(const ColorBox *slot)
+{
+    return slot->tag() != EmptySlotTag;
+}
+
+void MarkSlotChosen(ColorBox *slot, bool chosen)
+{
+    slot->setTag((chosen ? ChosenSlotTag : EmptySlotTag).toString());
 }
 
 } // namespace tintwell

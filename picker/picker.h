@@ -6,9 +6,18 @@
 #include "colorcode.h"
 #include "colorpicker.h"
 
+#include <QStringView>
+
 namespace tintwell {
 
 class ColorBox;
+
+// A colour slot's tag says whether the run uses it: "t" chosen, "a" empty (its colour is then the
+// empty look, ColorBoxBG).
+inline constexpr QStringView ChosenSlotTag = u"t";
+inline constexpr QStringView EmptySlotTag = u"a";
+bool SlotChosen(const ColorBox *slot);
+void MarkSlotChosen(ColorBox *slot, bool chosen);
 
 // The picker window, created hidden (and its load step run) on first use.
 ColorPicker *PickerWindow();
@@ -21,7 +30,7 @@ ColorPicker *PickerWindow();
 Color PickColor();
 
 // The click on a colour slot of the main window: pick, and on a confirmed pick give the slot the
-// colour and the tag "t". A cancel gives an empty slot (tag "a") the colour ColorBoxBG and leaves a
+// colour and marks it chosen. A cancel gives an empty slot the colour ColorBoxBG and leaves a
 // chosen slot its colour and tag. When the program ends during the pick the slot is left alone.
 void PickIntoSlot(ColorBox *slot);
 

@@ -1,0 +1,70 @@
+#include "panehost.h"
+
+#include "messagedialog.h"
+#include "paneloader.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+PaneHost::PaneHost(QWidget *window, const QRect &geometry)
+    : QObject(window), m_window(window), m_geometry(geometry)
+{
+    window->installEventFilter(this);
+}
+
+PreviewPane *PaneHost::pane()
+{
+    if (!m_paneWidget) {
+        PaneListener listener;
+        listener.context = this;
+        listener.loadFinished = [this](bool ok) {
+            if (ok)
+                m_awaited.clear();
+        };
+        listener.loadFailed = [this](const QUrl &url, const QString &reason) {
+            if (m_awaited.isEmpty() || url != m_awaited)
+                return;
+            m_awaited.clear();
+            ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
+                                              QDir::toNativeSeparators(url.toLocalFile()), reason));
+        };
+        m_pane = CreatePreviewPane(m_window, m_geometry, listener, &m_failure);
+        if (!m_pane)
+            return nullptr;
+        m_paneWidget = m_pane->widget();
+        if (!m_url.isEmpty())
+            m_pane->setUrl(m_url);
+    }
+    return m_pane;
+}
+
+void PaneHost::navigate(const QUrl &url)
+{
+    m_url = url;
+    if (m_paneWidget)
+        m_pane->setUrl(url);
+}
+
+void PaneHost::navigateAndReport(const QUrl &url)
+{
+    m_awaited = url;
+    navigate(url);
+}
+
+bool PaneHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // Building the web view takes a moment: let the window paint first, then build the pane.
+    if (watched == m_window && event->type() == QEvent::Paint && !m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, [this] { pane(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tintwell
