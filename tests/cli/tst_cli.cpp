@@ -244,7 +244,8 @@ private slots:
         input("input: sequence cut short at the end", "\xe6\xb8\x90\xe5\x8f", 4);
         input("input: sequence broken by ASCII", "a\xe6\xb8z", 2);
         input("input: overlong slash", "a\xc0\xaf", 2);
-        input("input: encoded surrogate", "\xed\xa0\x80", 1);
+        input("input: encoded high surrogate", "\xed\xa0\x80", 1);
+        input("input: encoded low surrogate", "a\xed\xb0\x80", 2);
         input("input: past U+10FFFF", "\xf4\x90\x80\x80", 1);
         input("input: after a byte-order mark",
               "\xef\xbb\xbf"

@@ -506,20 +506,32 @@ void TestKit::closeEndsTheProgramAndEveryWait()
 // "关闭" and a press of it end the program.
 void TestKit::boxKeys_data()
 {
+    // A key is a key code with its modifiers, as QKeyCombination::toCombined() gives it.
     QTest::addColumn<QString>("box");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("ends");
+    QTest::addColumn<bool>("staysUp");
 
-    QTest::newRow("message, Enter") << u"Form3"_s << QList<int>{Qt::Key_Return} << 0;
-    QTest::newRow("message, Esc") << u"Form3"_s << QList<int>{Qt::Key_Escape} << 0;
-    QTest::newRow("message, Space on OK") << u"Form3"_s << QList<int>{Qt::Key_Space} << 0;
-    QTest::newRow("error, Enter") << u"Form4"_s << QList<int>{Qt::Key_Return} << 0;
-    QTest::newRow("error, Esc") << u"Form4"_s << QList<int>{Qt::Key_Escape} << 0;
-    QTest::newRow("error, Tab to close, Enter") << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1;
+    QTest::newRow("message, Enter") << u"Form3"_s << QList<int>{Qt::Key_Return} << 0 << false;
+    QTest::newRow("message, Esc") << u"Form3"_s << QList<int>{Qt::Key_Escape} << 0 << false;
+    QTest::newRow("message, Space on OK") << u"Form3"_s << QList<int>{Qt::Key_Space} << 0 << false;
+    QTest::newRow("error, Enter") << u"Form4"_s << QList<int>{Qt::Key_Return} << 0 << false;
+    QTest::newRow("error, Esc") << u"Form4"_s << QList<int>{Qt::Key_Escape} << 0 << false;
+    QTest::newRow("error, Tab to close, Enter")
+        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1 << false;
     QTest::newRow("error, back to close, Space")
-        << u"Form4"_s << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << 1;
+        << u"Form4"_s << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << 1 << false;
     QTest::newRow("error, Tab twice, Enter")
-        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 0;
+        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 0 << false;
+    // Enter and Esc answer a box only as plain keys: with Ctrl or Shift held they are another
+    // command, and the box stays up.
+    for (const QString &box : {u"Form3"_s, u"Form4"_s}) {
+        const QByteArray name = box == u"Form3" ? "message" : "error";
+        QTest::addRow("%s, Ctrl+Esc", name.constData())
+            << box << QList<int>{(Qt::ControlModifier | Qt::Key_Escape).toCombined()} << 0 << true;
+        QTest::addRow("%s, Shift+Enter", name.constData())
+            << box << QList<int>{(Qt::ShiftModifier | Qt::Key_Return).toCombined()} << 0 << true;
+    }
 }
 
 void TestKit::boxKeys()
@@ -527,6 +539,7 @@ void TestKit::boxKeys()
     QFETCH(QString, box);
     QFETCH(QList<int>, keys);
     QFETCH(int, ends);
+    QFETCH(bool, staysUp);
 
     QWidget *window = nullptr;
     if (box == u"Form3") {
@@ -537,11 +550,13 @@ void TestKit::boxKeys()
         window = ErrorBoxWindow();
     }
     QVERIFY(QTest::qWaitForWindowActive(window));
-    for (int key : keys)
-        QTest::keyClick(window->windowHandle(), Qt::Key(key));
+    for (int key : keys) {
+        const QKeyCombination combined = QKeyCombination::fromCombined(key);
+        QTest::keyClick(window->windowHandle(), combined.key(), combined.keyboardModifiers());
+    }
     QCOMPARE(m_ends, ends);
     if (ends == 0)
-        QVERIFY(!window->isVisible());
+        QCOMPARE(window->isVisible(), staysUp);
 }
 
 void TestKit::boxesTakeTheKeyboardAndHandItBack()
