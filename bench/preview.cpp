@@ -8,6 +8,7 @@
 #include "colorbox.h"
 #include "mainwindow.h"
 #include "picker.h"
+#include "mainwindownames.h"
 #include "proctree.h"
 #include "settings.h"
 #include "startup.h"
@@ -102,7 +103,9 @@ int main(int argc, char *argv[])
     MainWindow window;
     QSettingsStore store;
     window.Load(store, [] {});
-    if (!QTest::qWaitFor([&] { return window.findChild<QWidget *>(u"webSHOW"_s) != nullptr; }, 20000)) {
+    if (!QTest::qWaitFor(
+            [&] { return window.findChild<QWidget *>(MainWindowNames::PreviewPane.toString()) != nullptr; },
+            20000)) {
         std::fprintf(stderr, "no preview pane\n");
         return 1;
     }
@@ -113,12 +116,12 @@ int main(int argc, char *argv[])
     const QList<Color> colours{0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0x80FF00, 0xFFFF00,
                                0xFF8000, 0xFF0000, 0xFF0080, 0xFF00FF, 0x800080};
     for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = window.findChild<ColorBox *>(u"Picture1(%1)"_s.arg(n));
+        auto *slot = window.findChild<ColorBox *>(MainWindowNames::Slot(n));
         slot->setColor(colours[n - 1]);
         MarkSlotChosen(slot, true);
     }
-    auto *input = window.findChild<QLineEdit *>(u"Text1"_s);
-    auto *generate = window.findChild<QWidget *>(u"Label1"_s);
+    auto *input = window.findChild<QLineEdit *>(MainWindowNames::InputLine.toString());
+    auto *generate = window.findChild<QWidget *>(MainWindowNames::GenerateButton.toString());
 
     std::vector<double> ms;
     QSignalSpy loads(pane, LoadFinished);

@@ -7,7 +7,11 @@
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "messagedialog.h"
+#include "errordialognames.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
 #include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "previewfile.h"
 #include "state.h"
 #include "theme.h"
@@ -129,7 +133,7 @@ private slots:
 private:
     QLineEdit *input() const { return m_fixture.input(); }
     QString markup() const { return m_fixture.markup(); }
-    void click(QWidget *window, const QString &name) { test::Click(window, name); }
+    void click(QWidget *window, QStringView name) { test::Click(window, name); }
     void chooseTwoColours() { m_fixture.chooseRedAndBlue(); }
     void paste(const QString &text);
     MainWindow *window() const { return m_fixture.window(); }
@@ -174,7 +178,7 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
 {
     QFETCH(QString, text);
     chooseTwoColours();
-    m_fixture.child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
+    m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox)->setPlainText(u"before"_s);
 
     QElapsedTimer clock;
     clock.start();
@@ -186,11 +190,11 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
     // Enter runs the generator: too many characters for the ramps, error 9, nothing written.
     QTest::keyClick(input(), Qt::Key_Return);
     QVERIFY(ErrorBoxWindow()->isVisible());
-    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), u"tt"_s)->text(), u"错误：9 发生!"_s);
+    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), ErrorDialogNames::Title)->text(), u"错误：9 发生!"_s);
     QCOMPARE(markup(), QString());
     ErrorBoxWindow()->hide();
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QVERIFY(ErrorBoxWindow()->isVisible());
     QCOMPARE(ReadFile(PreviewFilePath()), QByteArray("\r\n"));
     QVERIFY(input()->text() == held);
@@ -229,7 +233,7 @@ void BadInputTest::pastedText_markupKeepsEveryCharacterWhole()
     paste(text);
     QCOMPARE(input()->text(), text);
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QVERIFY2(!ErrorBoxWindow()->isVisible(), "the run failed");
     QVERIFY2(!MessageBoxWindow()->isVisible(), "the preview failed");
 
@@ -267,22 +271,22 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     QFETCH(QString, size);
     QFETCH(QString, stored);
 
-    click(window(), u"Label5"_s);
+    click(window(), MainWindowNames::OptionsButton);
     OptionsDialog *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
-    auto *box = test::Control<QLineEdit>(dialog, u"Text1"_s);
+    auto *box = test::Control<QLineEdit>(dialog, OptionsDialogNames::SizeBox);
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, size);
     QCOMPARE(box->text(), size);
-    click(dialog, u"Label4"_s);
+    click(dialog, OptionsDialogNames::OkButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(State().options.fontSize, stored);
     QCOMPARE(box->text(), size);
 
     chooseTwoColours();
     paste(u"AB"_s);
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(markup(), u"<font color=FF0000 size=%1>A<font color=7F0080>B"_s.arg(stored));
     QVERIFY(!ErrorBoxWindow()->isVisible());
 }
@@ -330,11 +334,11 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
     const QUrl shown = window()->previewPane()->url();
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
 
     QVERIFY(MessageBoxWindow()->isVisible());
-    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
-    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Title)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Message)->text();
     // The file named, and a reason after it.
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.section(QDir::toNativeSeparators(path), 1).size() > 2, qPrintable(message));
@@ -350,7 +354,7 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
     // Once the folder can take the file again, the same command works.
     MessageBoxWindow()->hide();
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_fixture.folder()));
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QVERIFY(!MessageBoxWindow()->isVisible());
     QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
 }
@@ -369,12 +373,12 @@ void BadInputTest::previewPageCannotBeShown_messageWithTheReason()
             thief.stop();
     });
     thief.start();
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     thief.stop();
 
     QTRY_VERIFY_WITH_TIMEOUT(MessageBoxWindow()->isVisible(), 20000);
-    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
-    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Title)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Message)->text();
     QVERIFY2(message.contains(QDir::toNativeSeparators(PreviewFilePath())), qPrintable(message));
     QVERIFY2(message.endsWith(u"预览文件不存在"_s), qPrintable(message));
     QVERIFY(!ErrorBoxWindow()->isVisible());
@@ -383,7 +387,7 @@ void BadInputTest::previewPageCannotBeShown_messageWithTheReason()
     // The next preview is shown, and says nothing.
     MessageBoxWindow()->hide();
     QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
     QVERIFY(loads.last().at(0).toBool());
     QVERIFY(!MessageBoxWindow()->isVisible());
@@ -472,10 +476,13 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
         QCOMPARE(RoleColor(static_cast<Role>(role)), DefaultTheme()[role]);
     const QColor blue(0x00, 0x78, 0xC0);
     QCOMPARE(window.palette().color(QPalette::Window), blue);
-    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, u"Check1"_s), ColorProperty::BackColor), blue);
-    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, u"Text1"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, MainWindowNames::WaveSwitch),
+                              ColorProperty::BackColor),
+             blue);
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(&window, MainWindowNames::InputLine),
+                              ColorProperty::BackColor),
              QColor(Qt::white));
-    QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(1)"_s)->backColor(), QColor(Qt::white));
+    QCOMPARE(test::Control<ColorBox>(&window, MainWindowNames::Slot(1))->backColor(), QColor(Qt::white));
 
     const QString text = u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s;
     if (rewritten) {

@@ -3,10 +3,13 @@
 // screen reader is told about every control.
 
 #include "colorbox.h"
+#include "colorpickernames.h"
 #include "homepage.h"
 #include "labelbutton.h"
 #include "mainwindowfixture.h"
+#include "mainwindownames.h"
 #include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "palette.h"
 #include "picker.h"
 #include "state.h"
@@ -65,13 +68,17 @@ void WhenPickerOpens(const std::function<void(ColorPicker *)> &keys, int triesLe
     });
 }
 
-const QStringList MainOrder{
-    u"Text1"_s,        u"Check1"_s,       u"Check2"_s,      u"Check4"_s,      u"Check3"_s,
-    u"Label5"_s,       u"Picture1(1)"_s,  u"Picture1(2)"_s, u"Picture1(3)"_s, u"Picture1(4)"_s,
-    u"Picture1(5)"_s,  u"Picture1(6)"_s,  u"Picture1(7)"_s, u"Picture1(8)"_s, u"Picture1(9)"_s,
-    u"Picture1(10)"_s, u"Picture1(11)"_s, u"Text2"_s,       u"Label1"_s,      u"Label6"_s,
-    u"Image2"_s,       u"Label2"_s,       u"Label3"_s,
-};
+const QStringList MainOrder = [] {
+    using namespace MainWindowNames;
+    QStringList order;
+    for (QStringView name : {InputLine, WaveSwitch, BoldSwitch, ItalicSwitch, UnderlineSwitch, OptionsButton})
+        order << name.toString();
+    for (QStringView slot : Slots)
+        order << slot.toString();
+    for (QStringView name : {MarkupBox, GenerateButton, CopyButton, HomePicture, MinimiseButton, CloseButton})
+        order << name.toString();
+    return order;
+}();
 
 } // namespace
 
@@ -108,9 +115,9 @@ private slots:
 
 private:
     MainWindow *window() const { return m_fixture.window(); }
-    template <typename T = QWidget> T *child(const QString &name) const { return m_fixture.child<T>(name); }
+    template <typename T = QWidget> T *child(QStringView name) const { return m_fixture.child<T>(name); }
     // The main window with the keyboard, on `name`.
-    void focusOn(const QString &name);
+    void focusOn(QStringView name);
 
     test::MainWindowFixture m_fixture;
     QList<QUrl> m_opened;
@@ -139,14 +146,14 @@ void KeyboardTest::init()
     QVERIFY(QTest::qWaitForWindowActive(window()));
 }
 
-void KeyboardTest::focusOn(const QString &name)
+void KeyboardTest::focusOn(QStringView name)
 {
     // Activations still on their way (a dialog shown and hidden at once) arrive first.
     QCoreApplication::processEvents();
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     child(name)->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(FocusName(), name);
+    QCOMPARE(FocusName(), name.toString());
 }
 
 void KeyboardTest::mainWindow_tabWalksTheListedOrder()
@@ -156,48 +163,49 @@ void KeyboardTest::mainWindow_tabWalksTheListedOrder()
     fresh.show();
     fresh.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&fresh));
-    QCOMPARE(FocusName(), u"Text1"_s);
+    QCOMPARE(FocusName(), MainWindowNames::InputLine.toString());
     QStringList walked{FocusName()};
     for (int i = 0; i < MainOrder.size(); ++i) {
         Key(&fresh, Qt::Key_Tab);
         walked << FocusName();
     }
-    QCOMPARE(walked, MainOrder + QStringList{u"Text1"_s});
+    QCOMPARE(walked, MainOrder + QStringList{MainWindowNames::InputLine.toString()});
 
     QStringList back{FocusName()};
     for (int i = 0; i < MainOrder.size(); ++i) {
         Key(&fresh, Qt::Key_Tab, Qt::ShiftModifier);
         back.prepend(FocusName());
     }
-    QCOMPARE(back, MainOrder + QStringList{u"Text1"_s});
+    QCOMPARE(back, MainOrder + QStringList{MainWindowNames::InputLine.toString()});
 }
 
 void KeyboardTest::markupBox_tabMovesOnWithoutTyping()
 {
-    auto *markup = child<QPlainTextEdit>(u"Text2"_s);
+    auto *markup = child<QPlainTextEdit>(MainWindowNames::MarkupBox);
     markup->setPlainText(u"<font>"_s);
-    focusOn(u"Text2"_s);
+    focusOn(MainWindowNames::MarkupBox);
     Key(window(), Qt::Key_Tab);
-    QCOMPARE(FocusName(), u"Label1"_s);
+    QCOMPARE(FocusName(), MainWindowNames::GenerateButton.toString());
     Key(window(), Qt::Key_Backtab);
-    QCOMPARE(FocusName(), u"Text2"_s);
+    QCOMPARE(FocusName(), MainWindowNames::MarkupBox.toString());
     QCOMPARE(markup->toPlainText(), u"<font>"_s);
 }
 
 // A mouse user's focus never moves to a flat control: typing goes on into the box they were in.
 void KeyboardTest::clicks_leaveTheFocusWhereItWas()
 {
-    focusOn(u"Text1"_s);
-    test::Click(window(), u"Label5"_s);
+    focusOn(MainWindowNames::InputLine);
+    test::Click(window(), MainWindowNames::OptionsButton);
     OptionsWindow()->hide();
-    QTest::mouseClick(child(u"Image2"_s), Qt::LeftButton);
-    test::Click(window(), u"Label6"_s); // the copy command gives the markup box the focus itself
-    QCOMPARE(FocusName(), u"Text2"_s);
-    focusOn(u"Text1"_s);
-    QTest::mouseClick(child(u"Image2"_s), Qt::LeftButton);
+    QTest::mouseClick(child(MainWindowNames::HomePicture), Qt::LeftButton);
+    // The copy command gives the markup box the focus itself.
+    test::Click(window(), MainWindowNames::CopyButton);
+    QCOMPARE(FocusName(), MainWindowNames::MarkupBox.toString());
+    focusOn(MainWindowNames::InputLine);
+    QTest::mouseClick(child(MainWindowNames::HomePicture), Qt::LeftButton);
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
-    QCOMPARE(FocusName(), u"Text1"_s);
+    QCOMPARE(FocusName(), MainWindowNames::InputLine.toString());
 }
 
 void KeyboardTest::keys_runTheCommandOfTheFocusedControl_data()
@@ -205,15 +213,18 @@ void KeyboardTest::keys_runTheCommandOfTheFocusedControl_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("effect");
+    const auto row = [](const char *tag, QStringView control, Qt::Key key, const QString &effect) {
+        QTest::newRow(tag) << control.toString() << int(key) << effect;
+    };
 
-    QTest::newRow("options, Space") << u"Label5"_s << int(Qt::Key_Space) << u"options shown"_s;
-    QTest::newRow("options, Enter") << u"Label5"_s << int(Qt::Key_Return) << u"options shown"_s;
-    QTest::newRow("generate, Space") << u"Label1"_s << int(Qt::Key_Space) << u"markup"_s;
-    QTest::newRow("copy, keypad Enter") << u"Label6"_s << int(Qt::Key_Enter) << u"clipboard"_s;
-    QTest::newRow("minimise, Enter") << u"Label2"_s << int(Qt::Key_Return) << u"minimised"_s;
-    QTest::newRow("close, Space") << u"Label3"_s << int(Qt::Key_Space) << u"ended"_s;
-    QTest::newRow("home picture, Space") << u"Image2"_s << int(Qt::Key_Space) << u"page opened"_s;
-    QTest::newRow("home picture, Enter") << u"Image2"_s << int(Qt::Key_Return) << u"page opened"_s;
+    row("options, Space", MainWindowNames::OptionsButton, Qt::Key_Space, u"options shown"_s);
+    row("options, Enter", MainWindowNames::OptionsButton, Qt::Key_Return, u"options shown"_s);
+    row("generate, Space", MainWindowNames::GenerateButton, Qt::Key_Space, u"markup"_s);
+    row("copy, keypad Enter", MainWindowNames::CopyButton, Qt::Key_Enter, u"clipboard"_s);
+    row("minimise, Enter", MainWindowNames::MinimiseButton, Qt::Key_Return, u"minimised"_s);
+    row("close, Space", MainWindowNames::CloseButton, Qt::Key_Space, u"ended"_s);
+    row("home picture, Space", MainWindowNames::HomePicture, Qt::Key_Space, u"page opened"_s);
+    row("home picture, Enter", MainWindowNames::HomePicture, Qt::Key_Return, u"page opened"_s);
 }
 
 void KeyboardTest::keys_runTheCommandOfTheFocusedControl()
@@ -253,8 +264,8 @@ void KeyboardTest::keys_runTheCommandOfTheFocusedControl()
 // command runs at the release, with the button back at rest.
 void KeyboardTest::key_showsThePressedLookWhileItIsDown()
 {
-    auto *button = child<LabelButton>(u"Label5"_s);
-    focusOn(u"Label5"_s);
+    auto *button = child<LabelButton>(MainWindowNames::OptionsButton);
+    focusOn(MainWindowNames::OptionsButton);
     QTest::keyPress(window()->windowHandle(), Qt::Key_Space);
     QCOMPARE(button->face()->fillColor(), RoleQColor(Role::ButtonDownBG));
     QCOMPARE(button->textColor(), RoleQColor(Role::ButtonDownText));
@@ -268,10 +279,11 @@ void KeyboardTest::key_showsThePressedLookWhileItIsDown()
     OptionsWindow()->hide();
 
     // A release whose press went to another control is no click.
-    focusOn(u"Label1"_s);
+    focusOn(MainWindowNames::GenerateButton);
     QTest::keyPress(window()->windowHandle(), Qt::Key_Space);
-    child(u"Label5"_s)->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(child<LabelButton>(u"Label1"_s)->face()->fillColor(), RoleQColor(Role::ProgramBG));
+    child(MainWindowNames::OptionsButton)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(child<LabelButton>(MainWindowNames::GenerateButton)->face()->fillColor(),
+             RoleQColor(Role::ProgramBG));
     QTest::keyRelease(window()->windowHandle(), Qt::Key_Space);
     QVERIFY(!OptionsWindow()->isVisible());
     QCOMPARE(m_fixture.beeps, 0); // the generate command never ran (it would say "too few colours")
@@ -281,8 +293,8 @@ void KeyboardTest::key_showsThePressedLookWhileItIsDown()
 // that slot and the keyboard comes back to it. Esc cancels: the slot keeps what it had.
 void KeyboardTest::slotKeys_pickIntoThatSlot()
 {
-    auto *slot = child<ColorBox>(u"Picture1(3)"_s);
-    focusOn(u"Picture1(3)"_s);
+    auto *slot = child<ColorBox>(MainWindowNames::Slot(3));
+    focusOn(MainWindowNames::Slot(3));
     QString openedOn;
     WhenPickerOpens([&](ColorPicker *picker) {
         openedOn = FocusName();
@@ -297,11 +309,11 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
     });
     const int before = PickerWindow()->SelectedSwatch().value_or(0);
     Key(window(), Qt::Key_Space);
-    QCOMPARE(openedOn, u"Picture1(%1)"_s.arg(before));
+    QCOMPARE(openedOn, ColorPickerNames::Swatch(before));
     QVERIFY(!PickerWindow()->isVisible());
     QCOMPARE(slot->color(), PresetColors[9]);
     QCOMPARE(slot->tag(), u"t"_s);
-    QTRY_COMPARE(FocusName(), u"Picture1(3)"_s);
+    QTRY_COMPARE(FocusName(), MainWindowNames::Slot(3));
 
     WhenPickerOpens([&](ColorPicker *picker) {
         openedOn = FocusName();
@@ -309,27 +321,30 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
         Key(picker, Qt::Key_Escape);
     });
     Key(window(), Qt::Key_Return);
-    QCOMPARE(openedOn, u"Picture1(9)"_s);
+    QCOMPARE(openedOn, ColorPickerNames::Swatch(9));
     QVERIFY(State().picker.cancelled());
     QCOMPARE(slot->color(), PresetColors[9]);
     QCOMPARE(slot->tag(), u"t"_s);
-    QTRY_COMPARE(FocusName(), u"Picture1(3)"_s);
+    QTRY_COMPARE(FocusName(), MainWindowNames::Slot(3));
 }
 
 void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
 {
     OptionsDialog *options = OptionsWindow();
-    focusOn(u"Label5"_s);
+    focusOn(MainWindowNames::OptionsButton);
     Key(window(), Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(options));
-    test::Control(options, u"Text1"_s)->setFocus(Qt::OtherFocusReason);
+    test::Control(options, OptionsDialogNames::SizeBox)->setFocus(Qt::OtherFocusReason);
     QStringList walked{FocusName()};
     for (int i = 0; i < 5; ++i) {
         Key(options, Qt::Key_Tab);
         walked << FocusName();
     }
-    QCOMPARE(walked,
-             (QStringList{u"Text1"_s, u"Check1"_s, u"Text2"_s, u"Label4"_s, u"Label3"_s, u"Text1"_s}));
+    QCOMPARE(
+        walked,
+        (QStringList{OptionsDialogNames::SizeBox.toString(), OptionsDialogNames::LinkSwitch.toString(),
+                     OptionsDialogNames::TargetBox.toString(), OptionsDialogNames::OkButton.toString(),
+                     OptionsDialogNames::CancelButton.toString(), OptionsDialogNames::SizeBox.toString()}));
 
     const LinkAndSize before = State().options;
     QTest::keyClick(options->windowHandle(), Qt::Key_A, Qt::ControlModifier);
@@ -339,26 +354,26 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
     QVERIFY(!options->isVisible());
     QCOMPARE(State().options.fontSize, before.fontSize);
     QTRY_VERIFY(window()->isActiveWindow());
-    QCOMPARE(FocusName(), u"Label5"_s);
+    QCOMPARE(FocusName(), MainWindowNames::OptionsButton.toString());
 
     // The edit waits in the box; Enter in the box stores it.
     Key(window(), Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowActive(options));
-    QCOMPARE(FocusName(), u"Text1"_s);
-    QCOMPARE(test::Control<QLineEdit>(options, u"Text1"_s)->text(), u"12"_s);
+    QCOMPARE(FocusName(), OptionsDialogNames::SizeBox.toString());
+    QCOMPARE(test::Control<QLineEdit>(options, OptionsDialogNames::SizeBox)->text(), u"12"_s);
     Key(options, Qt::Key_Return);
     QVERIFY(!options->isVisible());
     QCOMPARE(State().options.fontSize, u"12"_s);
 
     // Enter on the focused Cancel is Cancel.
-    focusOn(u"Label5"_s);
+    focusOn(MainWindowNames::OptionsButton);
     Key(window(), Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(options));
-    test::Control(options, u"Check1"_s)->setFocus(Qt::OtherFocusReason);
+    test::Control(options, OptionsDialogNames::LinkSwitch)->setFocus(Qt::OtherFocusReason);
     Key(options, Qt::Key_Space);
     Key(options, Qt::Key_Backtab);
     Key(options, Qt::Key_Backtab);
-    QCOMPARE(FocusName(), u"Label3"_s);
+    QCOMPARE(FocusName(), OptionsDialogNames::CancelButton.toString());
     Key(options, Qt::Key_Return);
     QVERIFY(!options->isVisible());
     QCOMPARE(State().options.link, false);
@@ -372,27 +387,41 @@ void KeyboardTest::accessible_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    const auto row = [](const char *tag, const QString &window, const QString &control,
-                        QAccessible::Role role, const QString &name, const QString &description = {}) {
-        QTest::newRow(tag) << window << control << int(role) << name << description;
+    const auto row = [](const char *tag, QStringView window, QStringView control, QAccessible::Role role,
+                        const QString &name, const QString &description = {}) {
+        QTest::newRow(tag) << window.toString() << control.toString() << int(role) << name << description;
     };
-    row("main window", u"Form1"_s, u"Form1"_s, QAccessible::Window, u"TintwellV3.5"_s);
-    row("input line", u"Form1"_s, u"Text1"_s, QAccessible::EditableText, u"渐变文字"_s);
-    row("markup box", u"Form1"_s, u"Text2"_s, QAccessible::EditableText, u"HTML代码"_s);
-    row("generate", u"Form1"_s, u"Label1"_s, QAccessible::Button, u"生成代码 + 效果预览"_s);
-    row("copy", u"Form1"_s, u"Label6"_s, QAccessible::Button, u"复制HTML代码到剪贴板"_s);
-    row("options", u"Form1"_s, u"Label5"_s, QAccessible::Button, u"其它选项"_s);
-    row("minimise", u"Form1"_s, u"Label2"_s, QAccessible::Button, u"最小化"_s);
-    row("close", u"Form1"_s, u"Label3"_s, QAccessible::Button, u"关闭"_s);
-    row("home picture", u"Form1"_s, u"Image2"_s, QAccessible::Button, u"主页"_s, u"主页"_s);
-    row("empty slot", u"Form1"_s, u"Picture1(1)"_s, QAccessible::Button, u"颜色 1"_s, u"空"_s);
-    row("chosen slot", u"Form1"_s, u"Picture1(11)"_s, QAccessible::Button, u"颜色 11"_s, u"#0000FF"_s);
-    row("options dialog", u"Form2"_s, u"Form2"_s, QAccessible::Dialog, u"其它设置"_s);
-    row("size box", u"Form2"_s, u"Text1"_s, QAccessible::EditableText, u"大小"_s, u"在此输入字体大小"_s);
-    row("target box", u"Form2"_s, u"Text2"_s, QAccessible::EditableText, u"超链接目标"_s,
-        u"在此输入链接地址"_s);
-    row("options OK", u"Form2"_s, u"Label4"_s, QAccessible::Button, u"确定"_s);
-    row("options Cancel", u"Form2"_s, u"Label3"_s, QAccessible::Button, u"取消"_s);
+    row("main window", MainWindowNames::Window, MainWindowNames::Window, QAccessible::Window,
+        u"TintwellV3.5"_s);
+    row("input line", MainWindowNames::Window, MainWindowNames::InputLine, QAccessible::EditableText,
+        u"渐变文字"_s);
+    row("markup box", MainWindowNames::Window, MainWindowNames::MarkupBox, QAccessible::EditableText,
+        u"HTML代码"_s);
+    row("generate", MainWindowNames::Window, MainWindowNames::GenerateButton, QAccessible::Button,
+        u"生成代码 + 效果预览"_s);
+    row("copy", MainWindowNames::Window, MainWindowNames::CopyButton, QAccessible::Button,
+        u"复制HTML代码到剪贴板"_s);
+    row("options", MainWindowNames::Window, MainWindowNames::OptionsButton, QAccessible::Button,
+        u"其它选项"_s);
+    row("minimise", MainWindowNames::Window, MainWindowNames::MinimiseButton, QAccessible::Button,
+        u"最小化"_s);
+    row("close", MainWindowNames::Window, MainWindowNames::CloseButton, QAccessible::Button, u"关闭"_s);
+    row("home picture", MainWindowNames::Window, MainWindowNames::HomePicture, QAccessible::Button, u"主页"_s,
+        u"主页"_s);
+    row("empty slot", MainWindowNames::Window, MainWindowNames::Slot(1), QAccessible::Button, u"颜色 1"_s,
+        u"空"_s);
+    row("chosen slot", MainWindowNames::Window, MainWindowNames::Slot(11), QAccessible::Button, u"颜色 11"_s,
+        u"#0000FF"_s);
+    row("options dialog", OptionsDialogNames::Window, OptionsDialogNames::Window, QAccessible::Dialog,
+        u"其它设置"_s);
+    row("size box", OptionsDialogNames::Window, OptionsDialogNames::SizeBox, QAccessible::EditableText,
+        u"大小"_s, u"在此输入字体大小"_s);
+    row("target box", OptionsDialogNames::Window, OptionsDialogNames::TargetBox, QAccessible::EditableText,
+        u"超链接目标"_s, u"在此输入链接地址"_s);
+    row("options OK", OptionsDialogNames::Window, OptionsDialogNames::OkButton, QAccessible::Button,
+        u"确定"_s);
+    row("options Cancel", OptionsDialogNames::Window, OptionsDialogNames::CancelButton, QAccessible::Button,
+        u"取消"_s);
 }
 
 void KeyboardTest::accessible()
@@ -404,7 +433,8 @@ void KeyboardTest::accessible()
     QFETCH(QString, description);
 
     m_fixture.choose(11, Blue);
-    QWidget *owner = window == u"Form2" ? static_cast<QWidget *>(OptionsWindow()) : this->window();
+    QWidget *owner =
+        window == OptionsDialogNames::Window ? static_cast<QWidget *>(OptionsWindow()) : this->window();
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(test::Control(owner, control));
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Role(role));
@@ -420,7 +450,7 @@ void KeyboardTest::accessible()
 // The slot's description follows its colour, and the preview pane is named once it is there.
 void KeyboardTest::accessiblePress_runsTheCommand()
 {
-    QAccessibleInterface *slot = QAccessible::queryAccessibleInterface(child(u"Picture1(4)"_s));
+    QAccessibleInterface *slot = QAccessible::queryAccessibleInterface(child(MainWindowNames::Slot(4)));
     QCOMPARE(slot->text(QAccessible::Description), u"空"_s);
     m_fixture.choose(4, MakeColor(0x12, 0xAB, 0xEF));
     QCOMPARE(slot->text(QAccessible::Description), u"#12ABEF"_s);
@@ -428,10 +458,11 @@ void KeyboardTest::accessiblePress_runsTheCommand()
     QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(test::PaneView(window()));
     QTRY_COMPARE(pane->text(QAccessible::Name), u"效果预览"_s);
 
-    QAccessibleInterface *options = QAccessible::queryAccessibleInterface(child(u"Label5"_s));
+    QAccessibleInterface *options =
+        QAccessible::queryAccessibleInterface(child(MainWindowNames::OptionsButton));
     options->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(OptionsWindow()->isVisible());
-    QAccessibleInterface *home = QAccessible::queryAccessibleInterface(child(u"Image2"_s));
+    QAccessibleInterface *home = QAccessible::queryAccessibleInterface(child(MainWindowNames::HomePicture));
     home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
 }

@@ -7,7 +7,11 @@
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "messagedialog.h"
+#include "errordialognames.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
 #include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "previewfile.h"
 #include "state.h"
 #include "titlecolors.h"
@@ -46,7 +50,7 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QString LabelText(QWidget *window, const QString &name)
+QString LabelText(QWidget *window, QStringView name)
 {
     return test::Control<QLabel>(window, name)->text();
 }
@@ -102,8 +106,8 @@ private slots:
     void encodePreviewText();
 
 private:
-    template <typename T = QWidget> T *child(const QString &name) const { return m_fixture.child<T>(name); }
-    void click(QWidget *window, const QString &name) { test::Click(window, name); }
+    template <typename T = QWidget> T *child(QStringView name) const { return m_fixture.child<T>(name); }
+    void click(QWidget *window, QStringView name) { test::Click(window, name); }
     void choose(int slot, Color color) { m_fixture.choose(slot, color); }
     void typeInput(const QString &text);
     void setOptions(const QString &size, bool link, const QString &target);
@@ -149,13 +153,13 @@ void MainWindowTest::typeInput(const QString &text)
 
 void MainWindowTest::setOptions(const QString &size, bool link, const QString &target)
 {
-    click(window(), u"Label5"_s);
+    click(window(), MainWindowNames::OptionsButton);
     OptionsDialog *dialog = OptionsWindow();
     QVERIFY(dialog->isVisible());
-    test::Control<QLineEdit>(dialog, u"Text1"_s)->setText(size);
-    test::Control<QCheckBox>(dialog, u"Check1"_s)->setChecked(link);
-    test::Control<QLineEdit>(dialog, u"Text2"_s)->setText(target);
-    click(dialog, u"Label4"_s);
+    test::Control<QLineEdit>(dialog, OptionsDialogNames::SizeBox)->setText(size);
+    test::Control<QCheckBox>(dialog, OptionsDialogNames::LinkSwitch)->setChecked(link);
+    test::Control<QLineEdit>(dialog, OptionsDialogNames::TargetBox)->setText(target);
+    click(dialog, OptionsDialogNames::OkButton);
     QVERIFY(!dialog->isVisible());
 }
 
@@ -181,45 +185,59 @@ void MainWindowTest::layout_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("window") << u"Form1"_s << u"Form1"_s << QRect(0, 0, 337, 447) << QString();
-    QTest::newRow("title bar") << u"Form1"_s << u"Shape1"_s << QRect(5, 5, 326, 21) << QString();
-    QTest::newRow("title") << u"Form1"_s << u"tt"_s << QRect(5, 5, 286, 21) << u"TintwellV3.5"_s;
-    QTest::newRow("home picture") << u"Form1"_s << u"Image2"_s << QRect(270, 8, 17, 17) << QString();
-    QTest::newRow("minimise face") << u"Form1"_s << u"min"_s << QRect(290, 5, 21, 21) << QString();
-    QTest::newRow("minimise") << u"Form1"_s << u"Label2"_s << QRect(290, 5, 21, 21) << u"-"_s;
-    QTest::newRow("close face") << u"Form1"_s << u"max"_s << QRect(310, 5, 21, 21) << QString();
-    QTest::newRow("close") << u"Form1"_s << u"Label3"_s << QRect(310, 4, 21, 21) << u"x"_s;
-    QTest::newRow("input") << u"Form1"_s << u"Text1"_s << QRect(5, 30, 326, 26) << u"请在这里输入渐变文字!"_s;
-    QTest::newRow("wave") << u"Form1"_s << u"Check1"_s << QRect(5, 60, 51, 23) << u"波浪"_s;
-    QTest::newRow("bold") << u"Form1"_s << u"Check2"_s << QRect(55, 60, 51, 23) << u"粗体"_s;
-    QTest::newRow("italic") << u"Form1"_s << u"Check4"_s << QRect(105, 60, 46, 23) << u"斜体"_s;
-    QTest::newRow("underline") << u"Form1"_s << u"Check3"_s << QRect(155, 60, 71, 23) << u"下划线"_s;
-    QTest::newRow("options face") << u"Form1"_s << u"Shape4"_s << QRect(230, 60, 101, 21) << QString();
-    QTest::newRow("options") << u"Form1"_s << u"Label5"_s << QRect(230, 60, 101, 21) << u"其它选项"_s;
-    QTest::newRow("slot 1") << u"Form1"_s << u"Picture1(1)"_s << QRect(5, 85, 28, 27) << QString();
-    QTest::newRow("slot 6") << u"Form1"_s << u"Picture1(6)"_s << QRect(155, 85, 28, 27) << QString();
-    QTest::newRow("slot 11") << u"Form1"_s << u"Picture1(11)"_s << QRect(305, 85, 28, 27) << QString();
-    QTest::newRow("preview pane") << u"Form1"_s << u"webSHOW"_s << QRect(6, 118, 325, 63) << QString();
-    QTest::newRow("markup box") << u"Form1"_s << u"Text2"_s << QRect(6, 186, 326, 204) << QString();
-    QTest::newRow("generate face") << u"Form1"_s << u"Shape2"_s << QRect(7, 395, 324, 21) << QString();
-    QTest::newRow("generate") << u"Form1"_s << u"Label1"_s << QRect(9, 395, 322, 21)
-                              << u"生成代码 + 效果预览"_s;
-    QTest::newRow("copy face") << u"Form1"_s << u"Shape5"_s << QRect(7, 421, 324, 21) << QString();
-    QTest::newRow("copy") << u"Form1"_s << u"Label6"_s << QRect(9, 421, 319, 21) << u"复制HTML代码到剪贴板"_s;
+    const auto row = [](const char *tag, QStringView form, QStringView name, QRect geometry,
+                        const QString &text = {}) {
+        QTest::newRow(tag) << form.toString() << name.toString() << geometry << text;
+    };
+    row("window", MainWindowNames::Window, MainWindowNames::Window, QRect(0, 0, 337, 447));
+    row("title bar", MainWindowNames::Window, MainWindowNames::TitleBar, QRect(5, 5, 326, 21));
+    row("title", MainWindowNames::Window, MainWindowNames::Title, QRect(5, 5, 286, 21), u"TintwellV3.5"_s);
+    row("home picture", MainWindowNames::Window, MainWindowNames::HomePicture, QRect(270, 8, 17, 17));
+    row("minimise face", MainWindowNames::Window, MainWindowNames::MinimiseFace, QRect(290, 5, 21, 21));
+    row("minimise", MainWindowNames::Window, MainWindowNames::MinimiseButton, QRect(290, 5, 21, 21), u"-"_s);
+    row("close face", MainWindowNames::Window, MainWindowNames::CloseFace, QRect(310, 5, 21, 21));
+    row("close", MainWindowNames::Window, MainWindowNames::CloseButton, QRect(310, 4, 21, 21), u"x"_s);
+    row("input", MainWindowNames::Window, MainWindowNames::InputLine, QRect(5, 30, 326, 26),
+        u"请在这里输入渐变文字!"_s);
+    row("wave", MainWindowNames::Window, MainWindowNames::WaveSwitch, QRect(5, 60, 51, 23), u"波浪"_s);
+    row("bold", MainWindowNames::Window, MainWindowNames::BoldSwitch, QRect(55, 60, 51, 23), u"粗体"_s);
+    row("italic", MainWindowNames::Window, MainWindowNames::ItalicSwitch, QRect(105, 60, 46, 23), u"斜体"_s);
+    row("underline", MainWindowNames::Window, MainWindowNames::UnderlineSwitch, QRect(155, 60, 71, 23),
+        u"下划线"_s);
+    row("options face", MainWindowNames::Window, MainWindowNames::OptionsFace, QRect(230, 60, 101, 21));
+    row("options", MainWindowNames::Window, MainWindowNames::OptionsButton, QRect(230, 60, 101, 21),
+        u"其它选项"_s);
+    row("slot 1", MainWindowNames::Window, MainWindowNames::Slot(1), QRect(5, 85, 28, 27));
+    row("slot 6", MainWindowNames::Window, MainWindowNames::Slot(6), QRect(155, 85, 28, 27));
+    row("slot 11", MainWindowNames::Window, MainWindowNames::Slot(11), QRect(305, 85, 28, 27));
+    row("preview pane", MainWindowNames::Window, MainWindowNames::PreviewPane, QRect(6, 118, 325, 63));
+    row("markup box", MainWindowNames::Window, MainWindowNames::MarkupBox, QRect(6, 186, 326, 204));
+    row("generate face", MainWindowNames::Window, MainWindowNames::GenerateFace, QRect(7, 395, 324, 21));
+    row("generate", MainWindowNames::Window, MainWindowNames::GenerateButton, QRect(9, 395, 322, 21),
+        u"生成代码 + 效果预览"_s);
+    row("copy face", MainWindowNames::Window, MainWindowNames::CopyFace, QRect(7, 421, 324, 21));
+    row("copy", MainWindowNames::Window, MainWindowNames::CopyButton, QRect(9, 421, 319, 21),
+        u"复制HTML代码到剪贴板"_s);
 
-    QTest::newRow("options window") << u"Form2"_s << u"Form2"_s << QRect(0, 0, 181, 161) << QString();
-    QTest::newRow("options title bar") << u"Form2"_s << u"Shape1"_s << QRect(5, 5, 171, 21) << QString();
-    QTest::newRow("options title") << u"Form2"_s << u"tt"_s << QRect(5, 5, 171, 21) << u"其它设置"_s;
-    QTest::newRow("options panel") << u"Form2"_s << u"Shape2"_s << QRect(5, 25, 171, 131) << QString();
-    QTest::newRow("size caption") << u"Form2"_s << u"Label1"_s << QRect(10, 30, 36, 21) << u"大小"_s;
-    QTest::newRow("size") << u"Form2"_s << u"Text1"_s << QRect(45, 30, 126, 21) << u"4"_s;
-    QTest::newRow("link switch") << u"Form2"_s << u"Check1"_s << QRect(10, 60, 131, 16) << u"设置超链接"_s;
-    QTest::newRow("target caption") << u"Form2"_s << u"Label2"_s << QRect(10, 79, 91, 21) << u"超链接目标"_s;
-    QTest::newRow("target") << u"Form2"_s << u"Text2"_s << QRect(10, 100, 161, 21) << StartupOptions().target;
-    QTest::newRow("ok face") << u"Form2"_s << u"Shape3"_s << QRect(10, 130, 71, 21) << QString();
-    QTest::newRow("ok") << u"Form2"_s << u"Label4"_s << QRect(10, 130, 71, 21) << u"确定"_s;
-    QTest::newRow("cancel face") << u"Form2"_s << u"Shape4"_s << QRect(100, 130, 71, 21) << QString();
-    QTest::newRow("cancel") << u"Form2"_s << u"Label3"_s << QRect(100, 130, 71, 21) << u"取消"_s;
+    row("options window", OptionsDialogNames::Window, OptionsDialogNames::Window, QRect(0, 0, 181, 161));
+    row("options title bar", OptionsDialogNames::Window, OptionsDialogNames::TitleBar, QRect(5, 5, 171, 21));
+    row("options title", OptionsDialogNames::Window, OptionsDialogNames::Title, QRect(5, 5, 171, 21),
+        u"其它设置"_s);
+    row("options panel", OptionsDialogNames::Window, OptionsDialogNames::Panel, QRect(5, 25, 171, 131));
+    row("size caption", OptionsDialogNames::Window, OptionsDialogNames::SizeCaption, QRect(10, 30, 36, 21),
+        u"大小"_s);
+    row("size", OptionsDialogNames::Window, OptionsDialogNames::SizeBox, QRect(45, 30, 126, 21), u"4"_s);
+    row("link switch", OptionsDialogNames::Window, OptionsDialogNames::LinkSwitch, QRect(10, 60, 131, 16),
+        u"设置超链接"_s);
+    row("target caption", OptionsDialogNames::Window, OptionsDialogNames::TargetCaption,
+        QRect(10, 79, 91, 21), u"超链接目标"_s);
+    row("target", OptionsDialogNames::Window, OptionsDialogNames::TargetBox, QRect(10, 100, 161, 21),
+        StartupOptions().target);
+    row("ok face", OptionsDialogNames::Window, OptionsDialogNames::OkFace, QRect(10, 130, 71, 21));
+    row("ok", OptionsDialogNames::Window, OptionsDialogNames::OkButton, QRect(10, 130, 71, 21), u"确定"_s);
+    row("cancel face", OptionsDialogNames::Window, OptionsDialogNames::CancelFace, QRect(100, 130, 71, 21));
+    row("cancel", OptionsDialogNames::Window, OptionsDialogNames::CancelButton, QRect(100, 130, 71, 21),
+        u"取消"_s);
 }
 
 void MainWindowTest::layout()
@@ -231,9 +249,10 @@ void MainWindowTest::layout()
 
     // A fresh main window: the shared one may have been resized by a test.
     MainWindow fresh;
-    QWidget *window = form == u"Form1" ? static_cast<QWidget *>(&fresh) : OptionsWindow();
+    QWidget *window = form == MainWindowNames::Window ? static_cast<QWidget *>(&fresh) : OptionsWindow();
     // The pane is built after the window's first paint.
-    QWidget *control = name == u"webSHOW" ? test::PaneView(&fresh) : test::FindControl(window, name);
+    QWidget *control =
+        name == MainWindowNames::PreviewPane ? test::PaneView(&fresh) : test::FindControl(window, name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->isWindow() ? QRect(QPoint(), control->size()) : control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty())
@@ -244,26 +263,27 @@ void MainWindowTest::layout()
     }
     if (auto *line = qobject_cast<QLineEdit *>(control))
         QCOMPARE(line->text(), text);
-    if (form == u"Form2" && name == u"Text1")
+    if (form == OptionsDialogNames::Window && name == OptionsDialogNames::SizeBox)
         QCOMPARE(control->toolTip(), u"在此输入字体大小"_s);
-    if (form == u"Form2" && name == u"Text2")
+    if (form == OptionsDialogNames::Window && name == OptionsDialogNames::TargetBox)
         QCOMPARE(control->toolTip(), u"在此输入链接地址"_s);
 }
 
 void MainWindowTest::titleButtons_neverReachTheTitle()
 {
     // Image2, "-" and "x" lie over the title; whatever lies at their places takes the press.
-    QWidget *title = child(u"tt"_s);
-    for (const auto &[name, point] :
-         {std::pair{u"Image2"_s, QPoint(278, 15)}, std::pair{u"Label2"_s, QPoint(290, 15)},
-          std::pair{u"Label3"_s, QPoint(320, 15)}}) {
+    QWidget *title = child(MainWindowNames::Title);
+    for (const auto &[name, point] : {std::pair{MainWindowNames::HomePicture, QPoint(278, 15)},
+                                      std::pair{MainWindowNames::MinimiseButton, QPoint(290, 15)},
+                                      std::pair{MainWindowNames::CloseButton, QPoint(320, 15)}}) {
         QCOMPARE(window()->childAt(point), child(name));
         QVERIFY(window()->childAt(point) != title);
     }
     QCOMPARE(window()->childAt(QPoint(100, 15)), title);
 
     // A press there starts no title drag; released off the control, it does nothing at all.
-    for (const QString &name : {u"Image2"_s, u"Label2"_s, u"Label3"_s}) {
+    for (QStringView name :
+         {MainWindowNames::HomePicture, MainWindowNames::MinimiseButton, MainWindowNames::CloseButton}) {
         window()->Dragging = 0;
         QTest::mousePress(child(name), Qt::LeftButton);
         QVERIFY(window()->Dragging != 1);
@@ -281,7 +301,7 @@ void MainWindowTest::generate_writesMarkupFileAndPane()
     typeInput(u"渐变"_s);
     QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
 
     QCOMPARE(markup(), u"<font color=FF0000 size=4>渐<font color=7F0080>变"_s);
     QCOMPARE(ReadFile(PreviewFilePath()), (markup() + u"\r\n"_s).toUtf8());
@@ -291,7 +311,7 @@ void MainWindowTest::generate_writesMarkupFileAndPane()
     // A second run replaces the whole file and the pane follows it.
     typeInput(u"AB"_s);
     loads.clear();
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(ReadFile(PreviewFilePath()), (RedBlueAB + u"\r\n"_s).toUtf8());
     QCOMPARE(paneTextAfterLoad(loads), u"AB"_s);
 }
@@ -326,21 +346,21 @@ void MainWindowTest::generate_outcomes()
         choose(2, Red);
     if (chosenSlots >= 2)
         choose(5, Blue);
-    child<QLineEdit>(u"Text1"_s)->setText(text);
-    child<QPlainTextEdit>(u"Text2"_s)->setPlainText(u"before"_s);
+    child<QLineEdit>(MainWindowNames::InputLine)->setText(text);
+    child<QPlainTextEdit>(MainWindowNames::MarkupBox)->setPlainText(u"before"_s);
     QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
 
     QCOMPARE(markup(), expectedMarkup);
     QCOMPARE(MessageBoxWindow()->isVisible(), !messageTitle.isEmpty());
     if (!messageTitle.isEmpty()) {
-        QCOMPARE(LabelText(MessageBoxWindow(), u"tt"_s), messageTitle);
-        QCOMPARE(LabelText(MessageBoxWindow(), u"Label1"_s), u"必须选择至少两种渐变颜色!"_s);
+        QCOMPARE(LabelText(MessageBoxWindow(), MessageDialogNames::Title), messageTitle);
+        QCOMPARE(LabelText(MessageBoxWindow(), MessageDialogNames::Message), u"必须选择至少两种渐变颜色!"_s);
     }
     QCOMPARE(ErrorBoxWindow()->isVisible(), !errorTitle.isEmpty());
     if (!errorTitle.isEmpty())
-        QCOMPARE(LabelText(ErrorBoxWindow(), u"tt"_s), errorTitle);
+        QCOMPARE(LabelText(ErrorBoxWindow(), ErrorDialogNames::Title), errorTitle);
 
     // Whatever the run did, the command goes on with what the box holds.
     QCOMPARE(ReadFile(PreviewFilePath()), (expectedMarkup + u"\r\n"_s).toUtf8());
@@ -374,7 +394,7 @@ void MainWindowTest::chosenColors()
     QWidget parent;
     std::array<ColorBox *, SlotCount> boxes{};
     for (int n = 1; n <= SlotCount; ++n) {
-        ColorBox *slot = new ColorBox(u"Picture1(%1)"_s.arg(n), QRect(), &parent);
+        ColorBox *slot = new ColorBox(MainWindowNames::Slot(n), QRect(), &parent);
         slot->setColor(MakeColor(n, 0, 0));
         slot->setTag(n <= tags.size() ? tags[n - 1] : u"a"_s);
         boxes[std::size_t(n - 1)] = slot;
@@ -390,11 +410,11 @@ void MainWindowTest::generate_clickDuringItsOwnTurns_isIgnored()
     // One colour: every run beeps once with its message. A second click that arrives while the
     // command lets events run must not start the command again inside itself.
     choose(1, Red);
-    QTimer::singleShot(0, this, [this] { click(window(), u"Label1"_s); });
-    click(window(), u"Label1"_s);
+    QTimer::singleShot(0, this, [this] { click(window(), MainWindowNames::GenerateButton); });
+    click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(m_fixture.beeps, 1);
 
-    click(window(), u"Label1"_s); // afterwards it runs again
+    click(window(), MainWindowNames::GenerateButton); // afterwards it runs again
     QCOMPARE(m_fixture.beeps, 2);
 }
 
@@ -409,12 +429,12 @@ void MainWindowTest::generate_unwritableFolder_showsMessage()
     typeInput(u"AB"_s);
     const QUrl shown = window()->previewPane()->url();
 
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
 
     QCOMPARE(markup(), RedBlueAB);
     QVERIFY(MessageBoxWindow()->isVisible());
-    QCOMPARE(LabelText(MessageBoxWindow(), u"tt"_s), u"错误发生"_s);
-    const QString message = LabelText(MessageBoxWindow(), u"Label1"_s);
+    QCOMPARE(LabelText(MessageBoxWindow(), MessageDialogNames::Title), u"错误发生"_s);
+    const QString message = LabelText(MessageBoxWindow(), MessageDialogNames::Message);
     QVERIFY2(message.contains(missing + u"/review.htm"_s), qPrintable(message));
     QCOMPARE(window()->previewPane()->url(), shown);
     QVERIFY(!QFile::exists(missing + u"/review.htm"_s));
@@ -426,13 +446,13 @@ void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
     choose(2, Blue);
     typeInput(u"XY"_s);
     QSignalSpy loads(test::PaneView(window()), &QWebEngineView::loadFinished);
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(paneTextAfterLoad(loads), u"XY"_s);
     const QByteArray file = ReadFile(PreviewFilePath());
     QSignalSpy navigations(test::PaneView(window()), &QWebEngineView::loadStarted);
 
     typeInput(u"AB"_s);
-    QTest::keyClick(child(u"Text1"_s), Qt::Key_Return);
+    QTest::keyClick(child(MainWindowNames::InputLine), Qt::Key_Return);
 
     QCOMPARE(markup(), RedBlueAB);
     QCOMPARE(ReadFile(PreviewFilePath()), file);
@@ -475,36 +495,36 @@ void MainWindowTest::options()
     QCOMPARE(State().options.link, link);
     QCOMPARE(State().options.target, target);
     // A rejected size stays in the box for the next opening.
-    QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), u"Text1"_s)->text(), size);
+    QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::SizeBox)->text(), size);
 
     choose(1, Red);
     choose(2, Blue);
     typeInput(u"AB"_s);
-    click(window(), u"Label1"_s);
+    click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(markup(), expected);
 }
 
 void MainWindowTest::optionsCancel_keepsEditsUnstored()
 {
-    click(window(), u"Label5"_s);
+    click(window(), MainWindowNames::OptionsButton);
     OptionsDialog *dialog = OptionsWindow();
-    auto *size = test::Control<QLineEdit>(dialog, u"Text1"_s);
-    auto *target = test::Control<QLineEdit>(dialog, u"Text2"_s);
+    auto *size = test::Control<QLineEdit>(dialog, OptionsDialogNames::SizeBox);
+    auto *target = test::Control<QLineEdit>(dialog, OptionsDialogNames::TargetBox);
     size->setText(u"7"_s);
-    test::Control<QCheckBox>(dialog, u"Check1"_s)->setChecked(true);
+    test::Control<QCheckBox>(dialog, OptionsDialogNames::LinkSwitch)->setChecked(true);
     target->setText(u"edited.htm"_s);
-    click(dialog, u"Label3"_s);
+    click(dialog, OptionsDialogNames::CancelButton);
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(State().options.fontSize, StartupOptions().fontSize);
     QCOMPARE(State().options.link, false);
     QCOMPARE(State().options.target, StartupOptions().target);
 
-    click(window(), u"Label5"_s);
+    click(window(), MainWindowNames::OptionsButton);
     QVERIFY(dialog->isVisible());
     QCOMPARE(size->text(), u"7"_s);
     QCOMPARE(target->text(), u"edited.htm"_s);
-    click(dialog, u"Label4"_s);
+    click(dialog, OptionsDialogNames::OkButton);
     QCOMPARE(State().options.fontSize, u"7"_s);
     QCOMPARE(State().options.link, true);
     QCOMPARE(State().options.target, u"edited.htm"_s);
@@ -512,14 +532,14 @@ void MainWindowTest::optionsCancel_keepsEditsUnstored()
 
 void MainWindowTest::copy_putsWholeMarkupOnClipboard()
 {
-    auto *box = child<QPlainTextEdit>(u"Text2"_s);
+    auto *box = child<QPlainTextEdit>(MainWindowNames::MarkupBox);
     const QString text = QString(300, u'x') + u"<font color=FF0000>渐\u00A0"_s;
     box->setPlainText(text);
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
-    child(u"Text1"_s)->setFocus();
+    child(MainWindowNames::InputLine)->setFocus();
 
-    click(window(), u"Label6"_s);
+    click(window(), MainWindowNames::CopyButton);
 
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -528,17 +548,17 @@ void MainWindowTest::copy_putsWholeMarkupOnClipboard()
 
     // An empty box copies nothing: the clipboard keeps what it had.
     box->clear();
-    click(window(), u"Label6"_s);
+    click(window(), MainWindowNames::CopyButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
 void MainWindowTest::focus_selectsWholeInput()
 {
-    auto *input = child<QLineEdit>(u"Text1"_s);
+    auto *input = child<QLineEdit>(MainWindowNames::InputLine);
     input->setText(u"请在这里输入渐变文字!"_s);
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
-    child(u"Text2"_s)->setFocus();
+    child(MainWindowNames::MarkupBox)->setFocus();
 
     // The press that gives the focus also places the cursor; the selection must survive it.
     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 13));
@@ -549,18 +569,18 @@ void MainWindowTest::focus_selectsWholeInput()
 
 void MainWindowTest::minimiseAndClose()
 {
-    click(window(), u"Label2"_s);
+    click(window(), MainWindowNames::MinimiseButton);
     QTRY_VERIFY(window()->isMinimized());
     window()->showNormal();
     QCOMPARE(m_fixture.ends, 0);
 
-    click(window(), u"Label3"_s);
+    click(window(), MainWindowNames::CloseButton);
     QCOMPARE(m_fixture.ends, 1);
 }
 
 void MainWindowTest::homePicture_opensProductPage()
 {
-    auto *picture = child<QLabel>(u"Image2"_s);
+    auto *picture = child<QLabel>(MainWindowNames::HomePicture);
     QCOMPARE(picture->toolTip(), u"主页"_s);
     QCOMPARE(picture->cursor().shape(), HomeCursor().shape());
     QVERIFY(picture->hasScaledContents());
@@ -607,13 +627,13 @@ void MainWindowTest::previewLink_opensInBrowser()
 void MainWindowTest::titleCycle()
 {
     MainWindow window;
-    auto *timer = window.findChild<QTimer *>(u"Timer1"_s);
+    auto *timer = window.findChild<QTimer *>(MainWindowNames::TitleTimer.toString());
     QVERIFY(timer);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 100);
     timer->stop(); // the test ticks by hand
 
-    auto *title = test::Control<QLabel>(&window, u"tt"_s);
+    auto *title = test::Control<QLabel>(&window, MainWindowNames::Title);
     const auto titleColor = [title] {
         return title->palette().color(QPalette::WindowText);
     };

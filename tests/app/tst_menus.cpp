@@ -3,9 +3,11 @@
 
 #include "colorbox.h"
 #include "errordialog.h"
+#include "colorpickernames.h"
 #include "fademenus.h"
 #include "language.h"
 #include "mainwindowfixture.h"
+#include "mainwindownames.h"
 #include "state.h"
 
 #include <QAction>
@@ -86,7 +88,7 @@ private slots:
     void textBoxMenu_speaksChinese();
 
 private:
-    ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(u"Picture1(%1)"_s.arg(n)); }
+    ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
     void generate(const QString &text);
 
     test::MainWindowFixture m_fixture;
@@ -95,7 +97,7 @@ private:
 void MenusTest::generate(const QString &text)
 {
     m_fixture.input()->setText(text);
-    m_fixture.click(u"Label1"_s);
+    m_fixture.click(MainWindowNames::GenerateButton);
 }
 
 void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
@@ -126,7 +128,8 @@ void MenusTest::slotMenu_rightClickNeverPicks()
 {
     QTest::mouseClick(slot(4), Qt::RightButton);
     for (QWidget *window : QApplication::topLevelWidgets())
-        QVERIFY2(window->objectName() != u"Form5" || !window->isVisible(), "the picker opened");
+        QVERIFY2(window->objectName() != ColorPickerNames::Window || !window->isVisible(),
+                 "the picker opened");
     QCOMPARE(slot(4)->tag(), u"a"_s);
 }
 
@@ -138,7 +141,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         MainWindow window;
         window.Load(store, [] {});
         QVERIFY(!store.values.contains(MixKey)); // read, not written, at the start
-        auto *first = test::Control<ColorBox>(&window, u"Picture1(1)"_s);
+        auto *first = test::Control<ColorBox>(&window, MainWindowNames::Slot(1));
         QMenu *menu = OpenMenu(first, u"slotMenu"_s);
         QAction *smooth = Item(menu, u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
@@ -147,13 +150,13 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         QCOMPARE(store.values.value(MixKey), u"oklab"_s);
 
         for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
-            auto *box = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
+            auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
             box->setColor(colour);
             box->setTag(u"t"_s);
         }
-        test::Control<QLineEdit>(&window, u"Text1"_s)->setText(run.text);
+        test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(run.text);
         window.BuildFadeMarkup();
-        QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(),
+        QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
                  FadeText(run, Dialect::Font));
         QVERIFY(FadeText(run, Dialect::Font) !=
                 FadeText({run.stops, run.text, {}, run.options, Mixing::Srgb}, Dialect::Font));
@@ -166,7 +169,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     MainWindow again;
     again.Load(store, [] {});
     QCOMPARE(State().mixing, Mixing::Oklab);
-    QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, u"Picture1(2)"_s), u"slotMenu"_s);
+    QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), u"slotMenu"_s);
     QVERIFY(Item(menu, u"平滑混色")->isChecked());
     Item(menu, u"平滑混色")->trigger();
     QCOMPARE(State().mixing, Mixing::Srgb);
@@ -201,15 +204,16 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     // Before any run there is nothing to copy.
     {
         MainWindow fresh;
-        QMenu *menu = OpenMenu(test::Control<QPlainTextEdit>(&fresh, u"Text2"_s), u"markupMenu"_s);
+        QMenu *menu =
+            OpenMenu(test::Control<QPlainTextEdit>(&fresh, MainWindowNames::MarkupBox), u"markupMenu"_s);
         QVERIFY(!menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
         Close(menu);
     }
-    auto *box = m_fixture.child<QPlainTextEdit>(u"Text2"_s);
+    auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
     QMenu *menu = nullptr;
 
     m_fixture.chooseRedAndBlue();
-    m_fixture.child<QCheckBox>(u"Check2"_s)->setChecked(true);
+    m_fixture.child<QCheckBox>(MainWindowNames::BoldSwitch)->setChecked(true);
     generate(u"<渐变>"_s);
     const FadeInputs shown{
         {Red, Blue}, u"<渐变>"_s, {false, true, false, false}, StartupOptions(), Mixing::Srgb};
@@ -249,7 +253,7 @@ void MenusTest::textBoxMenu_speaksChinese()
 {
     if (!UseChineseToolkitWords())
         QSKIP("the toolkit's translations are not installed (qt6-translations-l10n)");
-    QMenu *menu = OpenMenu(m_fixture.child<QPlainTextEdit>(u"Text2"_s), u"markupMenu"_s);
+    QMenu *menu = OpenMenu(m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox), u"markupMenu"_s);
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();

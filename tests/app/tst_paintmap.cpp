@@ -4,6 +4,11 @@
 #include "colorbox.h"
 #include "errordialog.h"
 #include "messagedialog.h"
+#include "colorpickernames.h"
+#include "errordialognames.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
+#include "optionsdialognames.h"
 #include "paintmap.h"
 #include "paintrows.h"
 #include "shape.h"
@@ -28,6 +33,17 @@ namespace {
 // Eight different colours, so a control painted from the wrong role shows.
 const ThemeValues Distinct{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006, 0x000007, 0x000008};
 
+// Whether `control` is a window's title, by the name any of the windows gives its title.
+bool IsTitle(QStringView control)
+{
+    for (QStringView title : {MainWindowNames::Title, OptionsDialogNames::Title, MessageDialogNames::Title,
+                              ErrorDialogNames::Title, ColorPickerNames::Title}) {
+        if (control == title)
+            return true;
+    }
+    return false;
+}
+
 // A stand-in window with a control of the right kind for every name the map gives it.
 std::unique_ptr<QWidget> FakeWindow(const QString &name)
 {
@@ -40,11 +56,11 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
         QWidget *widget = nullptr;
         if (control.startsWith(u"Check"))
             widget = new QCheckBox(window.get());
-        else if (control == u"Text2" && name == u"Form1")
+        else if (control == MainWindowNames::MarkupBox && name == MainWindowNames::Window)
             widget = new QPlainTextEdit(window.get());
         else if (control.startsWith(u"Text"))
             widget = new QLineEdit(window.get());
-        else if (control.startsWith(u"Label") || control == u"tt")
+        else if (control.startsWith(u"Label") || IsTitle(control))
             widget = new QLabel(window.get());
         else if (control.startsWith(u"Picture"))
             widget = new ColorBox(control, QRect(), window.get());
@@ -86,7 +102,9 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
         asked.append(name.toString());
         return nullptr;
     });
-    QCOMPARE(asked, QStringList({u"Form1"_s, u"Form5"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s}));
+    QCOMPARE(asked, QStringList({MainWindowNames::Window.toString(), ColorPickerNames::Window.toString(),
+                                 OptionsDialogNames::Window.toString(), MessageDialogNames::Window.toString(),
+                                 ErrorDialogNames::Window.toString()}));
 
     // The map itself keeps each window's rows together, in that order.
     QStringList order;
@@ -101,8 +119,9 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
 void TestPaintMap::everyControlOfTheMapTakesItsRole()
 {
     std::map<QString, std::unique_ptr<QWidget>> windows;
-    for (const QString &name : {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s})
-        windows[name] = FakeWindow(name);
+    for (QStringView name : {MainWindowNames::Window, OptionsDialogNames::Window, MessageDialogNames::Window,
+                             ErrorDialogNames::Window, ColorPickerNames::Window})
+        windows[name.toString()] = FakeWindow(name.toString());
     ApplyTheme(PaintMap(), [&](QStringView name) { return windows.at(name.toString()).get(); });
 
     for (const PaintRule &rule : PaintMap()) {
@@ -122,35 +141,38 @@ void TestPaintMap::pressedColoursAndOwnColoursAreNotPainted()
         QVERIFY(rule.role != Role::ButtonDownBG && rule.role != Role::ButtonDownText);
         // The main window's title cycles its own colours; the picker's swatches, spectrum and
         // markers keep theirs.
-        QVERIFY2(!(window == u"Form1" && control == u"tt"), qPrintable(control));
-        if (window == u"Form5")
-            QVERIFY2(!control.startsWith(u"Picture1") && control != u"Picture2" &&
+        QVERIFY2(!(window == MainWindowNames::Window && control == MainWindowNames::Title),
+                 qPrintable(control));
+        if (window == ColorPickerNames::Window)
+            QVERIFY2(!control.startsWith(u"Picture1") && control != ColorPickerNames::Spectrum &&
                          !control.startsWith(u"Shape2"),
                      qPrintable(control));
-        if (window == u"Form1" && control.startsWith(u"Picture1"))
+        if (window == MainWindowNames::Window && control.startsWith(u"Picture1"))
             slotNames.append(control);
     }
     QStringList expected;
     for (int n = 1; n <= 11; ++n)
-        expected.append(u"Picture1(%1)"_s.arg(n));
+        expected.append(MainWindowNames::Slot(n));
     QCOMPARE(slotNames, expected);
 }
 
 void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
 {
     ApplyTheme(PaintMap(), [](QStringView name) -> QWidget * {
-        if (name == u"Form3")
+        if (name == MessageDialogNames::Window)
             return MessageBoxWindow();
-        if (name == u"Form4")
+        if (name == ErrorDialogNames::Window)
             return ErrorBoxWindow();
         return nullptr;
     });
     for (const PaintRule &rule : PaintMap()) {
         const QString window = rule.window.toString();
-        if (window != u"Form3" && window != u"Form4")
+        if (window != MessageDialogNames::Window && window != ErrorDialogNames::Window)
             continue;
         QWidget *control =
-            Control(window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow(), rule);
+            Control(window == MessageDialogNames::Window ? static_cast<QWidget *>(MessageBoxWindow())
+                                                         : ErrorBoxWindow(),
+                    rule);
         const QString where = window + u'.' + rule.control.toString();
         QVERIFY2(control, qPrintable(where));
         QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
@@ -226,9 +248,10 @@ void TestPaintMap::applyColor()
 void TestPaintMap::missingWindowsAndControlsAreSkipped()
 {
     QWidget empty;
-    empty.setObjectName(u"Form2"_s);
-    ApplyTheme(PaintMap(),
-               [&](QStringView name) -> QWidget * { return name == u"Form2" ? &empty : nullptr; });
+    empty.setObjectName(OptionsDialogNames::Window.toString());
+    ApplyTheme(PaintMap(), [&](QStringView name) -> QWidget * {
+        return name == OptionsDialogNames::Window ? &empty : nullptr;
+    });
     QCOMPARE(empty.palette().color(QPalette::Window), RoleQColor(Role::ProgramBG));
     ApplyTheme(PaintMap(), {});
 }
@@ -237,17 +260,18 @@ void TestPaintMap::controlOfAChildWindowIsNotMistakenForTheWindowsOwn()
 {
     // A dialog owned by the main window, found before the main window's own box of that name.
     QWidget form1;
-    form1.setObjectName(u"Form1"_s);
+    form1.setObjectName(MainWindowNames::Window.toString());
     auto *dialog = new QWidget(&form1, Qt::Tool);
     auto *dialogText = new QLineEdit(dialog);
-    dialogText->setObjectName(u"Text1"_s);
+    dialogText->setObjectName(MainWindowNames::InputLine.toString());
     auto *holder = new QWidget(&form1);
     auto *ownText = new QLineEdit(holder);
-    ownText->setObjectName(u"Text1"_s);
+    ownText->setObjectName(MainWindowNames::InputLine.toString());
     const QColor dialogBase = dialogText->palette().color(QPalette::Base);
 
-    ApplyTheme(PaintMap(),
-               [&](QStringView name) -> QWidget * { return name == u"Form1" ? &form1 : nullptr; });
+    ApplyTheme(PaintMap(), [&](QStringView name) -> QWidget * {
+        return name == MainWindowNames::Window ? &form1 : nullptr;
+    });
     QCOMPARE(ownText->palette().color(QPalette::Base), RoleQColor(Role::TextBoxBG));
     QCOMPARE(dialogText->palette().color(QPalette::Base), dialogBase);
 }

@@ -7,6 +7,8 @@
 #include "errordialog.h"
 #include "mainwindow.h"
 #include "messagedialog.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
 #include "paneloader.h"
 #include "previewfile.h"
 #include "state.h"
@@ -211,7 +213,7 @@ void PreviewPaneTest::builtModule_buildsThePaneAndReportsItsLoads()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget *view = pane->widget();
-    QCOMPARE(view->objectName(), u"webSHOW"_s);
+    QCOMPARE(view->objectName(), MainWindowNames::PreviewPane.toString());
     QCOMPARE(view->parentWidget(), &window);
     QCOMPARE(view->geometry(), QRect(6, 118, 325, 63));
     QVERIFY(view->isVisible());
@@ -287,15 +289,15 @@ void PreviewPaneTest::noModule_windowShowsAndGenerateSaysWhy()
     QVERIFY(!ErrorBoxWindow()->isVisible());
 
     for (int n : {1, 2}) {
-        auto *slot = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
+        auto *slot = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
         slot->setColor(n == 1 ? MakeColor(255, 0, 0) : MakeColor(0, 0, 255));
         slot->setTag(u"t"_s);
     }
-    test::Click(&window, u"Label1"_s);
+    test::Click(&window, MainWindowNames::GenerateButton);
     QVERIFY(QFile::exists(PreviewFilePath()));
     QVERIFY(MessageBoxWindow()->isVisible());
-    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), u"tt"_s)->text(), u"错误发生"_s);
-    const QString message = test::Control<QLabel>(MessageBoxWindow(), u"Label1"_s)->text();
+    QCOMPARE(test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Title)->text(), u"错误发生"_s);
+    const QString message = test::Control<QLabel>(MessageBoxWindow(), MessageDialogNames::Message)->text();
     QVERIFY2(message.startsWith(u"预览窗格无法显示 "_s + QDir::toNativeSeparators(PreviewFilePath())),
              qPrintable(message));
     QVERIFY2(message.contains(u"找不到预览组件"_s), qPrintable(message));

@@ -5,8 +5,13 @@
 #include "errordialog.h"
 #include "mainwindow.h"
 #include "messagedialog.h"
+#include "colorpickernames.h"
+#include "errordialognames.h"
+#include "mainwindownames.h"
+#include "messagedialognames.h"
 #include "notifier.h"
 #include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "paintmap.h"
 #include "paintrows.h"
 #include "previewfile.h"
@@ -32,7 +37,7 @@ using namespace tintwell;
 
 namespace {
 
-QWidget *TopLevel(const QString &name)
+QWidget *TopLevel(QStringView name)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
@@ -44,9 +49,9 @@ QWidget *TopLevel(const QString &name)
 
 using StoreValues = QHash<QString, QString>;
 
-QColor TitleColor(QWidget *window)
+QColor TitleColor(QWidget *window, QStringView title)
 {
-    return test::Control<QLabel>(window, u"tt"_s)->palette().color(QPalette::WindowText);
+    return test::Control<QLabel>(window, title)->palette().color(QPalette::WindowText);
 }
 
 } // namespace
@@ -139,24 +144,38 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
     const QColor light(0xF0, 0xE8, 0xD8);
     const QColor white(Qt::white);
     const QColor black(Qt::black);
-    const auto shown = [](QWidget *form, const QString &name, ColorProperty property) {
+    const auto shown = [](QWidget *form, QStringView name, ColorProperty property) {
         return test::ShownColor(test::FindControl(form, name), property);
     };
-    for (QWidget *form : {static_cast<QWidget *>(&window), static_cast<QWidget *>(OptionsWindow())}) {
+    // The same kinds of control on both windows: a switch, two text boxes, a caption button, the
+    // title bar and a button face.
+    struct Controls
+    {
+        QWidget *form;
+        QStringView switchBox, firstBox, secondBox, button, titleBar, face;
+    };
+    for (const Controls &row :
+         {Controls{&window, MainWindowNames::WaveSwitch, MainWindowNames::InputLine,
+                   MainWindowNames::MarkupBox, MainWindowNames::CloseButton, MainWindowNames::TitleBar,
+                   MainWindowNames::OptionsFace},
+          Controls{OptionsWindow(), OptionsDialogNames::LinkSwitch, OptionsDialogNames::SizeBox,
+                   OptionsDialogNames::TargetBox, OptionsDialogNames::CancelButton,
+                   OptionsDialogNames::TitleBar, OptionsDialogNames::CancelFace}}) {
+        QWidget *form = row.form;
         QCOMPARE(shown(form, form->objectName(), ColorProperty::BackColor), blue);
-        QCOMPARE(shown(form, u"Check1"_s, ColorProperty::BackColor), blue);
-        QCOMPARE(shown(form, u"Check1"_s, ColorProperty::ForeColor), white);
-        QCOMPARE(shown(form, u"Text1"_s, ColorProperty::BackColor), light);
-        QCOMPARE(shown(form, u"Text2"_s, ColorProperty::BackColor), light);
-        QCOMPARE(shown(form, u"Text2"_s, ColorProperty::ForeColor), black);
-        QCOMPARE(shown(form, u"Label3"_s, ColorProperty::ForeColor), white);
-        QCOMPARE(shown(form, u"Shape1"_s, ColorProperty::FillColor), blue);
-        QCOMPARE(shown(form, u"Shape1"_s, ColorProperty::BorderColor), black);
-        QCOMPARE(shown(form, u"Shape4"_s, ColorProperty::BackColor), blue);
+        QCOMPARE(shown(form, row.switchBox, ColorProperty::BackColor), blue);
+        QCOMPARE(shown(form, row.switchBox, ColorProperty::ForeColor), white);
+        QCOMPARE(shown(form, row.firstBox, ColorProperty::BackColor), light);
+        QCOMPARE(shown(form, row.secondBox, ColorProperty::BackColor), light);
+        QCOMPARE(shown(form, row.secondBox, ColorProperty::ForeColor), black);
+        QCOMPARE(shown(form, row.button, ColorProperty::ForeColor), white);
+        QCOMPARE(shown(form, row.titleBar, ColorProperty::FillColor), blue);
+        QCOMPARE(shown(form, row.titleBar, ColorProperty::BorderColor), black);
+        QCOMPARE(shown(form, row.face, ColorProperty::BackColor), blue);
     }
-    QCOMPARE(TitleColor(&window), black);
+    QCOMPARE(TitleColor(&window, MainWindowNames::Title), black);
     for (int n = 1; n <= SlotCount; ++n)
-        QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n))->backColor(), light);
+        QCOMPARE(test::Control<ColorBox>(&window, MainWindowNames::Slot(n))->backColor(), light);
 }
 
 void StartupTest::firstStart_defaultThemeAndStartupValues()
@@ -175,21 +194,22 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     QCOMPARE(store.values.value(MarkerKey), u"zarv"_s);
     QCOMPARE(store.values.value(InfoKey), u"12613632:16777215:0:16777215:0:16777215:0:16777215:"_s);
     const QColor white(Qt::white);
-    for (const QString &name : {u"Text1"_s, u"Text2"_s}) {
+    for (QStringView name : {MainWindowNames::InputLine, MainWindowNames::MarkupBox}) {
         QWidget *box = test::FindControl(&window, name);
         QCOMPARE(test::ShownColor(box, ColorProperty::BackColor), white);
         QCOMPARE(test::ShownColor(box, ColorProperty::ForeColor), QColor(Qt::black));
     }
     for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = test::Control<ColorBox>(&window, u"Picture1(%1)"_s.arg(n));
+        auto *slot = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
         QCOMPARE(slot->backColor(), white);
         QCOMPARE(slot->tag(), u"a"_s);
     }
     // The main window's title is the cycle's alone; the dialogs' titles take the theme's text colour.
-    QCOMPARE(TitleColor(&window), QColor(Qt::black));
-    QCOMPARE(TitleColor(OptionsWindow()), white);
+    QCOMPARE(TitleColor(&window, MainWindowNames::Title), QColor(Qt::black));
+    QCOMPARE(TitleColor(OptionsWindow(), OptionsDialogNames::Title), white);
 
-    QCOMPARE(test::Control<QPlainTextEdit>(&window, u"Text2"_s)->toPlainText(), u"这里将显示HTML代码。"_s);
+    QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
+             u"这里将显示HTML代码。"_s);
     QCOMPARE(State().options.fontSize, u"4"_s);
     QCOMPARE(State().options.link, false);
     QCOMPARE(State().options.target, StartupOptions().target);
@@ -203,14 +223,15 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
     QVERIFY(shownBeforeCheck);
     QVERIFY(!MessageBoxWindow()->isVisible());
     QVERIFY(!ErrorBoxWindow()->isVisible());
-    for (const QString &name : {u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s}) {
-        QVERIFY2(TopLevel(name), qPrintable(name));
-        QVERIFY2(!TopLevel(name)->isVisible(), qPrintable(name));
+    for (QStringView name : {OptionsDialogNames::Window, MessageDialogNames::Window, ErrorDialogNames::Window,
+                             ColorPickerNames::Window}) {
+        QVERIFY2(TopLevel(name), qPrintable(name.toString()));
+        QVERIFY2(!TopLevel(name)->isVisible(), qPrintable(name.toString()));
     }
 
     // No preview file yet: the pane is pointed at it all the same, and that is no failure.
     QVERIFY(!QFile::exists(PreviewFilePath()));
-    QTRY_VERIFY(window.findChild<QWidget *>(u"webSHOW"_s));
+    QTRY_VERIFY(window.findChild<QWidget *>(MainWindowNames::PreviewPane.toString()));
     QCOMPARE(window.previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
     QCOMPARE(m_ends, 0);
 }
@@ -224,11 +245,12 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
     window.Load(store, [] {});
 
     QCOMPARE(store.values.value(InfoKey), u"255:0:0:0:0:0:0:0:"_s);
-    const QHash<QString, QWidget *> windows{{u"Form1"_s, &window},
-                                            {u"Form2"_s, OptionsWindow()},
-                                            {u"Form3"_s, MessageBoxWindow()},
-                                            {u"Form4"_s, ErrorBoxWindow()},
-                                            {u"Form5"_s, TopLevel(u"Form5"_s)}};
+    const QHash<QString, QWidget *> windows{
+        {MainWindowNames::Window.toString(), &window},
+        {OptionsDialogNames::Window.toString(), OptionsWindow()},
+        {MessageDialogNames::Window.toString(), MessageBoxWindow()},
+        {ErrorDialogNames::Window.toString(), ErrorBoxWindow()},
+        {ColorPickerNames::Window.toString(), TopLevel(ColorPickerNames::Window)}};
     int checked = 0;
     for (const PaintRule &rule : PaintMap()) {
         const QString windowName = rule.window.toString();
@@ -246,12 +268,13 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
 
     // A few the map names, seen directly: red backgrounds, check boxes and faces, black slots.
     QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(test::ShownColor(test::Control<QCheckBox>(&window, u"Check3"_s), ColorProperty::BackColor),
+    QCOMPARE(test::ShownColor(test::Control<QCheckBox>(&window, MainWindowNames::UnderlineSwitch),
+                              ColorProperty::BackColor),
              QColor(255, 0, 0));
-    QCOMPARE(test::Control<ColorBox>(&window, u"Picture1(7)"_s)->backColor(), QColor(Qt::black));
-    QCOMPARE(
-        test::ShownColor(test::Control<QWidget>(ErrorBoxWindow(), u"Shape3"_s), ColorProperty::BackColor),
-        QColor(255, 0, 0));
+    QCOMPARE(test::Control<ColorBox>(&window, MainWindowNames::Slot(7))->backColor(), QColor(Qt::black));
+    QCOMPARE(test::ShownColor(test::Control<QWidget>(ErrorBoxWindow(), ErrorDialogNames::CloseFace),
+                              ColorProperty::BackColor),
+             QColor(255, 0, 0));
 }
 
 void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
@@ -262,7 +285,7 @@ void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
 
     QVERIFY(window.isVisible());
     QVERIFY(ErrorBoxWindow()->isVisible());
-    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), u"tt"_s)->text(), u"错误：13 发生!"_s);
+    QCOMPARE(test::Control<QLabel>(ErrorBoxWindow(), ErrorDialogNames::Title)->text(), u"错误：13 发生!"_s);
     QCOMPARE(m_ends, 0);
 }
 

@@ -29,24 +29,25 @@ private:
 
     QString box(int channel) const
     {
-        return Control<QLineEdit>(m_picker.get(), u"Text%1"_s.arg(channel))->text();
+        return Control<QLineEdit>(m_picker.get(), ColorPickerNames::ChannelBoxes.at(size_t(channel - 1)))
+            ->text();
     }
     QStringList visibleMarkers() const
     {
         QStringList shown;
         for (int i = 0; i < SwatchCount; ++i) {
-            if (Control(m_picker.get(), u"Shape2(%1)"_s.arg(i))->isVisibleTo(m_picker.get()))
+            if (Control(m_picker.get(), ColorPickerNames::SwatchMarker(i))->isVisibleTo(m_picker.get()))
                 shown << QString::number(i);
         }
         return shown;
     }
     void fillBoxes(const QString &red, const QString &green, const QString &blue)
     {
-        TypeInto(m_picker.get(), u"Text1"_s, red);
-        TypeInto(m_picker.get(), u"Text2"_s, green);
-        TypeInto(m_picker.get(), u"Text3"_s, blue);
+        TypeInto(m_picker.get(), ColorPickerNames::RedBox, red);
+        TypeInto(m_picker.get(), ColorPickerNames::GreenBox, green);
+        TypeInto(m_picker.get(), ColorPickerNames::BlueBox, blue);
     }
-    void openPanel() { Click(m_picker.get(), u"Label1"_s); }
+    void openPanel() { Click(m_picker.get(), ColorPickerNames::PanelButton); }
 
 private slots:
     void initTestCase()
@@ -69,30 +70,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        const auto row = [](const QString &name, QRect rect) {
-            QTest::newRow(qPrintable(name)) << name << rect;
+        const auto row = [](QStringView name, QRect rect) {
+            QTest::newRow(qPrintable(name.toString())) << name.toString() << rect;
         };
-        row(u"tt"_s, {5, 5, 276, 21});
-        row(u"Shape1"_s, {5, 5, 276, 21});
-        row(u"Picture1(0)"_s, {10, 35, 21, 21});
-        row(u"Shape2(0)"_s, {5, 30, 31, 31});
-        row(u"Picture1(47)"_s, {255, 210, 21, 21});
-        row(u"Shape2(47)"_s, {250, 205, 31, 31});
-        row(u"Picture1(42)"_s, {80, 210, 21, 21});
-        row(u"Label4"_s, {5, 240, 91, 21});
-        row(u"Shape3"_s, {5, 240, 91, 21});
-        row(u"Label3"_s, {100, 240, 91, 21});
-        row(u"Shape4"_s, {100, 240, 91, 21});
-        row(u"Label1"_s, {195, 240, 86, 21});
-        row(u"Shape5"_s, {195, 240, 86, 21});
-        row(u"Picture2"_s, {285, 5, 176, 186});
-        row(u"Picture3"_s, {285, 195, 66, 61});
-        row(u"Label2"_s, {370, 195, 41, 21});
-        row(u"Label5"_s, {370, 215, 46, 21});
-        row(u"Label6"_s, {370, 235, 41, 21});
-        row(u"Text1"_s, {420, 195, 41, 21});
-        row(u"Text2"_s, {420, 215, 41, 21});
-        row(u"Text3"_s, {420, 235, 41, 21});
+        row(ColorPickerNames::Title, {5, 5, 276, 21});
+        row(ColorPickerNames::TitleBar, {5, 5, 276, 21});
+        row(ColorPickerNames::Swatch(0), {10, 35, 21, 21});
+        row(ColorPickerNames::SwatchMarker(0), {5, 30, 31, 31});
+        row(ColorPickerNames::Swatch(47), {255, 210, 21, 21});
+        row(ColorPickerNames::SwatchMarker(47), {250, 205, 31, 31});
+        row(ColorPickerNames::Swatch(42), {80, 210, 21, 21});
+        row(ColorPickerNames::OkButton, {5, 240, 91, 21});
+        row(ColorPickerNames::OkFace, {5, 240, 91, 21});
+        row(ColorPickerNames::CancelButton, {100, 240, 91, 21});
+        row(ColorPickerNames::CancelFace, {100, 240, 91, 21});
+        row(ColorPickerNames::PanelButton, {195, 240, 86, 21});
+        row(ColorPickerNames::PanelFace, {195, 240, 86, 21});
+        row(ColorPickerNames::Spectrum, {285, 5, 176, 186});
+        row(ColorPickerNames::Preview, {285, 195, 66, 61});
+        row(ColorPickerNames::RedCaption, {370, 195, 41, 21});
+        row(ColorPickerNames::GreenCaption, {370, 215, 46, 21});
+        row(ColorPickerNames::BlueCaption, {370, 235, 41, 21});
+        row(ColorPickerNames::RedBox, {420, 195, 41, 21});
+        row(ColorPickerNames::GreenBox, {420, 215, 41, 21});
+        row(ColorPickerNames::BlueBox, {420, 235, 41, 21});
     }
     void layout()
     {
@@ -106,7 +107,7 @@ private slots:
     {
         QCOMPARE(PresetColors[42], Color(0x00404080));
         for (int i = 0; i < SwatchCount; ++i) {
-            auto *swatch = Control<ColorBox>(m_picker.get(), u"Picture1(%1)"_s.arg(i));
+            auto *swatch = Control<ColorBox>(m_picker.get(), ColorPickerNames::Swatch(i));
             QCOMPARE(swatch->color(), PresetColors[size_t(i)]);
             QCOMPARE(m_picker->childAt(swatch->geometry().center()), swatch);
         }
@@ -120,10 +121,11 @@ private slots:
         QVERIFY(!m_picker->SelectedSwatch());
         QVERIFY(visibleMarkers().isEmpty());
         for (int i = 0; i < SwatchCount; ++i)
-            QCOMPARE(Control<Shape>(m_picker.get(), u"Shape2(%1)"_s.arg(i))->borderColor(),
+            QCOMPARE(Control<Shape>(m_picker.get(), ColorPickerNames::SwatchMarker(i))->borderColor(),
                      ToQColor(TestTheme[size_t(Role::ButtonBorder)]));
         QCOMPARE(m_picker->PreviewColor(), Color(0x00D8E8F0));
-        for (const QString &name : {u"tt"_s, u"Label2"_s, u"Label5"_s, u"Label6"_s})
+        for (QStringView name : {ColorPickerNames::Title, ColorPickerNames::RedCaption,
+                                 ColorPickerNames::GreenCaption, ColorPickerNames::BlueCaption})
             QCOMPARE(Control(m_picker.get(), name)->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(box(1), QString());
         QCOMPARE(box(2), QString());
@@ -146,7 +148,7 @@ private slots:
     {
         QFETCH(int, swatch);
         QFETCH(QStringList, redGreenBlue);
-        Click(m_picker.get(), u"Picture1(%1)"_s.arg(swatch));
+        Click(m_picker.get(), ColorPickerNames::Swatch(swatch));
         QCOMPARE(m_picker->SelectedSwatch().value_or(-1), swatch);
         QCOMPARE(visibleMarkers(), QStringList{QString::number(swatch)});
         QCOMPARE(m_picker->PreviewColor(), PresetColors[size_t(swatch)]);
@@ -156,8 +158,8 @@ private slots:
 
     void secondSwatchMovesTheMarker()
     {
-        Click(m_picker.get(), u"Picture1(3)"_s);
-        Click(m_picker.get(), u"Picture1(12)"_s);
+        Click(m_picker.get(), ColorPickerNames::Swatch(3));
+        Click(m_picker.get(), ColorPickerNames::Swatch(12));
         QCOMPARE(visibleMarkers(), QStringList{u"12"_s});
         QCOMPARE(m_picker->PreviewColor(), PresetColors[12]);
     }
@@ -165,7 +167,7 @@ private slots:
     void toggleOpensAndClosesThePanel()
     {
         const QPoint place = m_picker->pos();
-        auto *toggle = Control<QLabel>(m_picker.get(), u"Label1"_s);
+        auto *toggle = Control<QLabel>(m_picker.get(), ColorPickerNames::PanelButton);
         QCOMPARE(toggle->text(), u"自定义>"_s);
         openPanel();
         QCOMPARE(toggle->text(), u"<自定义"_s);
@@ -218,8 +220,8 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(Qt::MouseButton, button);
         openPanel();
-        Click(m_picker.get(), u"Picture1(5)"_s);
-        auto *spectrum = Control<ColorBox>(m_picker.get(), u"Picture2"_s);
+        Click(m_picker.get(), ColorPickerNames::Swatch(5));
+        auto *spectrum = Control<ColorBox>(m_picker.get(), ColorPickerNames::Spectrum);
         const QImage shown = spectrum->grab().toImage();
         QTest::mousePress(spectrum, button, {}, point);
         QTest::mouseRelease(spectrum, button, {}, point);
@@ -237,16 +239,16 @@ private slots:
     {
         openPanel();
         const Color start = m_picker->PreviewColor();
-        TypeInto(m_picker.get(), u"Text1"_s, u"255"_s);
-        TypeInto(m_picker.get(), u"Text3"_s, u"7"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::RedBox, u"255"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::BlueBox, u"7"_s);
         QCOMPARE(m_picker->PreviewColor(), start); // green still empty
-        TypeInto(m_picker.get(), u"Text2"_s, u"0"_s);
-        TypeInto(m_picker.get(), u"Text3"_s, u"0"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::GreenBox, u"0"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::BlueBox, u"0"_s);
         QCOMPARE(m_picker->PreviewColor(), Color(0x000000FF));
-        TypeInto(m_picker.get(), u"Text3"_s, u"16"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::BlueBox, u"16"_s);
         QCOMPARE(m_picker->PreviewColor(), Color(0x001000FF));
-        TypeInto(m_picker.get(), u"Text2"_s, QString());
-        TypeInto(m_picker.get(), u"Text1"_s, u"3"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::GreenBox, QString());
+        TypeInto(m_picker.get(), ColorPickerNames::RedBox, u"3"_s);
         QCOMPARE(m_picker->PreviewColor(), Color(0x001000FF)); // an empty box changes nothing
         QVERIFY(!ErrorBoxWindow()->isVisible());
     }
@@ -258,14 +260,14 @@ private slots:
         fillBoxes(u"10"_s, u"20"_s, u"30"_s);
         const Color before = m_picker->PreviewColor();
         QCOMPARE(before, Color(0x001E140A));
-        TypeInto(m_picker.get(), u"Text2"_s, u"q"_s);
+        TypeInto(m_picker.get(), ColorPickerNames::GreenBox, u"q"_s);
         QVERIFY(ErrorBoxWindow()->isVisible());
         QCOMPARE(ErrorBoxTitle(), u"错误：13 发生!"_s);
         QCOMPARE(m_picker->PreviewColor(), before);
         QVERIFY(m_picker->isVisible());
 
         ErrorBoxWindow()->hide();
-        QTest::keyClicks(Control(m_picker.get(), u"Text2"_s), u"7"_s);
+        QTest::keyClicks(Control(m_picker.get(), ColorPickerNames::GreenBox), u"7"_s);
         QVERIFY(ErrorBoxWindow()->isVisible());
         QCOMPARE(m_picker->PreviewColor(), before);
     }
@@ -290,7 +292,7 @@ private slots:
         const Color before = m_picker->PreviewColor();
 
         QGuiApplication::clipboard()->setText(text);
-        auto *box = Control<QLineEdit>(m_picker.get(), u"Text1"_s);
+        auto *box = Control<QLineEdit>(m_picker.get(), ColorPickerNames::RedBox);
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -309,7 +311,7 @@ private slots:
         openPanel();
         fillBoxes(u"x"_s, u"1"_s, u"2"_s);
         ErrorBoxWindow()->hide();
-        Click(m_picker.get(), u"Picture1(17)"_s);
+        Click(m_picker.get(), ColorPickerNames::Swatch(17));
         QVERIFY(!ErrorBoxWindow()->isVisible());
         QCOMPARE((QStringList{box(1), box(2), box(3)}), (QStringList{u"255"_s, u"0"_s, u"0"_s}));
         QCOMPARE(m_picker->PreviewColor(), Color(0x000000FF));
@@ -371,12 +373,12 @@ private slots:
     void keyboard_opensOnTheCurrentChoice()
     {
         QVERIFY(takeKeyboard());
-        QCOMPARE(focusName(), u"Picture1(0)"_s);
+        QCOMPARE(focusName(), ColorPickerNames::Swatch(0));
         QVERIFY(!m_picker->SelectedSwatch()); // the focus alone selects nothing
-        Click(m_picker.get(), u"Picture1(30)"_s);
+        Click(m_picker.get(), ColorPickerNames::Swatch(30));
         reopen();
         QVERIFY(takeKeyboard());
-        QCOMPARE(focusName(), u"Picture1(30)"_s);
+        QCOMPARE(focusName(), ColorPickerNames::Swatch(30));
     }
 
     // The arrows move on the 8 x 6 grid and select as a click does; at an edge they move nothing.
@@ -399,12 +401,12 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, landed);
 
-        Click(m_picker.get(), u"Picture1(%1)"_s.arg(start));
+        Click(m_picker.get(), ColorPickerNames::Swatch(start));
         reopen();
         QVERIFY(takeKeyboard());
         for (int key : keys)
             QTest::keyClick(m_picker->windowHandle(), Qt::Key(key));
-        QCOMPARE(focusName(), u"Picture1(%1)"_s.arg(landed));
+        QCOMPARE(focusName(), ColorPickerNames::Swatch(landed));
         QCOMPARE(m_picker->SelectedSwatch(), std::optional<int>(landed));
         QCOMPARE(visibleMarkers(), QStringList{QString::number(landed)});
         QCOMPARE(m_picker->PreviewColor(), PresetColors[size_t(landed)]);
@@ -422,15 +424,18 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("confirmed");
+        const auto row = [](const char *tag, QStringView focus, Qt::Key key, bool confirmed) {
+            QTest::newRow(tag) << focus.toString() << int(key) << confirmed;
+        };
 
-        QTest::newRow("Enter on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Return) << true;
-        QTest::newRow("keypad Enter on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Enter) << true;
-        QTest::newRow("Esc on a swatch") << u"Picture1(0)"_s << int(Qt::Key_Escape) << false;
-        QTest::newRow("Enter in a channel box") << u"Text2"_s << int(Qt::Key_Return) << true;
-        QTest::newRow("Esc in a channel box") << u"Text2"_s << int(Qt::Key_Escape) << false;
-        QTest::newRow("Enter on Cancel") << u"Label3"_s << int(Qt::Key_Return) << false;
-        QTest::newRow("Space on OK") << u"Label4"_s << int(Qt::Key_Space) << true;
-        QTest::newRow("Esc on OK") << u"Label4"_s << int(Qt::Key_Escape) << false;
+        row("Enter on a swatch", ColorPickerNames::Swatch(0), Qt::Key_Return, true);
+        row("keypad Enter on a swatch", ColorPickerNames::Swatch(0), Qt::Key_Enter, true);
+        row("Esc on a swatch", ColorPickerNames::Swatch(0), Qt::Key_Escape, false);
+        row("Enter in a channel box", ColorPickerNames::GreenBox, Qt::Key_Return, true);
+        row("Esc in a channel box", ColorPickerNames::GreenBox, Qt::Key_Escape, false);
+        row("Enter on Cancel", ColorPickerNames::CancelButton, Qt::Key_Return, false);
+        row("Space on OK", ColorPickerNames::OkButton, Qt::Key_Space, true);
+        row("Esc on OK", ColorPickerNames::OkButton, Qt::Key_Escape, false);
     }
     void enterAndEsc()
     {
@@ -440,7 +445,8 @@ private slots:
 
         // A spectrum colour, not a swatch's: Enter confirms what the preview shows.
         openPanel();
-        QTest::mouseClick(Control(m_picker.get(), u"Picture2"_s), Qt::LeftButton, {}, QPoint(60, 40));
+        QTest::mouseClick(Control(m_picker.get(), ColorPickerNames::Spectrum), Qt::LeftButton, {},
+                          QPoint(60, 40));
         const Color preview = m_picker->PreviewColor();
         State().picker.startPick();
         QVERIFY(takeKeyboard());
@@ -464,17 +470,24 @@ private slots:
             }
             return names;
         };
-        QCOMPARE(walk(4), (QStringList{u"Label4"_s, u"Label3"_s, u"Label1"_s, u"Picture1(0)"_s}));
+        QCOMPARE(
+            walk(4),
+            (QStringList{ColorPickerNames::OkButton.toString(), ColorPickerNames::CancelButton.toString(),
+                         ColorPickerNames::PanelButton.toString(), ColorPickerNames::Swatch(0)}));
         openPanel();
-        QCOMPARE(walk(7), (QStringList{u"Label4"_s, u"Label3"_s, u"Label1"_s, u"Text1"_s, u"Text2"_s,
-                                       u"Text3"_s, u"Picture1(0)"_s}));
+        QCOMPARE(
+            walk(7),
+            (QStringList{ColorPickerNames::OkButton.toString(), ColorPickerNames::CancelButton.toString(),
+                         ColorPickerNames::PanelButton.toString(), ColorPickerNames::RedBox.toString(),
+                         ColorPickerNames::GreenBox.toString(), ColorPickerNames::BlueBox.toString(),
+                         ColorPickerNames::Swatch(0)}));
         QTest::keyClick(m_picker->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(focusName(), u"Text3"_s);
+        QCOMPARE(focusName(), ColorPickerNames::BlueBox.toString());
         // Space on the focused toggle closes the panel as a click does.
-        Control(m_picker.get(), u"Label1"_s)->setFocus(Qt::OtherFocusReason);
+        Control(m_picker.get(), ColorPickerNames::PanelButton)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_picker->windowHandle(), Qt::Key_Space);
         QVERIFY(!m_picker->PanelOpen());
-        QCOMPARE(walk(1), QStringList{u"Picture1(0)"_s});
+        QCOMPARE(walk(1), QStringList{ColorPickerNames::Swatch(0)});
     }
 
     void accessible_data()
@@ -482,16 +495,20 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
+        const auto row = [](const char *tag, QStringView control, QAccessible::Role role,
+                            const QString &name) {
+            QTest::newRow(tag) << control.toString() << int(role) << name;
+        };
 
-        QTest::newRow("picker") << u"Form5"_s << int(QAccessible::Dialog) << u"颜色"_s;
-        QTest::newRow("white swatch") << u"Picture1(0)"_s << int(QAccessible::Button) << u"#FFFFFF"_s;
-        QTest::newRow("red swatch") << u"Picture1(17)"_s << int(QAccessible::Button) << u"#FF0000"_s;
-        QTest::newRow("dull red swatch") << u"Picture1(42)"_s << int(QAccessible::Button) << u"#804040"_s;
-        QTest::newRow("OK") << u"Label4"_s << int(QAccessible::Button) << u"确定"_s;
-        QTest::newRow("Cancel") << u"Label3"_s << int(QAccessible::Button) << u"取消"_s;
-        QTest::newRow("toggle") << u"Label1"_s << int(QAccessible::Button) << u"自定义>"_s;
-        QTest::newRow("red box") << u"Text1"_s << int(QAccessible::EditableText) << u"红"_s;
-        QTest::newRow("blue box") << u"Text3"_s << int(QAccessible::EditableText) << u"蓝"_s;
+        row("picker", ColorPickerNames::Window, QAccessible::Dialog, u"颜色"_s);
+        row("white swatch", ColorPickerNames::Swatch(0), QAccessible::Button, u"#FFFFFF"_s);
+        row("red swatch", ColorPickerNames::Swatch(17), QAccessible::Button, u"#FF0000"_s);
+        row("dull red swatch", ColorPickerNames::Swatch(42), QAccessible::Button, u"#804040"_s);
+        row("OK", ColorPickerNames::OkButton, QAccessible::Button, u"确定"_s);
+        row("Cancel", ColorPickerNames::CancelButton, QAccessible::Button, u"取消"_s);
+        row("toggle", ColorPickerNames::PanelButton, QAccessible::Button, u"自定义>"_s);
+        row("red box", ColorPickerNames::RedBox, QAccessible::EditableText, u"红"_s);
+        row("blue box", ColorPickerNames::BlueBox, QAccessible::EditableText, u"蓝"_s);
     }
     void accessible()
     {
@@ -510,10 +527,10 @@ private slots:
     void accessiblePreview()
     {
         QAccessibleInterface *preview =
-            QAccessible::queryAccessibleInterface(Control(m_picker.get(), u"Picture3"_s));
+            QAccessible::queryAccessibleInterface(Control(m_picker.get(), ColorPickerNames::Preview));
         QCOMPARE(preview->text(QAccessible::Name), u"颜色预览"_s);
         QCOMPARE(preview->text(QAccessible::Description), u"#F0E8D8"_s);
-        Click(m_picker.get(), u"Picture1(17)"_s);
+        Click(m_picker.get(), ColorPickerNames::Swatch(17));
         QCOMPARE(preview->text(QAccessible::Description), u"#FF0000"_s);
     }
 

@@ -73,11 +73,14 @@ private:
     void pickSwatch(int n, int swatch)
     {
         QVERIFY(clickSlot(n, [this, swatch] {
-            Click(picker(), u"Picture1(%1)"_s.arg(swatch));
-            Click(picker(), u"Label4"_s);
+            Click(picker(), ColorPickerNames::Swatch(swatch));
+            Click(picker(), ColorPickerNames::OkButton);
         }));
     }
-    QString box(int channel) const { return Control<QLineEdit>(picker(), u"Text%1"_s.arg(channel))->text(); }
+    QString box(int channel) const
+    {
+        return Control<QLineEdit>(picker(), ColorPickerNames::ChannelBoxes.at(size_t(channel - 1)))->text();
+    }
 
 private slots:
     void initTestCase()
@@ -115,7 +118,7 @@ private slots:
             // The answer keeps the texts it has always been stored as.
             waiting =
                 ResultText() == u"under way" && State().picker.storedText() == u"no" && picker()->isVisible();
-            Click(picker(), u"Label4"_s);
+            Click(picker(), ColorPickerNames::OkButton);
         }));
         QVERIFY(waiting);
         QCOMPARE(ResultText(), u"colour %1"_s.arg(ColorCode(EmptyLook)));
@@ -127,8 +130,8 @@ private slots:
     void doubleClickConfirmsTheSwatch()
     {
         QVERIFY(clickSlot(4, [this] {
-            Click(picker(), u"Picture1(17)"_s);
-            QTest::mouseDClick(Control(picker(), u"Picture1(17)"_s), Qt::LeftButton);
+            Click(picker(), ColorPickerNames::Swatch(17));
+            QTest::mouseDClick(Control(picker(), ColorPickerNames::Swatch(17)), Qt::LeftButton);
         }));
         QCOMPARE(slot(4)->color(), Color(0x000000FF));
         QCOMPARE(slot(4)->tag(), u"t"_s);
@@ -151,11 +154,11 @@ private slots:
         Color returned = 0;
         QVERIFY(play([&returned] { returned = PickColor(); },
                      [this, byClose] {
-                         Click(picker(), u"Picture1(9)"_s);
+                         Click(picker(), ColorPickerNames::Swatch(9));
                          if (byClose)
                              picker()->close();
                          else
-                             Click(picker(), u"Label3"_s);
+                             Click(picker(), ColorPickerNames::CancelButton);
                      }));
         QCOMPARE(returned, EmptyLook);
         QCOMPARE(ResultText(), u"cancelled"_s);
@@ -178,8 +181,8 @@ private slots:
         slot(6)->setColor(colour);
         slot(6)->setTag(tag);
         QVERIFY(clickSlot(6, [this] {
-            Click(picker(), u"Picture1(23)"_s);
-            Click(picker(), u"Label3"_s);
+            Click(picker(), ColorPickerNames::Swatch(23));
+            Click(picker(), ColorPickerNames::CancelButton);
         }));
         QCOMPARE(slot(6)->color(), colour);
         QCOMPARE(slot(6)->tag(), tag);
@@ -189,25 +192,25 @@ private slots:
     void reopeningKeepsTheChoiceAndCollapses()
     {
         QVERIFY(clickSlot(2, [this] {
-            Click(picker(), u"Picture1(12)"_s);
-            Click(picker(), u"Label1"_s); // open the panel and leave it open
-            picker()->move(37, 41);       // where the user dragged it
-            Click(picker(), u"Label4"_s);
+            Click(picker(), ColorPickerNames::Swatch(12));
+            Click(picker(), ColorPickerNames::PanelButton); // open the panel and leave it open
+            picker()->move(37, 41);                         // where the user dragged it
+            Click(picker(), ColorPickerNames::OkButton);
         }));
         QCOMPARE(slot(2)->color(), PresetColors[12]);
 
         QStringList seen;
         QVERIFY(clickSlot(3, [this, &seen] {
-            auto *toggle = Control<QLabel>(picker(), u"Label1"_s);
+            auto *toggle = Control<QLabel>(picker(), ColorPickerNames::PanelButton);
             seen << toggle->text() << QString::number(picker()->width()) << QString::number(picker()->x())
                  << QString::number(picker()->y()) << QString::number(picker()->SelectedSwatch().value_or(-1))
                  << ColorCode(picker()->PreviewColor()) << box(1) << box(2) << box(3);
             for (int i = 0; i < SwatchCount; ++i) {
-                if (i != 12 && Control(picker(), u"Shape2(%1)"_s.arg(i))->isVisible())
+                if (i != 12 && Control(picker(), ColorPickerNames::SwatchMarker(i))->isVisible())
                     seen << u"marker %1"_s.arg(i);
             }
-            QVERIFY(Control(picker(), u"Shape2(12)"_s)->isVisible());
-            Click(picker(), u"Label3"_s);
+            QVERIFY(Control(picker(), ColorPickerNames::SwatchMarker(12))->isVisible());
+            Click(picker(), ColorPickerNames::CancelButton);
         }));
         QCOMPARE(seen, (QStringList{u"自定义>"_s, u"286"_s, u"37"_s, u"41"_s, u"12"_s,
                                     ColorCode(PresetColors[12]), u"128"_s, u"255"_s, u"128"_s}));
@@ -218,8 +221,8 @@ private slots:
     {
         QVERIFY(clickSlot(2, [this] {
             QTimer::singleShot(0, this, [this] {
-                Click(picker(), u"Picture1(22)"_s);
-                Click(picker(), u"Label4"_s);
+                Click(picker(), ColorPickerNames::Swatch(22));
+                Click(picker(), ColorPickerNames::OkButton);
             });
             QTest::mouseClick(slot(5), Qt::LeftButton);
         }));
@@ -258,11 +261,11 @@ private slots:
         };
         QVERIFY(clickSlot(7, [this] {
             QTimer::singleShot(0, this, [this] {
-                Click(picker(), u"Label1"_s);
-                Click(picker(), u"Picture1(30)"_s);
-                TypeInto(picker(), u"Text1"_s, u"q"_s);
+                Click(picker(), ColorPickerNames::PanelButton);
+                Click(picker(), ColorPickerNames::Swatch(30));
+                TypeInto(picker(), ColorPickerNames::RedBox, u"q"_s);
                 QVERIFY(ErrorBoxWindow()->isVisible());
-                Click(ErrorBoxWindow(), u"Label4"_s);
+                Click(ErrorBoxWindow(), ErrorDialogNames::CloseButton);
             });
             QTest::mouseClick(slot(8), Qt::LeftButton);
         }));

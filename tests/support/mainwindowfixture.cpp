@@ -1,7 +1,9 @@
 #include "mainwindowfixture.h"
 
 #include "colorbox.h"
+#include "mainwindownames.h"
 #include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "state.h"
 
 #include <QCheckBox>
@@ -62,34 +64,35 @@ void MainWindowFixture::reset()
     beeps = 0;
     ends = 0;
     for (int n = 1; n <= SlotCount; ++n) {
-        auto *slot = child<ColorBox>(u"Picture1(%1)"_s.arg(n));
+        auto *slot = child<ColorBox>(MainWindowNames::Slot(n));
         slot->setColor(MakeColor(255, 255, 255));
         slot->setTag(u"a"_s);
     }
-    for (int n = 1; n <= 4; ++n)
-        child<QCheckBox>(u"Check%1"_s.arg(n))->setChecked(false);
+    for (QStringView name : {MainWindowNames::WaveSwitch, MainWindowNames::BoldSwitch,
+                             MainWindowNames::UnderlineSwitch, MainWindowNames::ItalicSwitch})
+        child<QCheckBox>(name)->setChecked(false);
     // The options dialog keeps what was typed between openings; a fresh start has its first values.
     OptionsDialog *options = OptionsWindow();
     const LinkAndSize startup = StartupOptions();
-    Control<QLineEdit>(options, u"Text1"_s)->setText(startup.fontSize);
-    Control<QCheckBox>(options, u"Check1"_s)->setChecked(startup.link);
-    Control<QLineEdit>(options, u"Text2"_s)->setText(startup.target);
+    Control<QLineEdit>(options, OptionsDialogNames::SizeBox)->setText(startup.fontSize);
+    Control<QCheckBox>(options, OptionsDialogNames::LinkSwitch)->setChecked(startup.link);
+    Control<QLineEdit>(options, OptionsDialogNames::TargetBox)->setText(startup.target);
     options->hide();
 }
 
 QLineEdit *MainWindowFixture::input() const
 {
-    return child<QLineEdit>(u"Text1"_s);
+    return child<QLineEdit>(MainWindowNames::InputLine);
 }
 
 QString MainWindowFixture::markup() const
 {
-    return child<QPlainTextEdit>(u"Text2"_s)->toPlainText();
+    return child<QPlainTextEdit>(MainWindowNames::MarkupBox)->toPlainText();
 }
 
 void MainWindowFixture::choose(int slot, Color color) const
 {
-    auto *box = child<ColorBox>(u"Picture1(%1)"_s.arg(slot));
+    auto *box = child<ColorBox>(MainWindowNames::Slot(slot));
     box->setColor(color);
     box->setTag(u"t"_s);
 }

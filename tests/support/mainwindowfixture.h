@@ -32,10 +32,10 @@ public:
 
     MainWindow *window() const { return m_window.get(); }
     QString folder() const { return m_folder.path(); }
-    template <typename T = QWidget> T *child(const QString &name) const { return Control<T>(window(), name); }
+    template <typename T = QWidget> T *child(QStringView name) const { return Control<T>(window(), name); }
     QLineEdit *input() const;
     QString markup() const;
-    void click(const QString &name) const { Click(window(), name); }
+    void click(QStringView name) const { Click(window(), name); }
     // Gives a slot a colour as a confirmed pick does.
     void choose(int slot, Color color) const;
     // Fills slot 1 with red and slot 2 with blue.
