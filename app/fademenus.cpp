@@ -48,7 +48,7 @@ void ReverseChosen(std::span<ColorBox *const> row)
 
 void SetMixing(Mixing mixing, SettingsStore *store)
 {
-    State().mixing = mixing;
+    State().preferences.mixing = mixing;
     if (store)
         Settings(*store).writeMixing(mixing); // not kept when the store cannot be written
 }
@@ -94,7 +94,7 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
             menu->addSeparator();
             QAction *smooth = menu->addAction(u"平滑混色 (OKLab)"_s);
             smooth->setCheckable(true);
-            smooth->setChecked(State().mixing == Mixing::Oklab);
+            smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
             QObject::connect(smooth, &QAction::toggled, slot, [store](bool on) {
                 TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store ? store() : nullptr); });
             });

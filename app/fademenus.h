@@ -22,7 +22,7 @@ QString DialectTitle(Dialect dialect);
 QString CopyAsItemText(Dialect dialect, qsizetype length);
 
 // A right click on any of the slots opens their menu; it never opens the picker. "平滑混色 (OKLab)"
-// switches State().mixing and writes the choice to the store `store()` gives (none: not kept).
+// switches State().preferences.mixing and writes the choice to the store `store()` gives (none: not kept).
 void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store);
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that

@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include "state.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,7 +13,7 @@ namespace tintwell {
 
 bool UseChineseToolkitWords()
 {
-    static QTranslator *installed = nullptr;
+    QPointer<QTranslator> &installed = State().session.toolkitWords;
     if (installed)
         return true;
     auto *words = new QTranslator(QCoreApplication::instance());

@@ -208,13 +208,13 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
     bool completed = false;
     TrapWithErrorBox([&] {
         m_store = &store;
-        State().mixing = Settings(store).mixing();
+        State().preferences.mixing = Settings(store).mixing();
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
         m_markupBox->setPlainText(u"这里将显示HTML代码。"_s);
         MakeTopmost(this);
-        State().options = StartupOptions();
+        State().session.options = StartupOptions();
         resize(StartupWidth, height());
         m_titleColors.reset();
         for (ColorBox *slot : m_slots) {
@@ -269,7 +269,7 @@ void MainWindow::BuildFadeMarkup()
         RunOutcome outcome{};
         try {
             outcome =
-                m_engine.Build(stops, m_inputLine->text(), switches, State().options, output, State().mixing);
+                m_engine.Build(stops, m_inputLine->text(), switches, State().session.options, output, State().preferences.mixing);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
@@ -281,7 +281,7 @@ void MainWindow::BuildFadeMarkup()
             ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
             return;
         }
-        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().options, State().mixing};
+        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().session.options, State().preferences.mixing};
         m_markupBox->setPlainText(output);
     });
 }

@@ -71,7 +71,7 @@ void OptionsDialog::Ok()
 {
     // A size that is not a number is stored as 4; the box keeps what was typed.
     const QString size = m_size->text();
-    State().options = LinkAndSize{FontSizeField(size), m_link->isChecked(), m_target->text()};
+    State().session.options = LinkAndSize{FontSizeField(size), m_link->isChecked(), m_target->text()};
     hide();
 }
 

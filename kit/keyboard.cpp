@@ -1,5 +1,7 @@
 #include "keyboard.h"
 
+#include "state.h"
+
 #include "accessibility.h"
 
 #include <QAbstractSpinBox>
@@ -66,7 +68,7 @@ public:
         }
         return watch;
     }
-    bool inUse() const { return m_inUse; }
+    bool inUse() const { return State().session.keyboardInUse; }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -99,14 +101,13 @@ private:
     using QObject::QObject;
     void setInUse(bool inUse)
     {
-        if (m_inUse == inUse)
+        bool &flag = State().session.keyboardInUse;
+        if (flag == inUse)
             return;
-        m_inUse = inUse;
+        flag = inUse;
         if (QWidget *focus = QApplication::focusWidget())
             focus->update();
     }
-
-    bool m_inUse = false;
 };
 
 } // namespace

@@ -31,7 +31,7 @@ void LetPendingEventsRun()
 
 void Beep()
 {
-    if (const auto &beep = State().beepHandler)
+    if (const auto &beep = State().hooks.beepHandler)
         beep();
     else
         QApplication::beep();
@@ -39,8 +39,8 @@ void Beep()
 
 void EndProgram()
 {
-    State().ending = true;
-    if (const auto &handler = State().endHandler)
+    State().session.ending = true;
+    if (const auto &handler = State().hooks.endHandler)
         handler();
     else
         EndEverything();
@@ -51,7 +51,7 @@ void EndProgram()
 
 bool ProgramEnding()
 {
-    return State().ending;
+    return State().session.ending;
 }
 
 } // namespace tintwell

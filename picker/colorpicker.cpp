@@ -334,13 +334,13 @@ QString ColorPicker::ChannelHex(const QString &text)
 
 void ColorPicker::ConfirmPick()
 {
-    State().picker.confirm(PreviewColor());
+    State().session.picker.confirm(PreviewColor());
     hide();
 }
 
 void ColorPicker::CancelPick()
 {
-    State().picker.cancel();
+    State().session.picker.cancel();
     hide();
 }
 
@@ -348,8 +348,8 @@ void ColorPicker::closeEvent(QCloseEvent *event)
 {
     // A close from the window manager (Alt+F4) would hide the picker and leave the pick waiting for
     // an answer nobody can give any more: it counts as Cancel.
-    if (State().picker.pickUnderWay())
-        State().picker.cancel();
+    if (State().session.picker.pickUnderWay())
+        State().session.picker.cancel();
     FramelessWindow::closeEvent(event);
 }
 

@@ -21,7 +21,7 @@ ColorPicker *PickerWindow()
 Color PickColor()
 {
     ColorPicker *window = PickerWindow();
-    PickerAnswer &answer = State().picker;
+    PickerAnswer &answer = State().session.picker;
     answer.startPick();
     window->ShowCollapsed();
 
@@ -43,7 +43,7 @@ void PickIntoSlot(ColorBox *slot)
     if (!picked || !guarded || ProgramEnding())
         return;
 
-    const PickerAnswer &answer = State().picker;
+    const PickerAnswer &answer = State().session.picker;
     if (answer.confirmed()) {
         TrapAndSkip([&] { guarded->setColor(*picked); });
         TrapAndSkip([&] { MarkSlotChosen(guarded, true); });

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window uses of the picker: its window and the pick into a colour slot. The answer
-// of a pick is kept with the program's state (State().picker).
+// of a pick is kept with the program's state (State().session.picker).
 
 #include "colorcode.h"
 #include "colorpicker.h"

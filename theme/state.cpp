@@ -1,5 +1,7 @@
 #include "state.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -33,13 +35,16 @@ ProgramState &State()
 void ResetProgramState()
 {
     ProgramState &state = State();
-    state.theme.reset();
-    state.options = StartupOptions();
-    state.mixing = Mixing::Srgb;
-    state.picker = PickerAnswer();
-    state.ending = false;
-    state.endHandler = {};
-    state.beepHandler = {};
+    state.preferences = Preferences();
+    if (QTranslator *words = state.session.toolkitWords) {
+        QCoreApplication::removeTranslator(words);
+        delete words;
+    }
+    state.session.options = StartupOptions();
+    state.session.picker = PickerAnswer();
+    state.session.ending = false;
+    state.session.keyboardInUse = false;
+    state.hooks = TestHooks();
 }
 
 } // namespace tintwell

@@ -1,12 +1,16 @@
 #pragma once
 
-// Everything the program keeps for the whole run, in one place: the current theme, the options of
-// the options dialog, the picker's answer, and the end of the program. Each piece has its default
+// Everything the program keeps for the whole run, in one place: the user's preferences (theme,
+// mixing), this run's session (the options of the options dialog, the picker's answer, the end of
+// the program, keyboard use, the toolkit's words) and the tests' stand-ins. Each piece has its default
 // here, and ResetProgramState() brings all of them back to a fresh launch (tests call it between
 // cases).
 
 #include "fade.h"
 #include "theme.h"
+
+#include <QPointer>
+#include <QTranslator>
 
 #include <atomic>
 #include <functional>
@@ -47,30 +51,54 @@ private:
     Color m_color = 0;
 };
 
-struct ProgramState
+// What the user chose, which every window follows.
+struct Preferences
 {
     // The current theme: unset from launch until StoreTheme runs; an unset role reads as 0 (black).
     std::optional<ThemeValues> theme;
-    // The one record of the options that are not on the main window. Start-up gives it its first
-    // values, the options dialog's OK replaces all three fields, every run reads it.
-    LinkAndSize options = StartupOptions();
     // How the window's runs mix the colours between two stops: the user's choice in the colour
-    // slots' menu, kept in the settings store under "mix".
+    // slots' menu, kept in the settings.
     Mixing mixing = Mixing::Srgb;
+};
+
+// What this run keeps between one command and the next.
+struct Session
+{
+    // The options that are not on the main window. Start-up gives them their first values, the
+    // options dialog's OK replaces all three fields, every run reads them.
+    LinkAndSize options = StartupOptions();
     PickerAnswer picker;
     // Set by EndProgram: every nested wait returns as soon as it sees it.
     std::atomic_bool ending = false;
+    // True once a key other than typing into a text box was pressed, until the next mouse press:
+    // the focus mark shows only then.
+    bool keyboardInUse = false;
+    // The toolkit's own words in Chinese, once installed.
+    QPointer<QTranslator> toolkitWords;
+};
+
+// Stand-ins the tests put in to observe what would otherwise end the test or make a sound.
+struct TestHooks
+{
     // What EndProgram does besides setting the flag; empty: hide every window and leave every
-    // event loop. Tests put in their own to observe the end.
+    // event loop.
     std::function<void()> endHandler;
     // The system beep of the message and error boxes; empty: the platform's beep.
     std::function<void()> beepHandler;
 };
 
+// Everything the program keeps for the whole run.
+struct ProgramState
+{
+    Preferences preferences;
+    Session session;
+    TestHooks hooks;
+};
+
 ProgramState &State();
 
-// Back to a fresh launch: no theme, start-up options, plain mixing, no answer, not ending, default
-// handlers.
+// Back to a fresh launch: no theme, plain mixing, start-up options, no answer, not ending, no
+// keyboard use, the toolkit's own words removed, default handlers.
 void ResetProgramState();
 
 } // namespace tintwell

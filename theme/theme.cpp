@@ -20,7 +20,7 @@ QColor DefaultRoleColor(Role role)
 
 Color RoleColor(Role role)
 {
-    const auto &theme = State().theme;
+    const auto &theme = State().preferences.theme;
     return theme ? (*theme)[static_cast<int>(role)] : 0;
 }
 
@@ -31,7 +31,7 @@ QColor RoleQColor(Role role)
 
 bool ThemeIsSet()
 {
-    return State().theme.has_value();
+    return State().preferences.theme.has_value();
 }
 
 QColor ToQColor(Color c)
@@ -105,7 +105,7 @@ void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
             return;
         }
         // Never unpainted, never overwritten.
-        State().theme = info ? ParseThemeText(*info) : DefaultTheme();
+        State().preferences.theme = info ? ParseThemeText(*info) : DefaultTheme();
         if (applyTheme)
             applyTheme();
     } catch (...) {
@@ -117,7 +117,7 @@ void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThem
 {
     // A store that cannot be written still lets the theme be used for this run.
     Settings(store).writeTheme(ThemeText(values));
-    State().theme = values;
+    State().preferences.theme = values;
     if (applyTheme)
         applyTheme();
 }

@@ -105,11 +105,7 @@ class BadInputTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 private slots:
     void initTestCase();
@@ -281,7 +277,7 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     QCOMPARE(box->text(), size);
     click(dialog, OptionsDialogNames::OkButton);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(State().options.fontSize, stored);
+    QCOMPARE(State().session.options.fontSize, stored);
     QCOMPARE(box->text(), size);
 
     chooseTwoColours();
@@ -464,7 +460,7 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
         }
     }
 
-    State().theme.reset(); // as at launch
+    State().preferences.theme.reset(); // as at launch
     QSettingsStore store;
     MainWindow window;
     window.Load(store, [] {});

@@ -62,7 +62,7 @@ void WhenPickerOpens(const std::function<void(ColorPicker *)> &keys, int triesLe
             WhenPickerOpens(keys, triesLeft - 1);
         } else {
             qWarning("the picker never took the keyboard");
-            State().picker.cancel();
+            State().session.picker.cancel();
             picker->hide();
         }
     });
@@ -87,11 +87,7 @@ class KeyboardTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 public slots:
     void openInBrowser(const QUrl &url) { m_opened.append(url); }
@@ -322,7 +318,7 @@ void KeyboardTest::slotKeys_pickIntoThatSlot()
     });
     Key(window(), Qt::Key_Return);
     QCOMPARE(openedOn, ColorPickerNames::Swatch(9));
-    QVERIFY(State().picker.cancelled());
+    QVERIFY(State().session.picker.cancelled());
     QCOMPARE(slot->color(), PresetColors[9]);
     QCOMPARE(slot->tag(), u"t"_s);
     QTRY_COMPARE(FocusName(), MainWindowNames::Slot(3));
@@ -346,13 +342,13 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
                      OptionsDialogNames::TargetBox.toString(), OptionsDialogNames::OkButton.toString(),
                      OptionsDialogNames::CancelButton.toString(), OptionsDialogNames::SizeBox.toString()}));
 
-    const LinkAndSize before = State().options;
+    const LinkAndSize before = State().session.options;
     QTest::keyClick(options->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     Key(options, Qt::Key_1);
     Key(options, Qt::Key_2);
     Key(options, Qt::Key_Escape);
     QVERIFY(!options->isVisible());
-    QCOMPARE(State().options.fontSize, before.fontSize);
+    QCOMPARE(State().session.options.fontSize, before.fontSize);
     QTRY_VERIFY(window()->isActiveWindow());
     QCOMPARE(FocusName(), MainWindowNames::OptionsButton.toString());
 
@@ -363,7 +359,7 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
     QCOMPARE(test::Control<QLineEdit>(options, OptionsDialogNames::SizeBox)->text(), u"12"_s);
     Key(options, Qt::Key_Return);
     QVERIFY(!options->isVisible());
-    QCOMPARE(State().options.fontSize, u"12"_s);
+    QCOMPARE(State().session.options.fontSize, u"12"_s);
 
     // Enter on the focused Cancel is Cancel.
     focusOn(MainWindowNames::OptionsButton);
@@ -376,7 +372,7 @@ void KeyboardTest::optionsDialog_enterIsOkEscIsCancel()
     QCOMPARE(FocusName(), OptionsDialogNames::CancelButton.toString());
     Key(options, Qt::Key_Return);
     QVERIFY(!options->isVisible());
-    QCOMPARE(State().options.link, false);
+    QCOMPARE(State().session.options.link, false);
 }
 
 void KeyboardTest::accessible_data()

@@ -62,11 +62,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 public slots:
     // Stands in for the user's browser.
@@ -492,8 +488,8 @@ void MainWindowTest::options()
     QFETCH(QString, expected);
 
     setOptions(size, link, target);
-    QCOMPARE(State().options.link, link);
-    QCOMPARE(State().options.target, target);
+    QCOMPARE(State().session.options.link, link);
+    QCOMPARE(State().session.options.target, target);
     // A rejected size stays in the box for the next opening.
     QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::SizeBox)->text(), size);
 
@@ -516,18 +512,18 @@ void MainWindowTest::optionsCancel_keepsEditsUnstored()
     click(dialog, OptionsDialogNames::CancelButton);
 
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(State().options.fontSize, StartupOptions().fontSize);
-    QCOMPARE(State().options.link, false);
-    QCOMPARE(State().options.target, StartupOptions().target);
+    QCOMPARE(State().session.options.fontSize, StartupOptions().fontSize);
+    QCOMPARE(State().session.options.link, false);
+    QCOMPARE(State().session.options.target, StartupOptions().target);
 
     click(window(), MainWindowNames::OptionsButton);
     QVERIFY(dialog->isVisible());
     QCOMPARE(size->text(), u"7"_s);
     QCOMPARE(target->text(), u"edited.htm"_s);
     click(dialog, OptionsDialogNames::OkButton);
-    QCOMPARE(State().options.fontSize, u"7"_s);
-    QCOMPARE(State().options.link, true);
-    QCOMPARE(State().options.target, u"edited.htm"_s);
+    QCOMPARE(State().session.options.fontSize, u"7"_s);
+    QCOMPARE(State().session.options.link, true);
+    QCOMPARE(State().session.options.target, u"edited.htm"_s);
 }
 
 void MainWindowTest::copy_putsWholeMarkupOnClipboard()

@@ -68,11 +68,7 @@ class MenusTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 private slots:
     void initTestCase() { QVERIFY(m_fixture.start()); }
@@ -146,7 +142,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         QAction *smooth = Item(menu, u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
         smooth->trigger();
-        QCOMPARE(State().mixing, Mixing::Oklab);
+        QCOMPARE(State().preferences.mixing, Mixing::Oklab);
         QCOMPARE(store.values.value(MixKey), u"oklab"_s);
 
         for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
@@ -164,15 +160,15 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
 
     // The next start reads the choice back, and the menu shows it.
     ResetProgramState();
-    State().beepHandler = [] {
+    State().hooks.beepHandler = [] {
     };
     MainWindow again;
     again.Load(store, [] {});
-    QCOMPARE(State().mixing, Mixing::Oklab);
+    QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), u"slotMenu"_s);
     QVERIFY(Item(menu, u"平滑混色")->isChecked());
     Item(menu, u"平滑混色")->trigger();
-    QCOMPARE(State().mixing, Mixing::Srgb);
+    QCOMPARE(State().preferences.mixing, Mixing::Srgb);
     QCOMPARE(store.values.value(MixKey), u"srgb"_s);
 }
 

@@ -39,11 +39,7 @@ class PreviewPaneTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 private slots:
     void initTestCase();
@@ -273,7 +269,7 @@ void PreviewPaneTest::noModule_windowShowsAndGenerateSaysWhy()
     qputenv("TINTWELL_PANE_MODULE", QFile::encodeName(m_folder.filePath(u"absent/tintwell-pane.so"_s)));
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
     test::ResetProgram();
-    State().beepHandler = [] {
+    State().hooks.beepHandler = [] {
     };
 
     MainWindow window;

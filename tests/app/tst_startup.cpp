@@ -61,11 +61,7 @@ class StartupTest : public QObject
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    static void initMain() { test::BeforeTheApplication(); }
 
 private slots:
     void initTestCase();
@@ -105,9 +101,9 @@ void StartupTest::init()
 {
     test::ResetProgram();
     m_ends = 0;
-    State().beepHandler = [] {
+    State().hooks.beepHandler = [] {
     };
-    State().endHandler = [this] {
+    State().hooks.endHandler = [this] {
         ++m_ends;
     };
 }
@@ -181,7 +177,7 @@ void StartupTest::beforeTheme_windowsShowCreationColours()
 void StartupTest::firstStart_defaultThemeAndStartupValues()
 {
     test::MemoryStore store;
-    State().options = LinkAndSize{u"9"_s, true, u"old"_s};
+    State().session.options = LinkAndSize{u"9"_s, true, u"old"_s};
     MainWindow window;
     bool shownBeforeCheck = false;
     int checks = 0;
@@ -210,10 +206,10 @@ void StartupTest::firstStart_defaultThemeAndStartupValues()
 
     QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
              u"这里将显示HTML代码。"_s);
-    QCOMPARE(State().options.fontSize, u"4"_s);
-    QCOMPARE(State().options.link, false);
-    QCOMPARE(State().options.target, StartupOptions().target);
-    QVERIFY(!State().options.target.isEmpty());
+    QCOMPARE(State().session.options.fontSize, u"4"_s);
+    QCOMPARE(State().session.options.link, false);
+    QCOMPARE(State().session.options.target, StartupOptions().target);
+    QVERIFY(!State().session.options.target.isEmpty());
     QCOMPARE(window.width(), 338);
     QCOMPARE(window.titleColors().position(), 0);
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -408,8 +404,8 @@ void StartupTest::storeBack_writesOnlyWhatChanges()
 
     ReloadInterface(store, {});
     QCOMPARE(settings.writes, written);
-    QVERIFY(State().theme);
-    QCOMPARE(ThemeText(*State().theme), ThemeText(DefaultTheme()));
+    QVERIFY(State().preferences.theme);
+    QCOMPARE(ThemeText(*State().preferences.theme), ThemeText(DefaultTheme()));
     // Whatever was written or skipped, the store holds what the program would have written.
     if (failing.isEmpty()) {
         QCOMPARE(settings.values.value(MarkerKey), Marker);

@@ -141,10 +141,10 @@ void TestKit::init()
     m_beeps = 0;
     m_ends = 0;
     test::ResetProgram();
-    State().beepHandler = [this] {
+    State().hooks.beepHandler = [this] {
         ++m_beeps;
     };
-    State().endHandler = [this] {
+    State().hooks.endHandler = [this] {
         ++m_ends;
     };
     SetTheme(ThemeA);

@@ -53,7 +53,7 @@ private slots:
     void initTestCase()
     {
         ResetProgram();
-        State().beepHandler = [] {
+        State().hooks.beepHandler = [] {
         };
         StoreTestTheme();
     }
@@ -448,14 +448,14 @@ private slots:
         QTest::mouseClick(Control(m_picker.get(), ColorPickerNames::Spectrum), Qt::LeftButton, {},
                           QPoint(60, 40));
         const Color preview = m_picker->PreviewColor();
-        State().picker.startPick();
+        State().session.picker.startPick();
         QVERIFY(takeKeyboard());
         Control(m_picker.get(), focus)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_picker->windowHandle(), Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QVERIFY(!m_picker->isVisible());
-        QCOMPARE(State().picker.confirmed(), confirmed ? std::optional<Color>(preview) : std::nullopt);
-        QCOMPARE(State().picker.cancelled(), !confirmed);
+        QCOMPARE(State().session.picker.confirmed(), confirmed ? std::optional<Color>(preview) : std::nullopt);
+        QCOMPARE(State().session.picker.cancelled(), !confirmed);
     }
 
     // The swatches are one stop; the channel boxes are reached only while the panel shows them.

@@ -27,7 +27,7 @@ const Color EmptyLook = TestTheme[size_t(Role::ColorBoxBG)];
 
 QString ResultText()
 {
-    const PickerAnswer &answer = State().picker;
+    const PickerAnswer &answer = State().session.picker;
     if (const auto confirmed = answer.confirmed())
         return u"colour %1"_s.arg(ColorCode(*confirmed));
     if (answer.pickUnderWay())
@@ -59,7 +59,7 @@ private:
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, this, [&forced] {
             forced = true;
-            State().picker.cancel();
+            State().session.picker.cancel();
             PickerWindow()->hide();
         });
         watchdog.start(10000);
@@ -86,7 +86,7 @@ private slots:
     void initTestCase()
     {
         ResetProgram();
-        State().beepHandler = [] {
+        State().hooks.beepHandler = [] {
         };
         StoreTestTheme([] { PaintPicker(PickerWindow()); });
         QVERIFY(!picker()->isVisible());
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(clickSlot(1, [this, &waiting] {
             // The answer keeps the texts it has always been stored as.
             waiting =
-                ResultText() == u"under way" && State().picker.storedText() == u"no" && picker()->isVisible();
+                ResultText() == u"under way" && State().session.picker.storedText() == u"no" && picker()->isVisible();
             Click(picker(), ColorPickerNames::OkButton);
         }));
         QVERIFY(waiting);
@@ -162,7 +162,7 @@ private slots:
                      }));
         QCOMPARE(returned, EmptyLook);
         QCOMPARE(ResultText(), u"cancelled"_s);
-        QCOMPARE(State().picker.storedText(), u"yes"_s);
+        QCOMPARE(State().session.picker.storedText(), u"yes"_s);
         QVERIFY(!picker()->isVisible());
     }
 
@@ -256,7 +256,7 @@ private slots:
     void closeOnTheErrorBoxEndsEveryWait()
     {
         bool ended = false;
-        State().endHandler = [&ended] {
+        State().hooks.endHandler = [&ended] {
             ended = true;
         };
         QVERIFY(clickSlot(7, [this] {
@@ -276,8 +276,8 @@ private slots:
             QCOMPARE(slot(n)->color(), EmptyLook);
             QCOMPARE(slot(n)->tag(), u"a"_s);
         }
-        State().endHandler = {};
-        State().ending = false;
+        State().hooks.endHandler = {};
+        State().session.ending = false;
     }
 };
 

@@ -24,10 +24,10 @@ QWebEngineView *PaneView(MainWindow *window)
 
 void MainWindowFixture::installHandlers()
 {
-    State().beepHandler = [this] {
+    State().hooks.beepHandler = [this] {
         ++beeps;
     };
-    State().endHandler = [this] {
+    State().hooks.endHandler = [this] {
         ++ends;
     };
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace tintwell::test {
@@ -26,6 +27,12 @@ bool MemoryStore::write(QStringView key, const QString &value)
         return false;
     values.insert(name, value);
     return true;
+}
+
+void BeforeTheApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 void SetTheme(const ThemeValues &values)

@@ -36,6 +36,10 @@ public:
     QStringList writes;
 };
 
+// What a window test sets before its application object exists (its initMain): the web engine's
+// shared graphics contexts, and the test mode of the standard folders.
+void BeforeTheApplication();
+
 // Makes `values` the current theme without touching any file or painting anything.
 void SetTheme(const ThemeValues &values);
 
