@@ -2,8 +2,8 @@
 // remembered between starts) and the markup box's "复制为", which copies the last run in any format.
 
 #include "colorbox.h"
-#include "errordialog.h"
 #include "colorpickernames.h"
+#include "errordialog.h"
 #include "fademenus.h"
 #include "language.h"
 #include "mainwindowfixture.h"
@@ -165,8 +165,10 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     MainWindow again;
     again.Load(store, [] {});
     QCOMPARE(State().preferences.mixing, Mixing::Oklab);
+    store.writes.clear();
     QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), u"slotMenu"_s);
     QVERIFY(Item(menu, u"平滑混色")->isChecked());
+    QVERIFY2(store.writes.isEmpty(), "opening the menu on the current choice wrote it again");
     Item(menu, u"平滑混色")->trigger();
     QCOMPARE(State().preferences.mixing, Mixing::Srgb);
     QCOMPARE(store.values.value(MixKey), u"srgb"_s);

@@ -2,12 +2,12 @@
 // values, the window shown, the last preview, and the single-instance rule.
 
 #include "colorbox.h"
-#include "errordialog.h"
-#include "mainwindow.h"
-#include "messagedialog.h"
 #include "colorpickernames.h"
+#include "errordialog.h"
 #include "errordialognames.h"
+#include "mainwindow.h"
 #include "mainwindownames.h"
+#include "messagedialog.h"
 #include "messagedialognames.h"
 #include "notifier.h"
 #include "optionsdialog.h"
@@ -31,6 +31,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -78,6 +82,7 @@ private slots:
     void silentBus_notifierDoesNotHoldTheStart();
     void sessionBusCheck_takesOutOnlyASilentBus_data();
     void sessionBusCheck_takesOutOnlyASilentBus();
+    void sessionBusCheck_spentDeadlineWaitsNoMore();
     void storeBack_writesOnlyWhatChanges_data();
     void storeBack_writesOnlyWhatChanges();
 
@@ -371,6 +376,35 @@ void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
     QTest::qWait(50); // the program builds its application object meanwhile
     QCOMPARE(check.settle(100), !answers);
     QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS") == address, answers);
+}
+
+// The deadline counts from the check's start: when it is already spent, the check judges the bus
+// at once, and an answer that comes later does not count.
+void StartupTest::sessionBusCheck_spentDeadlineWaitsNoMore()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalServer bus;
+    QVERIFY(bus.listen(dir.filePath(u"bus"_s)));
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(bus.fullServerName()));
+
+    SessionBusCheck check;
+    check.start();
+    QVERIFY(bus.waitForNewConnection(5000));
+    QLocalSocket *client = bus.nextPendingConnection();
+    QTest::qWait(150); // longer than the deadline below
+    // The bus answers a moment after the check is asked, from another thread: the check, judging
+    // at once, never sees it; a check that waited its deadline again from the call would.
+    std::thread late([socket = client->socketDescriptor()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const char answer[] = "REJECTED EXTERNAL\r\n";
+        (void)!::write(int(socket), answer, sizeof answer - 1);
+    });
+    const bool silent = check.settle(100);
+    late.join();
+    QVERIFY(silent);
 }
 
 void StartupTest::storeBack_writesOnlyWhatChanges_data()
