@@ -58,10 +58,9 @@ GraphicsSetup::GraphicsSetup(int argc, char **argv)
     static char disableGpu[] = "--disable-gpu";
     static char noZygote[] = "--no-zygote";
     // The renderer's script heap also bounds its DOM heap, whose garbage (every preview is a new
-    // page of a thousand elements) is otherwise collected only at about 80 MB more: a small limit
-    // keeps the pane at its size after start-up; at 8 MB it still grew by a few MB a hundred
-    // previews. No scripts run, and the largest preview (a thousand Chinese characters with every
-    // option) shows the same at 2 MB.
+    // page of a thousand elements) is otherwise collected late: a small limit keeps the pane at its
+    // size after start-up, however many previews follow. No scripts run, and the largest preview
+    // shows the same under a smaller limit still; bench/README.md has the figures.
     static char smallHeap[] = "--js-flags=--max-old-space-size=4";
     arguments.assign(argv, argv + argc);
     arguments.push_back(webEngineArgs);
