@@ -84,14 +84,6 @@ void MainWindow::buildControls()
 {
     // The kit gives the window, the shapes and the labels the default theme's colours.
     resize(DesignSize);
-    const auto face = [this](const QString &name, const QRect &geometry) {
-        return new Shape(name, geometry, this);
-    };
-    const auto button = [this](const QString &name, const QString &caption, const QRect &geometry,
-                               Shape *under) {
-        return new LabelButton(name, caption, geometry, under, this);
-    };
-
     // Back to front: title bar, title, faces, button labels, home picture.
     new Shape(MainWindowNames::TitleBar.toString(), QRect(5, 5, 326, 21), this);
 
@@ -104,30 +96,47 @@ void MainWindow::buildControls()
     m_titleLabel->setPalette(titlePalette);
     setTitleLabel(m_titleLabel);
 
-    Shape *minFace = face(MainWindowNames::MinimiseFace.toString(), QRect(290, 5, 21, 21));
-    Shape *maxFace = face(MainWindowNames::CloseFace.toString(), QRect(310, 5, 21, 21));
-    Shape *optionsFace = face(MainWindowNames::OptionsFace.toString(), QRect(230, 60, 101, 21));
-    Shape *generateFace = face(MainWindowNames::GenerateFace.toString(), QRect(7, 395, 324, 21));
-    Shape *copyFace = face(MainWindowNames::CopyFace.toString(), QRect(7, 421, 324, 21));
-
-    LabelButton *minimise =
-        button(MainWindowNames::MinimiseButton.toString(), u"-"_s, QRect(290, 5, 21, 21), minFace);
-    LabelButton *close =
-        button(MainWindowNames::CloseButton.toString(), u"x"_s, QRect(310, 4, 21, 21), maxFace);
-    LabelButton *options = button(MainWindowNames::OptionsButton.toString(), u"其它选项"_s,
-                                  QRect(230, 60, 101, 21), optionsFace);
-    LabelButton *generate = button(MainWindowNames::GenerateButton.toString(), u"生成代码 + 效果预览"_s,
-                                   QRect(9, 395, 322, 21), generateFace);
-    LabelButton *copy = button(MainWindowNames::CopyButton.toString(), u"复制HTML代码到剪贴板"_s,
-                               QRect(9, 421, 319, 21), copyFace);
+    // Each button: its face, then its caption on a label over it (a screen reader's name where the
+    // caption says nothing).
+    struct ButtonPlace
+    {
+        QStringView face;
+        QRect faceBox;
+        QStringView label;
+        const char16_t *caption;
+        QRect labelBox;
+        const char16_t *accessibleName;
+    };
+    namespace names = MainWindowNames;
+    static constexpr std::array<ButtonPlace, 5> buttonPlaces{{
+        {names::MinimiseFace, QRect(290, 5, 21, 21), names::MinimiseButton, u"-", QRect(290, 5, 21, 21),
+         u"最小化"},
+        {names::CloseFace, QRect(310, 5, 21, 21), names::CloseButton, u"x", QRect(310, 4, 21, 21), u"关闭"},
+        {names::OptionsFace, QRect(230, 60, 101, 21), names::OptionsButton, u"其它选项",
+         QRect(230, 60, 101, 21), nullptr},
+        {names::GenerateFace, QRect(7, 395, 324, 21), names::GenerateButton, u"生成代码 + 效果预览",
+         QRect(9, 395, 322, 21), nullptr},
+        {names::CopyFace, QRect(7, 421, 324, 21), names::CopyButton, u"复制HTML代码到剪贴板",
+         QRect(9, 421, 319, 21), nullptr},
+    }};
+    std::array<Shape *, buttonPlaces.size()> faces{};
+    for (std::size_t i = 0; i < buttonPlaces.size(); ++i)
+        faces[i] = new Shape(buttonPlaces[i].face.toString(), buttonPlaces[i].faceBox, this);
+    std::array<LabelButton *, buttonPlaces.size()> buttons{};
+    for (std::size_t i = 0; i < buttonPlaces.size(); ++i) {
+        const ButtonPlace &place = buttonPlaces[i];
+        buttons[i] = new LabelButton(place.label.toString(), QString::fromUtf16(place.caption),
+                                     place.labelBox, faces[i], this);
+        if (place.accessibleName)
+            buttons[i]->setAccessibleName(QString::fromUtf16(place.accessibleName));
+    }
+    const auto [minimise, close, options, generate, copy] = buttons;
 
     auto *home = new HomeImage(MainWindowNames::HomePicture.toString(), QRect(270, 8, 17, 17), HomePicture(),
                                HomeCursor(), this);
     home->setToolTip(u"主页"_s);
     home->setAccessibleName(u"主页"_s);
     connect(home, &HomeImage::clicked, this, [] { QDesktopServices::openUrl(QUrl(HomePageAddress())); });
-    minimise->setAccessibleName(u"最小化"_s);
-    close->setAccessibleName(u"关闭"_s);
 
     m_inputLine = MakeTextBox(MainWindowNames::InputLine.toString(), u"请在这里输入渐变文字!"_s,
                               QRect(5, 30, 326, 26), this, 10.5);
@@ -177,11 +186,7 @@ void MainWindow::buildControls()
     m_markupBox->setTabChangesFocus(true);
     m_markupBox->setAccessibleName(u"HTML代码"_s);
 
-    m_titleTimer = new QTimer(this);
-    m_titleTimer->setObjectName(MainWindowNames::TitleTimer.toString());
-    m_titleTimer->setInterval(100);
-    connect(m_titleTimer, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    m_titleTimer->start();
+    m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { Timer1Timer(); });
 
     connect(generate, &LabelButton::clicked, this, &MainWindow::GenerateAndPreview);
     connect(copy, &LabelButton::clicked, this, &MainWindow::CopyMarkup);
@@ -268,8 +273,8 @@ void MainWindow::BuildFadeMarkup()
         QString output;
         RunOutcome outcome{};
         try {
-            outcome =
-                m_engine.Build(stops, m_inputLine->text(), switches, State().session.options, output, State().preferences.mixing);
+            outcome = m_engine.Build(stops, m_inputLine->text(), switches, State().session.options, output,
+                                     State().preferences.mixing);
         } catch (...) {
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
@@ -281,7 +286,8 @@ void MainWindow::BuildFadeMarkup()
             ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
             return;
         }
-        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().session.options, State().preferences.mixing};
+        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().session.options,
+                               State().preferences.mixing};
         m_markupBox->setPlainText(output);
     });
 }

@@ -67,7 +67,6 @@ private:
     std::array<QCheckBox *, 4> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};
     MultiLineTextBox *m_markupBox = nullptr;
-    QTimer *m_titleTimer = nullptr;
     PaneHost *m_paneHost = nullptr;
 
     FadeEngine m_engine;

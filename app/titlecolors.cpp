@@ -21,6 +21,16 @@ Color TitleCodeColor(QStringView code)
     return Color(code.mid(2).toUInt(nullptr, 16)) & 0xFFFFFF;
 }
 
+void TitleColors::startTimer(QObject *owner, const QString &timerName, const std::function<void()> &tick)
+{
+    delete m_timer;
+    m_timer = new QTimer(owner);
+    m_timer->setObjectName(timerName);
+    m_timer->setInterval(100);
+    QObject::connect(m_timer, &QTimer::timeout, owner, tick);
+    m_timer->start();
+}
+
 QStringView TitleColors::advance()
 {
     ++m_position;

@@ -2,10 +2,13 @@
 
 #include "colorcode.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringView>
+#include <QTimer>
 
 #include <array>
+#include <functional>
 
 namespace tintwell {
 
@@ -17,10 +20,14 @@ const std::array<QStringView, TitleColorCount> &TitleColorCodes();
 // The colour an "&H" code spells.
 Color TitleCodeColor(QStringView code);
 
-// The position of the cycle: 0 until the first tick, then 1..43 and round again.
+// The cycle: its position (0 until the first tick, then 1..43 and round again) and the timer that
+// moves it on ten times a second.
 class TitleColors
 {
 public:
+    // Starts the timer, named `timerName` and a child of `owner`; every tick calls `tick`.
+    void startTimer(QObject *owner, const QString &timerName, const std::function<void()> &tick);
+
     int position() const { return m_position; }
     void reset() { m_position = 0; }
     // Moves to the next entry and returns its code.
@@ -29,6 +36,7 @@ public:
 
 private:
     int m_position = 0;
+    QPointer<QTimer> m_timer;
 };
 
 } // namespace tintwell
