@@ -91,9 +91,7 @@ void MainWindow::buildControls()
     m_titleLabel = MakeLabel(MainWindowNames::Title.toString(), u"TintwellV3.5"_s, QRect(5, 5, 286, 21), this,
                              12, Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLabel->setFont(LabelFont(12, true));
-    QPalette titlePalette = m_titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::black);
-    m_titleLabel->setPalette(titlePalette);
+    ApplyColor(m_titleLabel, ColorProperty::ForeColor, Qt::black);
     setTitleLabel(m_titleLabel);
 
     // Each button: its face, then its caption on a label over it (a screen reader's name where the
@@ -331,9 +329,7 @@ void MainWindow::Timer1Timer()
 {
     LetPendingEventsRun();
     const QString code = m_titleColors.advance().toString();
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(TitleCodeColor(code)));
-    m_titleLabel->setPalette(palette);
+    ApplyColor(m_titleLabel, ColorProperty::ForeColor, ToQColor(TitleCodeColor(code)));
     // The application title first: a caption that ends with it is shown as it stands, any other
     // caption gets " — <application title>" appended on some desktops.
     QGuiApplication::setApplicationDisplayName(code);

@@ -31,7 +31,8 @@ QColor LabelButton::textColor() const
 void LabelButton::showPressed(bool pressed)
 {
     if (m_face)
-        m_face->setFillColor(RoleQColor(pressed ? Role::ButtonDownBG : Role::ProgramBG));
+        ApplyColor(m_face, ColorProperty::BackColor,
+                   RoleQColor(pressed ? Role::ButtonDownBG : Role::ProgramBG));
     ApplyColor(this, ColorProperty::ForeColor,
                RoleQColor(pressed ? Role::ButtonDownText : Role::ProgramText));
 }

@@ -188,7 +188,7 @@ void ColorPicker::Load()
     m_selectedSwatch.reset();
     for (Shape *marker : m_markers) {
         marker->hide();
-        marker->setBorderColor(RoleQColor(Role::ButtonBorder));
+        ApplyColor(marker, ColorProperty::BorderColor, RoleQColor(Role::ButtonBorder));
     }
 }
 
