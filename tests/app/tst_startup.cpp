@@ -58,6 +58,26 @@ QColor TitleColor(QWidget *window, QStringView title)
     return test::Control<QLabel>(window, title)->palette().color(QPalette::WindowText);
 }
 
+// A session bus of the test's own for one case: a local server in a folder of its own, named in
+// DBUS_SESSION_BUS_ADDRESS until the case ends.
+struct PrivateBus
+{
+    QTemporaryDir dir;
+    QLocalServer server;
+    QByteArray address;
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    bool listen()
+    {
+        if (!dir.isValid() || !server.listen(dir.filePath(u"bus"_s)))
+            return false;
+        address = "unix:path=" + QFile::encodeName(server.fullServerName());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        return true;
+    }
+    ~PrivateBus() { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); }
+};
+
 } // namespace
 
 class StartupTest : public QObject
@@ -324,13 +344,9 @@ void StartupTest::busSocketOf()
 // library alone would wait its whole timeout for the answer.
 void StartupTest::silentBus_notifierDoesNotHoldTheStart()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QLocalServer silent;
-    QVERIFY(silent.listen(dir.filePath(u"bus"_s)));
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(silent.fullServerName()));
+    PrivateBus bus;
+    QVERIFY(bus.listen());
+    QLocalServer &silent = bus.server;
 
     QElapsedTimer clock;
     clock.start();
@@ -357,19 +373,14 @@ void StartupTest::sessionBusCheck_takesOutOnlyASilentBus_data()
 void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
 {
     QFETCH(bool, answers);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QLocalServer bus;
-    QVERIFY(bus.listen(dir.filePath(u"bus"_s)));
-    connect(&bus, &QLocalServer::newConnection, this, [&bus, answers] {
-        QLocalSocket *client = bus.nextPendingConnection();
+    PrivateBus bus;
+    QVERIFY(bus.listen());
+    connect(&bus.server, &QLocalServer::newConnection, this, [&bus, answers] {
+        QLocalSocket *client = bus.server.nextPendingConnection();
         if (answers)
             client->write("REJECTED EXTERNAL\r\n");
     });
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
-    const QByteArray address = "unix:path=" + QFile::encodeName(bus.fullServerName());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    const QByteArray address = bus.address;
 
     SessionBusCheck check;
     check.start();
@@ -382,18 +393,13 @@ void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
 // at once, and an answer that comes later does not count.
 void StartupTest::sessionBusCheck_spentDeadlineWaitsNoMore()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QLocalServer bus;
-    QVERIFY(bus.listen(dir.filePath(u"bus"_s)));
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const auto restore = qScopeGuard([&] { qputenv("DBUS_SESSION_BUS_ADDRESS", saved); });
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(bus.fullServerName()));
+    PrivateBus bus;
+    QVERIFY(bus.listen());
 
     SessionBusCheck check;
     check.start();
-    QVERIFY(bus.waitForNewConnection(5000));
-    QLocalSocket *client = bus.nextPendingConnection();
+    QVERIFY(bus.server.waitForNewConnection(5000));
+    QLocalSocket *client = bus.server.nextPendingConnection();
     QTest::qWait(150); // longer than the deadline below
     // The bus answers a moment after the check is asked, from another thread: the check, judging
     // at once, never sees it; a check that waited its deadline again from the call would.
