@@ -1,5 +1,7 @@
 #include "fademenus.h"
 
+#include "mainwindownames.h"
+
 #include "colorbox.h"
 #include "picker.h"
 #include "settings.h"
@@ -88,7 +90,7 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
         slot->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(slot, &QWidget::customContextMenuRequested, slot, [slot, all, store](QPoint at) {
             auto *menu = new QMenu(slot);
-            menu->setObjectName(u"slotMenu"_s);
+            menu->setObjectName(MainWindowNames::SlotMenu.toString());
             menu->addAction(u"清除此颜色"_s, slot, [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
             menu->addAction(u"反转颜色顺序"_s, slot, [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
             menu->addSeparator();
@@ -108,10 +110,10 @@ void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeIn
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun](QPoint at) {
         QMenu *menu = box->createContextMenu(at);
-        menu->setObjectName(u"markupMenu"_s);
+        menu->setObjectName(MainWindowNames::MarkupMenu.toString());
         menu->addSeparator();
         QMenu *copyAs = menu->addMenu(u"复制为"_s);
-        copyAs->setObjectName(u"copyAsMenu"_s);
+        copyAs->setObjectName(MainWindowNames::CopyAsMenu.toString());
         const std::optional<FadeInputs> run = lastRun ? lastRun() : std::nullopt;
         copyAs->setEnabled(run.has_value());
         for (const Dialect dialect : AllDialects) {

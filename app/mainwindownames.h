@@ -35,6 +35,10 @@ inline constexpr QStringView ItalicSwitch = u"Check4";
 inline constexpr QStringView MarkupBox = u"Text2";
 inline constexpr QStringView TitleTimer = u"Timer1";
 inline constexpr QStringView PreviewPane = PreviewPaneName;
+// The context menus: the slots', the markup box's, and its "复制为" submenu.
+inline constexpr QStringView SlotMenu = u"slotMenu";
+inline constexpr QStringView MarkupMenu = u"markupMenu";
+inline constexpr QStringView CopyAsMenu = u"copyAsMenu";
 // The eleven colour slots, 1 to 11.
 inline constexpr std::array<QStringView, 11> Slots{
     u"Picture1(1)", u"Picture1(2)", u"Picture1(3)", u"Picture1(4)",  u"Picture1(5)", u"Picture1(6)",

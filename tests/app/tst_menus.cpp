@@ -31,7 +31,7 @@ constexpr Color Green = MakeColor(0, 255, 0);
 constexpr Color Blue = MakeColor(0, 0, 255);
 
 // Right-clicks `widget` (for a text box, its viewport) and returns the menu that opened.
-QMenu *OpenMenu(QWidget *widget, const QString &menuName)
+QMenu *OpenMenu(QWidget *widget, QStringView menuName)
 {
     QWidget *target = widget;
     if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
@@ -39,9 +39,9 @@ QMenu *OpenMenu(QWidget *widget, const QString &menuName)
     const QPoint at = target->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
-    auto *menu = widget->findChild<QMenu *>(menuName);
+    auto *menu = widget->findChild<QMenu *>(menuName.toString());
     if (!menu)
-        qFatal("no menu %s", qPrintable(menuName));
+        qFatal("no menu %s", qPrintable(menuName.toString()));
     return menu;
 }
 
@@ -103,7 +103,7 @@ void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
     m_fixture.choose(3, Green);
     m_fixture.choose(5, Blue);
 
-    Item(OpenMenu(slot(3), u"slotMenu"_s), u"反转颜色顺序")->trigger();
+    Item(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"反转颜色顺序")->trigger();
     QCOMPARE(slot(1)->color(), Blue);
     QCOMPARE(slot(3)->color(), Green);
     QCOMPARE(slot(5)->color(), Red);
@@ -111,7 +111,7 @@ void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
         QCOMPARE(slot(n)->tag(), u"t"_s);
     QCOMPARE(slot(2)->tag(), u"a"_s);
 
-    Item(OpenMenu(slot(3), u"slotMenu"_s), u"清除此颜色")->trigger();
+    Item(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"清除此颜色")->trigger();
     QCOMPARE(slot(3)->tag(), u"a"_s);
     QCOMPARE(slot(3)->color(), RoleColor(Role::ColorBoxBG));
 
@@ -138,7 +138,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         window.Load(store, [] {});
         QVERIFY(!store.values.contains(MixKey)); // read, not written, at the start
         auto *first = test::Control<ColorBox>(&window, MainWindowNames::Slot(1));
-        QMenu *menu = OpenMenu(first, u"slotMenu"_s);
+        QMenu *menu = OpenMenu(first, MainWindowNames::SlotMenu);
         QAction *smooth = Item(menu, u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
         smooth->trigger();
@@ -166,7 +166,8 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     again.Load(store, [] {});
     QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     store.writes.clear();
-    QMenu *menu = OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), u"slotMenu"_s);
+    QMenu *menu =
+        OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), MainWindowNames::SlotMenu);
     QVERIFY(Item(menu, u"平滑混色")->isChecked());
     QVERIFY2(store.writes.isEmpty(), "opening the menu on the current choice wrote it again");
     Item(menu, u"平滑混色")->trigger();
@@ -202,9 +203,9 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     // Before any run there is nothing to copy.
     {
         MainWindow fresh;
-        QMenu *menu =
-            OpenMenu(test::Control<QPlainTextEdit>(&fresh, MainWindowNames::MarkupBox), u"markupMenu"_s);
-        QVERIFY(!menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
+        QMenu *menu = OpenMenu(test::Control<QPlainTextEdit>(&fresh, MainWindowNames::MarkupBox),
+                               MainWindowNames::MarkupMenu);
+        QVERIFY(!menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
         Close(menu);
     }
     auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
@@ -217,8 +218,8 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
         {Red, Blue}, u"<渐变>"_s, {false, true, false, false}, StartupOptions(), Mixing::Srgb};
     QCOMPARE(m_fixture.markup(), FadeText(shown, Dialect::Font));
 
-    menu = OpenMenu(box, u"markupMenu"_s);
-    QMenu *copyAs = menu->findChild<QMenu *>(u"copyAsMenu"_s);
+    menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
     QVERIFY(copyAs->isEnabled());
     QCOMPARE(copyAs->actions().size(), qsizetype(AllDialects.size()));
     for (const Dialect dialect : AllDialects) {
@@ -234,15 +235,15 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     // The box keeps showing that run while a run that cannot start leaves it alone ...
     m_fixture.reset();
     generate(u"AB"_s); // no colours: the message, the box untouched
-    menu = OpenMenu(box, u"markupMenu"_s);
-    QVERIFY(menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
+    menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QVERIFY(menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
     Close(menu);
     // ... and after a failed run the box shows only part of one: nothing to copy.
     m_fixture.chooseRedAndBlue();
     generate(QString());
     QVERIFY(ErrorBoxWindow()->isVisible());
-    menu = OpenMenu(box, u"markupMenu"_s);
-    QVERIFY(!menu->findChild<QMenu *>(u"copyAsMenu"_s)->isEnabled());
+    menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QVERIFY(!menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
     Close(menu);
 }
 
@@ -251,7 +252,8 @@ void MenusTest::textBoxMenu_speaksChinese()
 {
     if (!UseChineseToolkitWords())
         QSKIP("the toolkit's translations are not installed (qt6-translations-l10n)");
-    QMenu *menu = OpenMenu(m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox), u"markupMenu"_s);
+    QMenu *menu =
+        OpenMenu(m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox), MainWindowNames::MarkupMenu);
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();

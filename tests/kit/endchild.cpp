@@ -2,6 +2,7 @@
 // caller runs, then presses "关闭". Prints what returned; the exit status is the program's.
 
 #include "errordialog.h"
+#include "errordialognames.h"
 #include "labelbutton.h"
 #include "program.h"
 
@@ -33,7 +34,8 @@ int main(int argc, char **argv)
         ShowErrorBox(Failure{6, u"溢出"_s});
         QTimer::singleShot(0, [] {
             QTimer::singleShot(50, [] {
-                auto *close = ErrorBoxWindow()->findChild<LabelButton *>(u"Label4"_s);
+                auto *close =
+                    ErrorBoxWindow()->findChild<LabelButton *>(ErrorDialogNames::CloseButton.toString());
                 QTest::mouseClick(close, Qt::LeftButton);
             });
             const bool done = false;

@@ -4,6 +4,7 @@
 #include "clickable.h"
 #include "colorbox.h"
 #include "errordialog.h"
+#include "errordialognames.h"
 #include "focusmark.h"
 #include "framelesswindow.h"
 #include "keyboard.h"
@@ -11,6 +12,7 @@
 #include "look.h"
 #include "makers.h"
 #include "messagedialog.h"
+#include "messagedialognames.h"
 #include "program.h"
 #include "shape.h"
 #include "state.h"
@@ -74,7 +76,7 @@ void MoveCursor(QWidget *window, QPoint global)
     QCoreApplication::processEvents();
 }
 
-QString Text(QWidget *window, const QString &label)
+QString Text(QWidget *window, QStringView label)
 {
     return Control<QLabel>(window, label)->text();
 }
@@ -172,10 +174,18 @@ void TestKit::pressedLook_data()
     QTest::addColumn<QString>("face");
     QTest::addColumn<Qt::MouseButton>("button");
 
-    QTest::newRow("message box OK") << u"Form3"_s << u"Label4"_s << u"Shape3"_s << Qt::LeftButton;
-    QTest::newRow("error box ignore") << u"Form4"_s << u"Label2"_s << u"Shape4"_s << Qt::LeftButton;
-    QTest::newRow("error box close") << u"Form4"_s << u"Label4"_s << u"Shape3"_s << Qt::LeftButton;
-    QTest::newRow("right button") << u"Form3"_s << u"Label4"_s << u"Shape3"_s << Qt::RightButton;
+    QTest::newRow("message box OK") << MessageDialogNames::Window.toString()
+                                    << MessageDialogNames::OkButton.toString()
+                                    << MessageDialogNames::OkFace.toString() << Qt::LeftButton;
+    QTest::newRow("error box ignore")
+        << ErrorDialogNames::Window.toString() << ErrorDialogNames::IgnoreButton.toString()
+        << ErrorDialogNames::IgnoreFace.toString() << Qt::LeftButton;
+    QTest::newRow("error box close") << ErrorDialogNames::Window.toString()
+                                     << ErrorDialogNames::CloseButton.toString()
+                                     << ErrorDialogNames::CloseFace.toString() << Qt::LeftButton;
+    QTest::newRow("right button") << MessageDialogNames::Window.toString()
+                                  << MessageDialogNames::OkButton.toString()
+                                  << MessageDialogNames::OkFace.toString() << Qt::RightButton;
 }
 
 // The colours come from the theme current at each event: the release shows the second theme.
@@ -186,7 +196,8 @@ void TestKit::pressedLook()
     QFETCH(QString, face);
     QFETCH(Qt::MouseButton, button);
 
-    QWidget *box = window == u"Form3" ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow();
+    QWidget *box =
+        window == MessageDialogNames::Window ? static_cast<QWidget *>(MessageBoxWindow()) : ErrorBoxWindow();
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box));
     auto *caption = Control<LabelButton>(box, label);
@@ -235,8 +246,8 @@ void TestKit::titleDrag_data()
 
     QTest::newRow("main window, left") << u"main"_s << Qt::LeftButton;
     QTest::newRow("dialog, right") << u"dialog"_s << Qt::RightButton;
-    QTest::newRow("message box, left") << u"Form3"_s << Qt::LeftButton;
-    QTest::newRow("error box, right") << u"Form4"_s << Qt::RightButton;
+    QTest::newRow("message box, left") << MessageDialogNames::Window.toString() << Qt::LeftButton;
+    QTest::newRow("error box, right") << ErrorDialogNames::Window.toString() << Qt::RightButton;
 }
 
 void TestKit::titleDrag()
@@ -246,9 +257,9 @@ void TestKit::titleDrag()
 
     std::unique_ptr<TitledWindow> own;
     FramelessWindow *form = nullptr;
-    if (window == u"Form3")
+    if (window == MessageDialogNames::Window)
         form = MessageBoxWindow();
-    else if (window == u"Form4")
+    else if (window == ErrorDialogNames::Window)
         form = ErrorBoxWindow();
     else
         form = (own = std::make_unique<TitledWindow>(window == u"main" ? FramelessWindow::Kind::Main
@@ -358,17 +369,17 @@ void TestKit::messageBoxShownTwice()
     QCOMPARE(m_beeps, 2);
     QVERIFY(box->isVisible());
     QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(Text(box, u"tt"_s), u"提示"_s);
-    QCOMPARE(Text(box, u"Label1"_s), u"必须选择至少两种渐变颜色!"_s);
+    QCOMPARE(Text(box, MessageDialogNames::Title), u"提示"_s);
+    QCOMPARE(Text(box, MessageDialogNames::Message), u"必须选择至少两种渐变颜色!"_s);
     int boxes = 0;
     for (const QWidget *window : QApplication::topLevelWidgets())
-        boxes += window->objectName() == u"Form3" ? 1 : 0;
+        boxes += window->objectName() == MessageDialogNames::Window ? 1 : 0;
     QCOMPARE(boxes, 1);
 
-    Press(Control(box, u"Label4"_s), Qt::LeftButton);
-    Release(Control(box, u"Label4"_s), Qt::LeftButton);
+    Press(Control(box, MessageDialogNames::OkButton), Qt::LeftButton);
+    Release(Control(box, MessageDialogNames::OkButton), Qt::LeftButton);
     QVERIFY(!box->isVisible());
-    QCOMPARE(Text(box, u"tt"_s), u"提示"_s);
+    QCOMPARE(Text(box, MessageDialogNames::Title), u"提示"_s);
 }
 
 void TestKit::errorBoxShownTwice()
@@ -378,24 +389,24 @@ void TestKit::errorBoxShownTwice()
     QVERIFY(box->isVisible());
     QCOMPARE(box->height(), 107);
     QCOMPARE(box->width(), 340);
-    QCOMPARE(Text(box, u"tt"_s), u"错误：6 发生!"_s);
+    QCOMPARE(Text(box, ErrorDialogNames::Title), u"错误：6 发生!"_s);
 
     box->resize(340, 200);
     ShowErrorBox(Failure{13, u"类型不匹配"_s});
     QCOMPARE(m_beeps, 2);
     QCOMPARE(box->height(), 107);
-    QCOMPARE(Text(box, u"tt"_s), u"错误：13 发生!"_s);
-    QCOMPARE(Text(box, u"Label1"_s), u"发生错误!"_s);
+    QCOMPARE(Text(box, ErrorDialogNames::Title), u"错误：13 发生!"_s);
+    QCOMPARE(Text(box, ErrorDialogNames::Message), u"发生错误!"_s);
     QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    Press(Control(box, u"Label2"_s), Qt::LeftButton);
-    Release(Control(box, u"Label2"_s), Qt::LeftButton);
+    Press(Control(box, ErrorDialogNames::IgnoreButton), Qt::LeftButton);
+    Release(Control(box, ErrorDialogNames::IgnoreButton), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     QCOMPARE(m_ends, 0);
 
     ShowErrorBox(Failure{9, u"下标越界"_s});
-    Press(Control(box, u"Label4"_s), Qt::LeftButton);
-    Release(Control(box, u"Label4"_s), Qt::LeftButton);
+    Press(Control(box, ErrorDialogNames::CloseButton), Qt::LeftButton);
+    Release(Control(box, ErrorDialogNames::CloseButton), Qt::LeftButton);
     QCOMPARE(m_ends, 1);
     QVERIFY(ProgramEnding());
 }
@@ -408,19 +419,19 @@ void TestKit::boxesAsCreated()
     QCOMPARE(message.geometry().center(), screen.center());
     QCOMPARE(message.windowType(), Qt::Tool);
     QVERIFY(message.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(Control<LabelButton>(&message, u"Label4"_s)->text(), u"确定"_s);
+    QCOMPARE(Control<LabelButton>(&message, MessageDialogNames::OkButton)->text(), u"确定"_s);
 
     ErrorDialog error;
     QCOMPARE(error.width(), 340);
     QCOMPARE(error.geometry().center(), screen.center());
-    QCOMPARE(Text(&error, u"tt"_s), u"错误"_s);
-    QCOMPARE(Control<LabelButton>(&error, u"Label4"_s)->text(), u"关闭"_s);
-    QCOMPARE(Control<LabelButton>(&error, u"Label2"_s)->text(), u"忽略"_s);
+    QCOMPARE(Text(&error, ErrorDialogNames::Title), u"错误"_s);
+    QCOMPARE(Control<LabelButton>(&error, ErrorDialogNames::CloseButton)->text(), u"关闭"_s);
+    QCOMPARE(Control<LabelButton>(&error, ErrorDialogNames::IgnoreButton)->text(), u"忽略"_s);
     // The close button is the left one, each caption a little right of its face.
-    QCOMPARE(Control(&error, u"Label4"_s)->geometry(), QRect(58, 80, 101, 21));
-    QCOMPARE(Control(&error, u"Shape3"_s)->geometry(), QRect(56, 80, 101, 21));
-    QCOMPARE(Control(&error, u"Label2"_s)->geometry(), QRect(168, 80, 101, 21));
-    QCOMPARE(Control(&error, u"Shape4"_s)->geometry(), QRect(166, 80, 101, 21));
+    QCOMPARE(Control(&error, ErrorDialogNames::CloseButton)->geometry(), QRect(58, 80, 101, 21));
+    QCOMPARE(Control(&error, ErrorDialogNames::CloseFace)->geometry(), QRect(56, 80, 101, 21));
+    QCOMPARE(Control(&error, ErrorDialogNames::IgnoreButton)->geometry(), QRect(168, 80, 101, 21));
+    QCOMPARE(Control(&error, ErrorDialogNames::IgnoreFace)->geometry(), QRect(166, 80, 101, 21));
 }
 
 // Each row: the trap style, what the step throws, and what the user is shown (the error box's
@@ -474,11 +485,11 @@ void TestKit::traps()
     QVERIFY(!after);
     if (style == u"error") {
         QVERIFY(ErrorBoxWindow()->isVisible());
-        QCOMPARE(Text(ErrorBoxWindow(), u"tt"_s), shown);
+        QCOMPARE(Text(ErrorBoxWindow(), ErrorDialogNames::Title), shown);
     } else if (style == u"message") {
         QVERIFY(MessageBoxWindow()->isVisible());
-        QCOMPARE(Text(MessageBoxWindow(), u"tt"_s), u"错误发生"_s);
-        QCOMPARE(Text(MessageBoxWindow(), u"Label1"_s), shown);
+        QCOMPARE(Text(MessageBoxWindow(), MessageDialogNames::Title), u"错误发生"_s);
+        QCOMPARE(Text(MessageBoxWindow(), MessageDialogNames::Message), shown);
     } else {
         QCOMPARE(m_beeps, 0);
         QVERIFY(!ErrorBoxWindow()->isVisible() && !MessageBoxWindow()->isVisible());
@@ -512,21 +523,27 @@ void TestKit::boxKeys_data()
     QTest::addColumn<int>("ends");
     QTest::addColumn<bool>("staysUp");
 
-    QTest::newRow("message, Enter") << u"Form3"_s << QList<int>{Qt::Key_Return} << 0 << false;
-    QTest::newRow("message, Esc") << u"Form3"_s << QList<int>{Qt::Key_Escape} << 0 << false;
-    QTest::newRow("message, Space on OK") << u"Form3"_s << QList<int>{Qt::Key_Space} << 0 << false;
-    QTest::newRow("error, Enter") << u"Form4"_s << QList<int>{Qt::Key_Return} << 0 << false;
-    QTest::newRow("error, Esc") << u"Form4"_s << QList<int>{Qt::Key_Escape} << 0 << false;
+    QTest::newRow("message, Enter") << MessageDialogNames::Window.toString() << QList<int>{Qt::Key_Return}
+                                    << 0 << false;
+    QTest::newRow("message, Esc") << MessageDialogNames::Window.toString() << QList<int>{Qt::Key_Escape} << 0
+                                  << false;
+    QTest::newRow("message, Space on OK")
+        << MessageDialogNames::Window.toString() << QList<int>{Qt::Key_Space} << 0 << false;
+    QTest::newRow("error, Enter") << ErrorDialogNames::Window.toString() << QList<int>{Qt::Key_Return} << 0
+                                  << false;
+    QTest::newRow("error, Esc") << ErrorDialogNames::Window.toString() << QList<int>{Qt::Key_Escape} << 0
+                                << false;
     QTest::newRow("error, Tab to close, Enter")
-        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1 << false;
+        << ErrorDialogNames::Window.toString() << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1 << false;
     QTest::newRow("error, back to close, Space")
-        << u"Form4"_s << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << 1 << false;
+        << ErrorDialogNames::Window.toString() << QList<int>{Qt::Key_Backtab, Qt::Key_Space} << 1 << false;
     QTest::newRow("error, Tab twice, Enter")
-        << u"Form4"_s << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 0 << false;
+        << ErrorDialogNames::Window.toString() << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 0
+        << false;
     // Enter and Esc answer a box only as plain keys: with Ctrl or Shift held they are another
     // command, and the box stays up.
-    for (const QString &box : {u"Form3"_s, u"Form4"_s}) {
-        const QByteArray name = box == u"Form3" ? "message" : "error";
+    for (const QString &box : {MessageDialogNames::Window.toString(), ErrorDialogNames::Window.toString()}) {
+        const QByteArray name = box == MessageDialogNames::Window ? "message" : "error";
         QTest::addRow("%s, Ctrl+Esc", name.constData())
             << box << QList<int>{(Qt::ControlModifier | Qt::Key_Escape).toCombined()} << 0 << true;
         QTest::addRow("%s, Shift+Enter", name.constData())
@@ -542,7 +559,7 @@ void TestKit::boxKeys()
     QFETCH(bool, staysUp);
 
     QWidget *window = nullptr;
-    if (box == u"Form3") {
+    if (box == MessageDialogNames::Window) {
         ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
         window = MessageBoxWindow();
     } else {
@@ -568,11 +585,11 @@ void TestKit::boxesTakeTheKeyboardAndHandItBack()
 
     ShowMessageBox(u"提示"_s, u"消息"_s);
     QVERIFY(QTest::qWaitForWindowActive(MessageBoxWindow()));
-    QCOMPARE(QApplication::focusWidget(), Control(MessageBoxWindow(), u"Label4"_s));
+    QCOMPARE(QApplication::focusWidget(), Control(MessageBoxWindow(), MessageDialogNames::OkButton));
     // An error box over it takes the keyboard on "忽略", and gives it back to the message box.
     ShowErrorBox(Failure{9, u"下标越界"_s});
     QVERIFY(QTest::qWaitForWindowActive(ErrorBoxWindow()));
-    QCOMPARE(QApplication::focusWidget(), Control(ErrorBoxWindow(), u"Label2"_s));
+    QCOMPARE(QApplication::focusWidget(), Control(ErrorBoxWindow(), ErrorDialogNames::IgnoreButton));
     QTest::keyClick(ErrorBoxWindow()->windowHandle(), Qt::Key_Escape);
     QVERIFY(QTest::qWaitForWindowActive(MessageBoxWindow()));
     QTest::keyClick(MessageBoxWindow()->windowHandle(), Qt::Key_Return);
@@ -943,7 +960,7 @@ void TestKit::focusedButton_keepsItsCaptionWhereItWas()
 // "发生错误!" starts at the top of its box, as the message box's message does.
 void TestKit::errorText_drawnFromTheTopLikeTheMessage()
 {
-    const auto firstInkRow = [](QWidget *box, const QString &label) {
+    const auto firstInkRow = [](QWidget *box, QStringView label) {
         box->show();
         QLabel *text = Control<QLabel>(box, label);
         const QImage look = box->grab().toImage();
@@ -959,9 +976,9 @@ void TestKit::errorText_drawnFromTheTopLikeTheMessage()
     };
     ShowMessageBox(u"提示"_s, u"发生错误!"_s);
     ShowErrorBox(Failure{6, u"溢出"_s});
-    const int message = firstInkRow(MessageBoxWindow(), u"Label1"_s);
+    const int message = firstInkRow(MessageBoxWindow(), MessageDialogNames::Message);
     QVERIFY(message >= 0);
-    QCOMPARE(firstInkRow(ErrorBoxWindow(), u"Label1"_s), message);
+    QCOMPARE(firstInkRow(ErrorBoxWindow(), ErrorDialogNames::Message), message);
 }
 
 QTEST_MAIN(TestKit)
