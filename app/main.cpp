@@ -4,8 +4,8 @@
 #include "mainwindow.h"
 #include "notifier.h"
 #include "program.h"
-#include "startup.h"
 #include "settings.h"
+#include "startup.h"
 
 #include <QApplication>
 

@@ -7,8 +7,8 @@
 
 #include "colorbox.h"
 #include "mainwindow.h"
-#include "picker.h"
 #include "mainwindownames.h"
+#include "picker.h"
 #include "proctree.h"
 #include "settings.h"
 #include "startup.h"

@@ -4,11 +4,11 @@
 
 #include "colorbox.h"
 #include "errordialog.h"
+#include "errordialognames.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
-#include "messagedialog.h"
-#include "errordialognames.h"
 #include "mainwindownames.h"
+#include "messagedialog.h"
 #include "messagedialognames.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"

@@ -2,11 +2,11 @@
 // each kind of control.
 
 #include "colorbox.h"
-#include "errordialog.h"
-#include "messagedialog.h"
 #include "colorpickernames.h"
+#include "errordialog.h"
 #include "errordialognames.h"
 #include "mainwindownames.h"
+#include "messagedialog.h"
 #include "messagedialognames.h"
 #include "optionsdialognames.h"
 #include "paintmap.h"

@@ -454,7 +454,8 @@ private slots:
         QTest::keyClick(m_picker->windowHandle(), Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QVERIFY(!m_picker->isVisible());
-        QCOMPARE(State().session.picker.confirmed(), confirmed ? std::optional<Color>(preview) : std::nullopt);
+        QCOMPARE(State().session.picker.confirmed(),
+                 confirmed ? std::optional<Color>(preview) : std::nullopt);
         QCOMPARE(State().session.picker.cancelled(), !confirmed);
     }
 

@@ -116,8 +116,8 @@ private slots:
         bool waiting = false;
         QVERIFY(clickSlot(1, [this, &waiting] {
             // The answer keeps the texts it has always been stored as.
-            waiting =
-                ResultText() == u"under way" && State().session.picker.storedText() == u"no" && picker()->isVisible();
+            waiting = ResultText() == u"under way" && State().session.picker.storedText() == u"no" &&
+                      picker()->isVisible();
             Click(picker(), ColorPickerNames::OkButton);
         }));
         QVERIFY(waiting);

@@ -101,8 +101,10 @@ void TestThemeStore::start_data()
     QTest::newRow("first start") << QByteArray() << DefaultText << false;
     QTest::newRow("stored theme") << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n")
                                   << u"255:0:0:0:0:0:0:0:"_s << false;
-    QTest::newRow("capitalised marker") << QByteArray("there=Zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
-    QTest::newRow("padded marker") << QByteArray("there=\"zarv \"\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
+    QTest::newRow("capitalised marker")
+        << QByteArray("there=Zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
+    QTest::newRow("padded marker") << QByteArray("there=\"zarv \"\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText
+                                   << false;
     QTest::newRow("marker unreadable")
         << QByteArray("there=zarv,zarv\ninfo=255:0:0:0:0:0:0:0:\n") << DefaultText << false;
     QTest::newRow("ten values, eight kept")
@@ -116,13 +118,13 @@ void TestThemeStore::start_data()
                              << u"255:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("empty part") << QByteArray("there=zarv\ninfo=255::0:0:0:0:0:0:\n")
                                 << u"255:16777215:0:0:0:0:0:0:"_s << kept;
-    QTest::newRow("fraction, sign, hex")
-        << QByteArray("there=zarv\ninfo=1.5:-1:&HFF:0:0:0:0:0:\n") << u"12613632:16777215:0:0:0:0:0:0:"_s << kept;
+    QTest::newRow("fraction, sign, hex") << QByteArray("there=zarv\ninfo=1.5:-1:&HFF:0:0:0:0:0:\n")
+                                         << u"12613632:16777215:0:0:0:0:0:0:"_s << kept;
     QTest::newRow("out of range") << QByteArray(
                                          "there=zarv\ninfo=16777216:99999999999999999999:0:0:0:0:0:0:\n")
                                   << u"12613632:16777215:0:0:0:0:0:0:"_s << kept;
-    QTest::newRow("largest colour, blanks")
-        << QByteArray("there=zarv\ninfo=16777215: 7 :0:0:0:0:0:0:\n") << u"16777215:7:0:0:0:0:0:0:"_s << false;
+    QTest::newRow("largest colour, blanks") << QByteArray("there=zarv\ninfo=16777215: 7 :0:0:0:0:0:0:\n")
+                                            << u"16777215:7:0:0:0:0:0:0:"_s << false;
     QTest::newRow("info missing") << QByteArray("there=zarv\n") << DefaultText << kept;
     QTest::newRow("info empty") << QByteArray("there=zarv\ninfo=\n") << DefaultText << kept;
     QTest::newRow("info unreadable") << QByteArray("there=zarv\ninfo=255,0,0\n") << DefaultText << kept;
@@ -130,7 +132,8 @@ void TestThemeStore::start_data()
     QTest::newRow("empty file") << QByteArray("") << DefaultText << false;
     // A line the settings format cannot read costs that line, not the theme beside it.
     QTest::newRow("unclosed section after the theme")
-        << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n[broken\nx=1\n") << u"255:0:0:0:0:0:0:0:"_s << false;
+        << QByteArray("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n[broken\nx=1\n") << u"255:0:0:0:0:0:0:0:"_s
+        << false;
     QTest::newRow("binary junk around the theme")
         << QByteArrayLiteral(
                "\xFF\xFE\x00\x01junk\x80\n\x00=\x00\nthere=zarv\ninfo=255:0:0:0:0:0:0:0:\n\xFF[\x00\n[\xC3\n")
