@@ -41,9 +41,17 @@ public:
     // eleven throw Failure 9 before `output` is touched. Otherwise empties `output`, builds the
     // ramps and writes the dialect into it. Throws Failure (9, 11) part-way: `output` then holds
     // exactly what was written.
+    //
+    // `layout` takes the characters K at a time, merges pieces, or fits the run to a length limit:
+    // the smallest K from 1 up whose merged output fits is used (a K whose run fails is passed
+    // over). When no K fits, it throws DoesNotFit with `output` empty; when every K fails (too
+    // short a text) or the text is over 1000 characters, it fails as the run with K = 1 does.
     RunOutcome Build(std::span<const Color> stops, QStringView text, const StyleSwitches &switches,
                      const LinkAndSize &options, QString &output, Mixing mixing = Mixing::Srgb,
-                     Dialect dialect = Dialect::Font);
+                     Dialect dialect = Dialect::Font, const RunLayout &layout = {});
+
+    // The characters per colour the last run used: the layout's K, or the one the limit chose.
+    int PerColour() const { return m_perColour; }
 
     const StopCodeTable &StopCodes() const { return m_tables.StopCodes; }
     qsizetype SegmentLength() const { return m_tables.SegmentLength; }
@@ -54,7 +62,13 @@ public:
 private:
     void resetTables();
     void run(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
-             Dialect dialect, QString &output);
+             Dialect dialect, const RunLayout &layout, QString &output);
+    void split(QStringView text);
+    void buildUnitColours(Mixing mixing, int perColour);
+    void write(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Dialect dialect,
+               const RunLayout &layout, int perColour, QString &output);
+    int fit(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
+            Dialect dialect, const RunLayout &layout, QString &output);
 
     RunTables m_tables;
 
@@ -63,6 +77,7 @@ private:
     qsizetype m_length = 0;
     bool m_unitPerCharacter = true;
     std::vector<qsizetype> m_bounds;
+    int m_perColour = 1;
 };
 
 } // namespace tintwell

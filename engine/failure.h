@@ -20,6 +20,8 @@ inline constexpr int TypeMismatch = 13;
 // Ours, for failures of the platform: files, the preview pane, the settings store.
 inline constexpr int FileError = 75;
 inline constexpr int PreviewError = 76;
+// Ours, for a run that cannot fit the length limit it was given, even in one colour.
+inline constexpr int DoesNotFit = 77;
 } // namespace FailureNumber
 
 } // namespace tintwell

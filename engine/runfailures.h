@@ -3,6 +3,7 @@
 // The failures of a run, with words that say which limit was hit.
 
 #include "failure.h"
+#include "types.h"
 
 #include <QtGlobal>
 
@@ -14,5 +15,7 @@ Failure TooLong(qsizetype length);
 Failure TooShort(qsizetype length, int stops);
 // More stops than a run takes.
 Failure TooManyColours();
+// No characters per colour make the output fit `limit`; `shortest` is the least any of them takes.
+Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count);
 
 } // namespace tintwell

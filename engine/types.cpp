@@ -5,9 +5,11 @@
 namespace tintwell {
 
 namespace {
-constexpr std::array<const char16_t *, 7> DialectNames = {u"font",   u"html", u"bbcode", u"minimessage",
-                                                          u"legacy", u"ansi", u"json"};
+constexpr std::array<const char16_t *, 11> DialectNames = {
+    u"font", u"html",    u"bbcode",    u"minimessage", u"legacy",  u"ansi",
+    u"json", u"section", u"ampersand", u"gradient",    u"template"};
 constexpr std::array<const char16_t *, 2> MixingNames = {u"srgb", u"oklab"};
+constexpr std::array<const char16_t *, 3> LengthCountNames = {u"chars", u"utf16", u"bytes"};
 } // namespace
 
 QString DialectName(Dialect dialect)
@@ -17,9 +19,9 @@ QString DialectName(Dialect dialect)
 
 std::optional<Dialect> DialectFromName(QStringView name)
 {
-    for (Dialect dialect : AllDialects)
-        if (name.compare(QStringView(DialectNames[std::size_t(dialect)]), Qt::CaseInsensitive) == 0)
-            return dialect;
+    for (std::size_t i = 0; i < DialectNames.size(); ++i)
+        if (name.compare(QStringView(DialectNames[i]), Qt::CaseInsensitive) == 0)
+            return Dialect(i);
     return std::nullopt;
 }
 
@@ -34,6 +36,37 @@ std::optional<Mixing> MixingFromName(QStringView name)
         if (name.compare(QStringView(MixingNames[std::size_t(mixing)]), Qt::CaseInsensitive) == 0)
             return mixing;
     return std::nullopt;
+}
+
+QString LengthCountName(LengthCount count)
+{
+    return QString::fromUtf16(LengthCountNames[std::size_t(count)]);
+}
+
+std::optional<LengthCount> LengthCountFromName(QStringView name)
+{
+    for (std::size_t i = 0; i < LengthCountNames.size(); ++i)
+        if (name.compare(QStringView(LengthCountNames[i]), Qt::CaseInsensitive) == 0)
+            return LengthCount(i);
+    return std::nullopt;
+}
+
+qsizetype CountLength(QStringView text, LengthCount count)
+{
+    if (count == LengthCount::Utf16)
+        return text.size();
+    qsizetype length = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < size && text[i + 1].isLowSurrogate();
+        if (count == LengthCount::Chars)
+            length += 1;
+        else
+            length += u < 0x80 ? 1 : u < 0x800 ? 2 : pair ? 4 : 3;
+        i += pair;
+    }
+    return length;
 }
 
 QString Ramp::entry(int position) const

@@ -4,6 +4,7 @@
 // line.
 
 #include "colorcode.h"
+#include "piecetemplate.h"
 
 #include <QList>
 #include <QString>
@@ -51,9 +52,10 @@ enum class Mixing {
     Oklab,
 };
 
-// What the run writes around each character. Every dialect carries exactly the same colour on
-// exactly the same characters; only the wrapping differs. Styles and a link wrap the whole text in
-// the order link, bold, italic, underline (outermost first) where the dialect can say them.
+// What the run writes around each character. Every dialect but `Gradient` carries exactly the same
+// colour on exactly the same characters; only the wrapping differs. Styles and a link wrap the
+// whole text in the order link, bold, italic, underline (outermost first) where the dialect can say
+// them.
 enum class Dialect {
     Font,        // <font color=RRGGBB size=S>X ... : the markup the window shows, nothing escaped
     Html,        // <span style="color:#RRGGBB">X</span>, wave as <sup>/<sub>, size as a font-size span
@@ -62,10 +64,43 @@ enum class Dialect {
     Legacy,      // &#RRGGBB, then &l &o &n for the styles, then X; no wave, size or link
     Ansi,        // ESC[38;2;R;G;Bm X, styles once at the start, link as OSC 8, ESC[0m at the end
     Json,        // [{"text":"X","color":"#RRGGBB",...},...] on one line
+    Section,     // §x§R§R§G§G§B§B, then §l §o §n for the styles, then X; no wave, size or link
+    Ampersand,   // &x&R&R&G&G&B&B, the same with '&'
+    // <gradient:#RRGGBB:...>text</gradient> with the stops themselves: the reader works out the
+    // colours, so they differ slightly from every other dialect's. Styles and link as MiniMessage.
+    Gradient,
+    Template, // the user's own piece (RunLayout::pieceTemplate) around each character
 };
-inline constexpr std::array<Dialect, 7> AllDialects = {Dialect::Font,        Dialect::Html,   Dialect::BbCode,
-                                                       Dialect::MiniMessage, Dialect::Legacy, Dialect::Ansi,
-                                                       Dialect::Json};
+// The dialects where every character carries the run's own colour.
+inline constexpr std::array<Dialect, 9> PerCharacterDialects = {
+    Dialect::Font, Dialect::Html,  Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
+    Dialect::Ansi, Dialect::Json,  Dialect::Section, Dialect::Ampersand};
+// Every dialect that needs nothing but the run: all but `Template`.
+inline constexpr std::array<Dialect, 10> AllDialects = {
+    Dialect::Font, Dialect::Html, Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
+    Dialect::Ansi, Dialect::Json, Dialect::Section, Dialect::Ampersand,   Dialect::Gradient};
+
+// How a length limit counts: Unicode code points (what forum software and databases count), UTF-16
+// units (what Java-based game servers count) or UTF-8 bytes (IRC and other line protocols).
+enum class LengthCount { Chars, Utf16, Bytes };
+
+// How the pieces are laid out to fit the field the markup goes into. The defaults give every
+// dialect's plain output: one colour per character, one piece per character, no limit.
+struct RunLayout
+{
+    // K: the characters are taken K at a time as units, and the units are faded as a text of that
+    // many characters would be; every character of a unit carries its unit's colour.
+    int perColour = 1;
+    // Neighbouring characters of one colour share one piece (except where a dialect writes the
+    // wave, which gives each character its own).
+    bool merge = false;
+    // With a limit, merging is on and the run takes the smallest K whose output is at most this
+    // long, in `count`; 0 is no limit.
+    qsizetype maxLength = 0;
+    LengthCount count = LengthCount::Chars;
+    PieceTemplate pieceTemplate; // Dialect::Template's piece
+    bool operator==(const RunLayout &) const = default;
+};
 
 // "font", "html", "bbcode", "minimessage", "legacy", "ansi", "json"; the reverse takes any case.
 QString DialectName(Dialect dialect);
@@ -73,6 +108,12 @@ std::optional<Dialect> DialectFromName(QStringView name);
 // "srgb", "oklab"; the reverse takes any case.
 QString MixingName(Mixing mixing);
 std::optional<Mixing> MixingFromName(QStringView name);
+// "chars", "utf16", "bytes"; the reverse takes any case.
+QString LengthCountName(LengthCount count);
+std::optional<LengthCount> LengthCountFromName(QStringView name);
+// A text's length as `count` counts it. A surrogate without its partner counts as one code point,
+// and as three bytes: UTF-8 writes it as U+FFFD.
+qsizetype CountLength(QStringView text, LengthCount count);
 
 // Everything a run depends on. Keep one of these to write another dialect of the same run later.
 struct FadeInputs
@@ -82,6 +123,7 @@ struct FadeInputs
     StyleSwitches switches;
     LinkAndSize options;
     Mixing mixing = Mixing::Srgb;
+    RunLayout layout;
 };
 
 // One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds
