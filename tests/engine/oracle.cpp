@@ -245,6 +245,8 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
                                    JsonEscaped(options.target) + u"\"}"_s
                              : QString()) +
                u"}"_s;
+    default:
+        break;
     }
     return {};
 }
@@ -294,6 +296,7 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
                u"</click>"_s);
         break;
     case Dialect::Legacy:
+    default:
         break;
     case Dialect::Ansi:
         around(link, esc + u"]8;;"_s + target + esc + u"\\"_s, esc + u"]8;;"_s + esc + u"\\"_s);
