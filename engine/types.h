@@ -112,7 +112,7 @@ std::optional<Mixing> MixingFromName(QStringView name);
 QString LengthCountName(LengthCount count);
 std::optional<LengthCount> LengthCountFromName(QStringView name);
 // A text's length as `count` counts it. A surrogate without its partner counts as one code point,
-// and as three bytes: UTF-8 writes it as U+FFFD.
+// and as one byte: the toolkit's UTF-8 writes it as '?'.
 qsizetype CountLength(QStringView text, LengthCount count);
 
 // Everything a run depends on. Keep one of these to write another dialect of the same run later.
