@@ -113,10 +113,11 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
     }
 }
 
-void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun)
+void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun,
+                       std::function<void(const FadeInputs &)> openFit)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun](QPoint at) {
+    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun, openFit](QPoint at) {
         QMenu *menu = box->createContextMenu(at);
         menu->setObjectName(MainWindowNames::MarkupMenu.toString());
         menu->addSeparator();
@@ -134,8 +135,17 @@ void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeIn
             // same is shown as a failure of the command.
             if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
                 continue;
-            copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] { CopyToClipboard(text); });
+            QString item = CopyAsItemText(dialect, text.size());
+            const FitChoice &fit = State().preferences.fit;
+            if (fit.maxLength > 0 && CountLength(text, fit.count) > fit.maxLength)
+                item += u" · 超出上限 %1"_s.arg(fit.maxLength);
+            copyAs->addAction(item, box, [text] { CopyToClipboard(text); });
         }
+        QAction *fit = menu->addAction(u"按长度上限复制…"_s);
+        fit->setObjectName(MainWindowNames::FitItem.toString());
+        fit->setEnabled(run.has_value() && openFit);
+        if (run && openFit)
+            QObject::connect(fit, &QAction::triggered, box, [openFit, run] { openFit(*run); });
         Pop(menu, box->viewport()->mapToGlobal(at));
     });
 }

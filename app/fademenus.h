@@ -26,7 +26,9 @@ QString CopyAsItemText(Dialect dialect, qsizetype length);
 void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store);
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that
-// format of the run `lastRun()` gives (disabled while it gives none).
-void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun);
+// format of the run `lastRun()` gives (disabled while it gives none) and marked when it is longer
+// than the limit the fitting window keeps; then "按长度上限复制…", which calls `openFit` with the run.
+void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun,
+                       std::function<void(const FadeInputs &)> openFit = {});
 
 } // namespace tintwell

@@ -2,6 +2,7 @@
 
 #include "colorpickernames.h"
 #include "errordialognames.h"
+#include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
 #include "optionsdialognames.h"
@@ -9,6 +10,7 @@
 #include "artwork.h"
 #include "errordialog.h"
 #include "fademenus.h"
+#include "fitdialog.h"
 #include "homepage.h"
 #include "homepicture.h"
 #include "keyboard.h"
@@ -179,7 +181,9 @@ void MainWindow::buildControls()
     m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
-    InstallCopyAsMenu(m_markupBox, [this] { return m_lastRun; });
+    InstallCopyAsMenu(
+        m_markupBox, [this] { return m_lastRun; },
+        [this](const FadeInputs &run) { FitWindow()->open(run, m_store); });
     InstallSlotMenu(m_slots, [this] { return m_store; });
     m_markupBox->setTabChangesFocus(true);
     m_markupBox->setAccessibleName(u"HTML代码"_s);
@@ -212,6 +216,7 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
     TrapWithErrorBox([&] {
         m_store = &store;
         State().preferences.mixing = Settings(store).mixing();
+        State().preferences.fit = Settings(store).fitChoice();
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
@@ -248,6 +253,8 @@ QWidget *MainWindow::windowByName(QStringView name)
         return MessageBoxWindow();
     if (name == ErrorDialogNames::Window)
         return ErrorBoxWindow();
+    if (name == FitDialogNames::Window)
+        return FitWindow();
     if (name == ColorPickerNames::Window)
         return PickerWindow(); // created, and its load step run, on first use
     return nullptr;

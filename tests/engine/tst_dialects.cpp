@@ -43,9 +43,18 @@ QStringList ColoursIn(Dialect dialect, const QString &output)
         QRegularExpression(u"&#([0-9A-F]{6})"_s),
         QRegularExpression(u"\u001b\\[38;2;(\\d+);(\\d+);(\\d+)m"_s),
         QRegularExpression(u"\"color\":\"#([0-9A-F]{6})\""_s),
+        QRegularExpression(u"§x§([0-9a-f])§([0-9a-f])§([0-9a-f])§([0-9a-f])§([0-9a-f])§([0-9a-f])"_s),
+        QRegularExpression(u"&x&([0-9a-f])&([0-9a-f])&([0-9a-f])&([0-9a-f])&([0-9a-f])&([0-9a-f])"_s),
     };
     QStringList colours;
     for (const QRegularExpressionMatch &match : patterns[std::size_t(dialect)].globalMatch(output)) {
+        if (dialect == Dialect::Section || dialect == Dialect::Ampersand) {
+            QString rgb;
+            for (int i = 1; i <= 6; ++i)
+                rgb += match.captured(i).toUpper();
+            colours << rgb;
+            continue;
+        }
         if (dialect != Dialect::Ansi) {
             colours << match.captured(1);
             continue;
@@ -199,7 +208,7 @@ private slots:
     {
         const QList<Color> stops{Red, MakeColor(0, 0, 200), MakeColor(0, 120, 0)};
         const LinkAndSize options = Options(u"4"_s, true, u"t"_s);
-        for (Dialect dialect : AllDialects) {
+        for (Dialect dialect : PerCharacterDialects) {
             FadeEngine engine;
             QString output;
             QCOMPARE(FailureNumberOf([&] {
@@ -210,7 +219,8 @@ private slots:
             const QString complete = Write(dialect, stops, Repeat(u"x", 1000), Switches(u"wbui"), options);
             QVERIFY2(complete.contains(output), qPrintable(DialectName(dialect)));
             QCOMPARE(ColoursIn(dialect, output).size(), RampCapacity);
-            QVERIFY(output.size() < complete.size() || dialect == Dialect::Legacy);
+            QVERIFY(output.size() < complete.size() || dialect == Dialect::Legacy ||
+                    dialect == Dialect::Section || dialect == Dialect::Ampersand);
         }
     }
 
@@ -276,7 +286,7 @@ private slots:
             for (qsizetype l = 1; l <= CharacterCount(text); ++l)
                 expected << font.RedRamp().entry(int(l)) + font.GreenRamp().entry(int(l)) +
                                 font.BlueRamp().entry(int(l));
-            for (Dialect dialect : AllDialects) {
+            for (Dialect dialect : PerCharacterDialects) {
                 const QStringList colours =
                     ColoursIn(dialect, Write(dialect, stops, text, switches, options, mixing));
                 QVERIFY2(colours == expected,
