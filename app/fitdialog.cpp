@@ -72,7 +72,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
 
 FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind::Dialog)
 {
-    resize(261, 231);
+    resize(301, 231);
     const auto panel = [this](QStringView name, const QRect &geometry) {
         return new Shape(name.toString(), geometry, this);
     };
@@ -88,33 +88,33 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
         return box;
     };
 
-    panel(FitDialogNames::TitleBar, QRect(5, 5, 251, 21));
-    panel(FitDialogNames::Panel, QRect(5, 25, 251, 201));
-    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), u"按长度上限复制"_s, QRect(5, 5, 251, 21), this,
+    panel(FitDialogNames::TitleBar, QRect(5, 5, 291, 21));
+    panel(FitDialogNames::Panel, QRect(5, 25, 291, 201));
+    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), u"按长度上限复制"_s, QRect(5, 5, 291, 21), this,
                             12, Qt::AlignCenter));
 
-    caption(FitDialogNames::FormatCaption, u"格式"_s, QRect(10, 32, 56, 21));
+    caption(FitDialogNames::FormatCaption, u"格式"_s, QRect(10, 32, 70, 21));
     QStringList formats;
     for (Dialect dialect : Offered)
         formats << PlainTitle(dialect);
-    m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(66, 32, 185, 21), this,
+    m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(80, 32, 211, 21), this,
                              9, u"格式"_s);
 
-    caption(FitDialogNames::LimitCaption, u"长度上限"_s, QRect(10, 58, 56, 21));
-    m_limit = textBox(FitDialogNames::LimitBox, u"留空表示不限长度"_s, u"长度上限"_s, QRect(66, 58, 70, 21));
+    caption(FitDialogNames::LimitCaption, u"长度上限"_s, QRect(10, 58, 70, 21));
+    m_limit = textBox(FitDialogNames::LimitBox, u"留空表示不限长度"_s, u"长度上限"_s, QRect(80, 58, 80, 21));
     m_limit->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), m_limit));
     m_count = MakeChoiceBox(FitDialogNames::CountChoice.toString(),
-                            {u"字符（码位）"_s, u"UTF-16 单元"_s, u"UTF-8 字节"_s}, QRect(141, 58, 110, 21),
+                            {u"字符（码位）"_s, u"UTF-16 单元"_s, u"UTF-8 字节"_s}, QRect(165, 58, 126, 21),
                             this, 9, u"长度的计法"_s);
 
-    caption(FitDialogNames::TemplateCaption, u"模板"_s, QRect(10, 84, 56, 21));
+    caption(FitDialogNames::TemplateCaption, u"模板"_s, QRect(10, 84, 70, 21));
     m_piece = textBox(FitDialogNames::TemplateBox, u"每种颜色写一次，例如 [c={hex}]{char}[/c]"_s, u"模板"_s,
-                      QRect(66, 84, 185, 21));
-    caption(FitDialogNames::AroundCaption, u"前缀/后缀"_s, QRect(10, 110, 56, 21));
-    m_prefix = textBox(FitDialogNames::PrefixBox, u"整段之前写一次"_s, u"前缀"_s, QRect(66, 110, 90, 21));
-    m_suffix = textBox(FitDialogNames::SuffixBox, u"整段之后写一次"_s, u"后缀"_s, QRect(161, 110, 90, 21));
+                      QRect(80, 84, 211, 21));
+    caption(FitDialogNames::AroundCaption, u"前缀/后缀"_s, QRect(10, 110, 70, 21));
+    m_prefix = textBox(FitDialogNames::PrefixBox, u"整段之前写一次"_s, u"前缀"_s, QRect(80, 110, 103, 21));
+    m_suffix = textBox(FitDialogNames::SuffixBox, u"整段之后写一次"_s, u"后缀"_s, QRect(188, 110, 103, 21));
 
-    m_result = MakeLabel(FitDialogNames::Result.toString(), QString(), QRect(10, 137, 241, 54), this, 9,
+    m_result = MakeLabel(FitDialogNames::Result.toString(), QString(), QRect(10, 137, 281, 54), this, 9,
                          Qt::AlignLeft | Qt::AlignTop);
     m_result->setWordWrap(true);
 
@@ -122,8 +122,8 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
                         FitDialogNames::CopyFace.toString(), QRect(10, 197, 71, 21));
     connect(m_copy, &LabelButton::clicked, this, &FitDialog::Copy);
     LabelButton *close =
-        MakeButton(this, FitDialogNames::CloseButton.toString(), u"关闭"_s, QRect(180, 197, 71, 21),
-                   FitDialogNames::CloseFace.toString(), QRect(180, 197, 71, 21));
+        MakeButton(this, FitDialogNames::CloseButton.toString(), u"关闭"_s, QRect(220, 197, 71, 21),
+                   FitDialogNames::CloseFace.toString(), QRect(220, 197, 71, 21));
     connect(close, &LabelButton::clicked, this, &FitDialog::Close);
 
     for (QComboBox *choice : {m_format, m_count})
@@ -175,8 +175,11 @@ void FitDialog::refresh()
 {
     const FitChoice now = choice();
     const bool ownPiece = now.dialect == Dialect::Template;
-    for (QLineEdit *box : {m_piece, m_prefix, m_suffix})
+    for (QLineEdit *box : {m_piece, m_prefix, m_suffix}) {
         box->setEnabled(ownPiece);
+        // The theme gives a disabled box the same colours: say what it is for instead.
+        box->setPlaceholderText(ownPiece ? QString() : u"仅用于自定义模板"_s);
+    }
 
     m_outcome = m_run ? FitRun(*m_run, now) : Outcome{{}, 0, u"请先生成代码。"_s};
     if (!m_outcome.reason.isEmpty()) {
