@@ -89,6 +89,16 @@ bool Settings::writeMixing(Mixing mixing)
     return m_store.write(MixingKey, MixingName(mixing));
 }
 
+bool Settings::livePreview()
+{
+    return m_store.read(LivePreviewKey) == u"on"_s;
+}
+
+bool Settings::writeLivePreview(bool on)
+{
+    return m_store.write(LivePreviewKey, on ? u"on"_s : u"off"_s);
+}
+
 namespace {
 
 // The values a fit choice is stored as, key by key.

@@ -2,8 +2,8 @@
 
 // Where the program keeps what outlives a run: a store of named text values, and Settings, the one
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
-// mixing choice ("mix"), then the fitting window's choices ("fit..."); later settings are new names,
-// and no name ever changes its meaning.
+// mixing choice ("mix"), then the fitting window's choices ("fit...") and live preview ("live"); later
+// settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
 
@@ -70,6 +70,7 @@ public:
     static constexpr QStringView ThemeMarkerKey = u"there";
     static constexpr QStringView ThemeKey = u"info";
     static constexpr QStringView MixingKey = u"mix";
+    static constexpr QStringView LivePreviewKey = u"live";
     static constexpr QStringView FitFormatKey = u"fitFormat";
     static constexpr QStringView FitLimitKey = u"fitLimit";
     static constexpr QStringView FitCountKey = u"fitCount";
@@ -93,6 +94,11 @@ public:
     Mixing mixing();
     // Written only when the user changes it; false when the store cannot be written.
     bool writeMixing(Mixing mixing);
+
+    // Whether the preview follows every change: "on"; missing or anything else reads as off.
+    bool livePreview();
+    // Written only when the user switches it; false when the store cannot be written.
+    bool writeLivePreview(bool on);
 
     // The fitting window's choices; a missing or unreadable value reads as its default (format
     // "font", no limit, "chars", no template).

@@ -62,6 +62,8 @@ struct Preferences
     Mixing mixing = Mixing::Srgb;
     // How the markup box's fitting window fits a copy, and which formats "复制为" marks as too long.
     FitChoice fit;
+    // Whether every change shows at once in the markup box and the preview pane.
+    bool livePreview = false;
 };
 
 // What this run keeps between one command and the next.
