@@ -39,6 +39,8 @@ public:
     // How many pages of markup went to the pane: at most one for each load the pane finished, plus
     // the one loading.
     int markupLoads() const { return m_markupLoads; }
+    // True when the pane has finished loading the newest markup it was given.
+    bool showsNewestMarkup() const { return !m_loading && !m_waiting; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,8 +4,15 @@
 // engine helpers) after start-up and after the rounds.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_preview [rounds, default 100]
+//
+// With --live [keys, default 10000], live preview instead: every option on, a key at a time typed
+// into the text line (1000 characters, then a Backspace and a character in turn, so the text stays
+// at 1000), each timed from the key to the pane's page of that state loaded, and the memory of the
+// process tree along the way.
 
 #include "colorbox.h"
+#include "panehost.h"
+#include "state.h"
 #include "mainwindow.h"
 #include "mainwindownames.h"
 #include "picker.h"
@@ -14,6 +21,7 @@
 #include "startup.h"
 #include "theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -23,6 +31,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -75,6 +84,81 @@ bool WaitForLoad(QWidget *pane, const QSignalSpy &loads)
     return !loads.isEmpty();
 }
 
+void PrintTimes(const char *what, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double share) {
+        return ms[std::size_t(double(ms.size() - 1) * share)];
+    };
+    std::printf("%s, ms: median %.1f  min %.1f  p90 %.1f  p99 %.1f  max %.1f\n", what, at(0.5), ms.front(),
+                at(0.9), at(0.99), ms.back());
+}
+
+// Live preview, a key at a time: see the top of the file.
+int TypeLive(MainWindow &window, QWidget *pane, int keys)
+{
+    State().session.options = LinkAndSize{u"+1"_s, true, u"https://example.org/"_s};
+    for (const char *name : {"Check1", "Check2", "Check3", "Check4"})
+        window.findChild<QAbstractButton *>(QString::fromLatin1(name))->setChecked(true);
+    auto *input = window.findChild<QLineEdit *>(MainWindowNames::InputLine.toString());
+    input->clear();
+    window.setLivePreview(true);
+    input->setFocus();
+    PaneHost *host = window.paneHost();
+    const QString typed = Text(0);
+
+    // Until the pane has loaded the page of the last key's state (a state too short for eleven
+    // colours shows its reason).
+    int loadsBefore = 0;
+    const auto shown = [&] {
+        return host->markupLoads() > loadsBefore && host->showsNewestMarkup();
+    };
+    const auto waitShown = [&] {
+        QEventLoop loop;
+        QObject::connect(pane, LoadFinished, &loop, SLOT(quit()));
+        QTimer::singleShot(0, &loop, [&] {
+            if (shown())
+                loop.quit();
+        });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(10000);
+        while (!shown() && timeout.isActive())
+            loop.exec();
+        return shown();
+    };
+
+    std::vector<double> firstThousand, after;
+    for (int key = 0; key < keys; ++key) {
+        const bool typing = key < 1000;
+        loadsBefore = host->markupLoads();
+        const auto start = std::chrono::steady_clock::now();
+        if (typing)
+            QTest::keyClick(input, typed[key].unicode() < 128 ? typed[key].toLatin1() : 'x');
+        else if (key % 2)
+            QTest::keyClick(input, Qt::Key_Backspace);
+        else
+            QTest::keyClick(input, char('a' + key % 26));
+        if (!waitShown()) {
+            std::fprintf(stderr, "key %d: the pane never showed its state\n", key);
+            return 1;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        (typing ? firstThousand : after).push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (const int done = key + 1; done == 1000 || done % 2500 == 0) {
+            const bench::TreePss pss = bench::TreePssOf(getpid());
+            std::printf("memory after %d keys: %.1f MiB\n", done, MiB(pss.totalKiB));
+        }
+    }
+    PrintTimes("live preview, the first 1000 keys (1 to 1000 characters, every option, 11 colours): key to "
+               "page loaded",
+               firstThousand);
+    if (!after.empty())
+        PrintTimes("live preview, the keys after (1000 characters): key to page loaded", after);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,9 +178,13 @@ int main(int argc, char *argv[])
     GraphicsSetup graphics(argc, argv);
     QApplication app(graphics.argumentCount, graphics.arguments.data());
     graphics.applicationBuilt();
-    const QStringList arguments = QCoreApplication::arguments();
-    const int rounds =
-        arguments.size() > 1 && arguments[1] != u"--webEngineArgs" ? arguments[1].toInt() : 100;
+    QStringList arguments = QCoreApplication::arguments();
+    const bool live = arguments.size() > 1 && arguments[1] == u"--live";
+    if (live)
+        arguments.removeAt(1);
+    const int rounds = arguments.size() > 1 && arguments[1] != u"--webEngineArgs" ? arguments[1].toInt()
+                       : live                                                      ? 10000
+                                                                                   : 100;
     if (rounds < 1)
         return 2;
 
@@ -119,6 +207,12 @@ int main(int argc, char *argv[])
         auto *slot = window.findChild<ColorBox *>(MainWindowNames::Slot(n));
         slot->setColor(colours[n - 1]);
         MarkSlotChosen(slot, true);
+    }
+    if (live) {
+        const int status = TypeLive(window, pane, rounds);
+        QTest::qWait(3000);
+        PrintPss("after the keys, 3 s after the last");
+        return status;
     }
     auto *input = window.findChild<QLineEdit *>(MainWindowNames::InputLine.toString());
     auto *generate = window.findChild<QWidget *>(MainWindowNames::GenerateButton.toString());
