@@ -35,6 +35,7 @@ const QString BuiltPane = QStringLiteral(TINTWELL_PANE);
 // where the preview file goes, so the tests never touch the build tree's own review.htm.
 QString Program;
 const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
+const QString Grab = QStringLiteral(GRAB);
 const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
 
 // Runs a tool to its end and gives its output, trimmed.
@@ -199,6 +200,8 @@ QPoint PickerChannelBox(int channel)
     return {440, 205 + 20 * channel};
 }
 constexpr QPoint MarkupBox{100, 250};
+// The preview pane's part of the main window.
+constexpr QRect PaneArea{6, 118, 325, 63};
 constexpr QPoint OptionsButton{280, 70};
 constexpr QPoint OptionsSizeBox{100, 40};
 constexpr QPoint OptionsTargetBox{90, 110};
@@ -310,6 +313,7 @@ private slots:
     void screenReader_hearsRolesAndNames();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
+    void livePreview_paneFollowsTheTyping();
     void paste_neverEndsTheProgram_data();
     void paste_neverEndsTheProgram();
 
@@ -744,12 +748,12 @@ void EndToEndTest::fitWindow_ampersandWithinTheLimit()
     QVERIFY(first.hasMatch());
     QFile::remove(preview);
 
-    // The menu's last item, by keys: Up from the top goes round to it.
+    // The menu's next to last item, by keys: Up from the top goes round to the last.
     const QPoint box = program.origin(window) + MarkupBox;
     Run(u"xdotool"_s,
         {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
     QTest::qWait(500);
-    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s});
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Up"_s, u"Return"_s});
     QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 2; }, 10000));
     const QString fit = program.waitForDialog();
     QVERIFY2(Run(u"xdotool"_s, {u"getwindowgeometry"_s, fit}).contains(u"301x231"_s),
@@ -772,6 +776,81 @@ void EndToEndTest::fitWindow_ampersandWithinTheLimit()
     static const QRegularExpression code(u"&x(&[0-9a-f]){6}"_s);
     QCOMPARE(QString(copied).remove(code), line);
     QCOMPARE(copied.left(14).remove(u'&').mid(1).toUpper(), first.captured(1));
+    QVERIFY(program.running());
+}
+
+// Live preview switched on from the markup box's menu: the pane follows each key and each pick
+// without the button, and the preview file is not written; switched off, typing leaves the pane
+// and the box alone until the button, as before. With TINTWELL_E2E_SHOTS naming a folder, each state
+// is saved there as a picture of the window.
+void EndToEndTest::livePreview_paneFollowsTheTyping()
+{
+    Home home;
+    QVERIFY(home.make());
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QFile::remove(preview);
+    const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS");
+    const auto shot = [&](const QString &name) {
+        if (!shots.isEmpty())
+            Run(Grab, {window, QString::fromLocal8Bit(shots) + u"/live-"_s + name + u".png"_s});
+    };
+    // The pane's pixels, from a picture of the window.
+    const auto pane = [&] {
+        const QString file = home.path(u"window.png"_s);
+        QFile::remove(file);
+        Run(Grab, {window, file});
+        return QImage(file).copy(PaneArea);
+    };
+    const auto toggleLive = [&] {
+        const QPoint box = program.origin(window) + MarkupBox;
+        Run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
+        QTest::qWait(500);
+        Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s}); // the last item
+        QTest::qWait(300);
+    };
+
+    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
+    toggleLive();
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    QImage before = pane();
+    QVERIFY(!before.isNull());
+    QStringList seen;
+    for (const QString &part : {u"Live"_s, u" preview"_s, u" follows"_s}) {
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, part});
+        QVERIFY2(QTest::qWaitFor([&] { return pane() != before; }, 5000), qPrintable(part));
+        QTest::qWait(300);
+        before = pane();
+        shot(u"typed-"_s + part.trimmed());
+    }
+    QVERIFY2(!QFile::exists(preview), "live preview wrote the preview file");
+
+    // A third colour, picked: the pane follows it too.
+    QVERIFY(PickColours(program, window, {std::tuple{3, 6, 2}}));
+    QVERIFY(QTest::qWaitFor([&] { return pane() != before; }, 5000));
+    QTest::qWait(300);
+    shot(u"picked"_s);
+    QVERIFY(!QFile::exists(preview));
+
+    // Off again: typing changes nothing until the button, which writes the file as always.
+    toggleLive();
+    before = pane();
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"End"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"!"_s});
+    QTest::qWait(1500);
+    QCOMPARE(pane(), before);
+    shot(u"off-typed"_s);
+    program.click(window, GenerateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QVERIFY(ReadFile(preview).contains(">!"));
+    QTest::qWait(500);
+    shot(u"off-generated"_s);
+    QFile::remove(preview);
     QVERIFY(program.running());
 }
 
