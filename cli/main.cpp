@@ -1,7 +1,9 @@
 // tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
 #include "fade.h"
+#include "lines.h"
 #include "options.h"
+#include "utf8.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -11,9 +13,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +62,9 @@ struct Request
     Mixing mixing = Mixing::Srgb;
     RunLayout layout;
     bool verbose = false;
+    bool lines = false;
+    bool whole = false;
+    QStringList inputs;
     bool help = false;
     bool version = false;
 };
@@ -63,45 +73,6 @@ void Write(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-}
-
-// The 1-based offset of the first byte that does not begin a well-formed UTF-8 sequence (an
-// overlong form, a surrogate, a code point past U+10FFFF, a stray continuation byte or a sequence
-// cut short all count), or 0 when every byte is in place.
-qsizetype FirstBadUtf8Byte(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, least = 0x10000;
-        } else {
-            return i + 1;
-        }
-        if (i + length > size)
-            return i + 1;
-        for (int k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i + 1;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return i + 1;
-        i += length;
-    }
-    return 0;
 }
 
 // #RRGGBB, RRGGBB, #RGB, or a CSS colour name.
@@ -155,6 +126,9 @@ public:
     QCommandLineOption prefix{u"prefix"_s, {}, u"TEXT"_s};
     QCommandLineOption suffix{u"suffix"_s, {}, u"TEXT"_s};
     QCommandLineOption verbose{u"verbose"_s};
+    QCommandLineOption lines{u"lines"_s};
+    QCommandLineOption whole{u"whole"_s};
+    QCommandLineOption input{u"input"_s, {}, u"FILE"_s};
     QCommandLineOption wave{u"wave"_s};
     QCommandLineOption bold{u"bold"_s};
     QCommandLineOption italic{u"italic"_s};
@@ -164,9 +138,9 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text,  format,    mix,    size,          link,   reverse, perColour,
-                merge, maxLength, count,  pieceTemplate, prefix, suffix,  verbose,
-                wave,  bold,      italic, underline,     help,   version};
+        return {text,   format, maxLength, count,     merge,   perColour, pieceTemplate, prefix,
+                suffix, lines,  whole,     input,     mix,     reverse,   size,          link,
+                wave,   bold,   italic,    underline, verbose, help,      version};
     }
 
     // Whether --NAME takes a value.
@@ -213,7 +187,7 @@ QStringList DecodeArguments(int argc, char **argv, const Options &options)
     QStringList arguments{QString::fromUtf8(argv[0])};
     bool optionsEnd = false;
     const auto check = [](QByteArrayView bytes, const QString &what) {
-        if (const qsizetype bad = FirstBadUtf8Byte(bytes))
+        if (const qsizetype bad = cli::FirstBadUtf8Byte(bytes))
             throw UsageError{u"%1 is not valid UTF-8 (byte %2)"_s.arg(what).arg(bad), false};
     };
     for (int i = 1; i < argc; ++i) {
@@ -223,7 +197,7 @@ QStringList DecodeArguments(int argc, char **argv, const Options &options)
         } else if (!optionsEnd && argument.startsWith("--")) {
             const qsizetype equals = argument.indexOf('=');
             const QByteArrayView name = argument.sliced(2, (equals < 0 ? argument.size() : equals) - 2);
-            if (FirstBadUtf8Byte(name) == 0) {
+            if (cli::FirstBadUtf8Byte(name) == 0) {
                 const QString option = u"--"_s + QString::fromUtf8(name);
                 if (equals >= 0) {
                     check(argument.sliced(equals + 1), u"argument "_s + option);
@@ -303,6 +277,13 @@ Request Parse(const QStringList &arguments, const Options &o)
         request.layout.count = *count;
     }
     request.verbose = parser.isSet(o.verbose);
+    request.lines = parser.isSet(o.lines);
+    request.whole = parser.isSet(o.whole);
+    request.inputs = parser.values(o.input);
+    if (request.lines && request.whole)
+        throw UsageError{u"--lines and --whole do not go together: a line at a time, or all as one run"_s};
+    if (request.text && (request.lines || request.whole || !request.inputs.isEmpty()))
+        throw UsageError{u"--text does not go with --lines, --whole or --input, which read the text"_s};
     // --template alone means the template format; any other format with it is a mistake.
     if (parser.isSet(o.pieceTemplate) && !parser.isSet(o.format))
         request.dialect = Dialect::Template;
@@ -372,6 +353,13 @@ text fades through the colours in the order given.
   --suffix TEXT    written once after them
   --verbose        say on standard error how many characters share each colour when
                    --max-length chose it
+  --lines          fade each line of the input as a run of its own, streaming: a
+                   line that fails is reported ("line N: ...") and left empty, the
+                   others are written, and the exit status is then 1
+  --whole          fade the whole input as one run, its line breaks included (the
+                   default without --lines)
+  --input FILE     read FILE instead of standard input; give it again for more
+                   files, read in turn
   --size TEXT      font size: a number is kept exactly as typed, anything else
                    becomes 4 (the default); html and bbcode take the size a browser
                    reads from it
@@ -407,6 +395,36 @@ on standard output); 2 bad usage, or bytes that are not UTF-8.
     return help;
 }
 
+// --lines: every line of the inputs, or of standard input, its own run.
+int FadeLinesOf(const Request &request)
+{
+    // A reader that goes away ends the output quietly, as for `cat`; write() then says so.
+    std::signal(SIGPIPE, SIG_IGN);
+    const cli::LineSettings settings{request.stops,  request.switches, request.options,
+                                     request.mixing, request.dialect,  request.layout};
+    std::vector<cli::LineSource> sources;
+    std::vector<int> opened;
+    int status = 0;
+    if (request.inputs.isEmpty())
+        sources.push_back({STDIN_FILENO, {}});
+    for (const QString &name : request.inputs) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Write(stderr, u"%1: cannot read %2: %3\n"_s.arg(QString::fromUtf8(Program), name,
+                                                            QString::fromLocal8Bit(std::strerror(errno))));
+            status = 1;
+            continue;
+        }
+        opened.push_back(fd);
+        sources.push_back({fd, name});
+    }
+    std::fflush(stdout);
+    const int faded = cli::FadeLines(settings, sources, STDOUT_FILENO);
+    for (int fd : opened)
+        ::close(fd);
+    return std::max(status, faded);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -430,16 +448,33 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    if (request.lines)
+        return FadeLinesOf(request);
+
     QString text;
     if (request.text) {
         text = *request.text;
     } else {
-        QFile input;
-        const QByteArray bytes = input.open(stdin, QIODevice::ReadOnly) ? input.readAll() : QByteArray();
-        if (const qsizetype bad = FirstBadUtf8Byte(bytes)) {
-            Write(stderr,
-                  u"%1: standard input is not valid UTF-8 (byte %2)\n"_s.arg(QString::fromUtf8(Program))
-                      .arg(bad));
+        QByteArray bytes;
+        QString source = u"standard input"_s;
+        if (request.inputs.isEmpty()) {
+            QFile input;
+            bytes = input.open(stdin, QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+        }
+        for (const QString &name : request.inputs) {
+            QFile input(name);
+            if (!input.open(QIODevice::ReadOnly)) {
+                Write(stderr, u"%1: cannot read %2: %3\n"_s.arg(QString::fromUtf8(Program), name,
+                                                                input.errorString()));
+                return 2;
+            }
+            bytes += input.readAll();
+            source = request.inputs.size() == 1 ? name : u"the input"_s;
+        }
+        if (const qsizetype bad = cli::FirstBadUtf8Byte(bytes)) {
+            Write(
+                stderr,
+                u"%1: %2 is not valid UTF-8 (byte %3)\n"_s.arg(QString::fromUtf8(Program), source).arg(bad));
             return 2;
         }
         text = QString::fromUtf8(bytes);

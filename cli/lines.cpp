@@ -1,0 +1,190 @@
+#include "lines.h"
+
+#include "runfailures.h"
+#include "utf8.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell::cli {
+
+namespace {
+
+constexpr std::size_t ReadBlock = 1 << 16;
+constexpr std::size_t WriteBlock = 1 << 20;
+// A line this long cannot be 1000 characters or fewer, however many bytes a character takes in
+// practice: it is counted, not kept.
+constexpr std::size_t LongestKeptLine = 1 << 20;
+
+struct OutputClosed
+{};
+
+class Output
+{
+public:
+    explicit Output(int fd) : m_fd(fd) { m_buffer.reserve(WriteBlock + (WriteBlock >> 2)); }
+
+    std::string &buffer() { return m_buffer; }
+    void flushIfFull()
+    {
+        if (m_buffer.size() >= WriteBlock)
+            flush();
+    }
+    void flush()
+    {
+        const char *data = m_buffer.data();
+        std::size_t left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_fd, data, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw OutputClosed{}; // EPIPE and every other end of the output
+            }
+            data += written;
+            left -= std::size_t(written);
+        }
+        m_buffer.clear();
+    }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+};
+
+void Complain(const QString &where, const QString &what)
+{
+    const QByteArray line = (u"tintwell-cli: "_s + where + what + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+}
+
+class LineFader
+{
+public:
+    LineFader(const LineSettings &settings, Output &output) : m_settings(settings), m_output(output) {}
+
+    // One line's bytes without its break; `tooLong` when it was longer than anything that can fit.
+    void fade(const QString &where, QByteArrayView bytes, bool tooLong, QByteArrayView ending)
+    {
+        ++m_number;
+        const QString place = where + u"line %1: "_s.arg(m_number);
+        if (tooLong) {
+            fail(place, TooLong(RampCapacity + 1));
+        } else if (const qsizetype bad = FirstBadUtf8Byte(bytes)) {
+            Complain(place, u"not valid UTF-8 (byte %1)"_s.arg(bad));
+            m_failed = true;
+        } else {
+            DecodeUtf8(bytes, m_text);
+            try {
+                m_engine.Build(m_settings.stops, m_text, m_settings.switches, m_settings.options, m_markup,
+                               m_settings.mixing, m_settings.dialect, m_settings.layout);
+                AppendUtf8(m_markup, m_output.buffer());
+            } catch (const Failure &failure) {
+                fail(place, failure);
+            }
+        }
+        m_output.buffer().append(ending.data(), std::size_t(ending.size()));
+        m_output.flushIfFull();
+    }
+
+    bool failed() const { return m_failed; }
+    void sourceFailed() { m_failed = true; }
+    // Lines are numbered from 1 in each source.
+    void startSource() { m_number = 0; }
+
+private:
+    void fail(const QString &place, const Failure &failure)
+    {
+        Complain(place, u"error %1: %2"_s.arg(failure.number).arg(failure.description));
+        m_failed = true;
+    }
+
+    const LineSettings &m_settings;
+    Output &m_output;
+    FadeEngine m_engine;
+    QString m_text;
+    QString m_markup;
+    qint64 m_number = 0;
+    bool m_failed = false;
+};
+
+// Reads one source and hands its lines to the fader.
+void ReadLines(const LineSource &source, LineFader &fader)
+{
+    const QString where = source.name.isEmpty() ? QString() : source.name + u": "_s;
+    std::string line; // the line so far, while it is not longer than LongestKeptLine
+    bool tooLong = false;
+    bool startOfSource = true;
+    std::string block(ReadBlock, '\0');
+    fader.startSource();
+    const auto finish = [&](QByteArrayView ending) {
+        QByteArrayView bytes(line.data(), qsizetype(line.size()));
+        if (startOfSource && bytes.startsWith("\xEF\xBB\xBF")) // a byte-order mark is not text
+            bytes = bytes.sliced(3);
+        startOfSource = false;
+        if (!ending.isEmpty() && bytes.endsWith('\r')) {
+            bytes.chop(1);
+            ending = "\r\n";
+        }
+        fader.fade(where, bytes, tooLong, ending);
+        line.clear();
+        tooLong = false;
+    };
+    for (;;) {
+        const ssize_t got = ::read(source.fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Complain(where, QString::fromLocal8Bit(std::strerror(errno)));
+            fader.sourceFailed();
+            break;
+        }
+        if (got == 0)
+            break;
+        const char *p = block.data();
+        const char *const end = p + got;
+        while (p < end) {
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
+            const char *stop = lf ? lf : end;
+            if (!tooLong) {
+                line.append(p, std::size_t(stop - p));
+                if (line.size() > LongestKeptLine) {
+                    tooLong = true;
+                    line.resize(1); // only its last byte is kept, for the CR check
+                    line.back() = stop > p && stop[-1] == '\r' ? '\r' : '\0';
+                }
+            } else if (stop > p) {
+                line.back() = stop[-1] == '\r' ? '\r' : '\0';
+            }
+            if (!lf)
+                break;
+            finish("\n");
+            p = lf + 1;
+        }
+    }
+    if (!line.empty() || tooLong)
+        finish({}); // a last line without a break
+}
+
+} // namespace
+
+int FadeLines(const LineSettings &settings, const std::vector<LineSource> &sources, int outFd)
+{
+    Output output(outFd);
+    LineFader fader(settings, output);
+    try {
+        for (const LineSource &source : sources)
+            ReadLines(source, fader);
+        output.flush();
+    } catch (const OutputClosed &) {
+        return 0; // the reader has what it wanted, as after `| head`
+    }
+    return fader.failed() ? 1 : 0;
+}
+
+} // namespace tintwell::cli
