@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -24,21 +25,35 @@ constexpr std::size_t LongestKeptLine = 1 << 20;
 struct OutputClosed
 {};
 
+// The output, gathered into blocks of about WriteBlock bytes. Its buffer is written in place, never
+// cleared first.
 class Output
 {
 public:
-    explicit Output(int fd) : m_fd(fd) { m_buffer.reserve(WriteBlock + (WriteBlock >> 2)); }
+    explicit Output(int fd) : m_fd(fd), m_buffer(new char[m_capacity]) {}
 
-    std::string &buffer() { return m_buffer; }
-    void flushIfFull()
+    // Room for at least `bytes` more; what is gathered goes out first when it would not fit.
+    char *room(std::size_t bytes)
     {
-        if (m_buffer.size() >= WriteBlock)
+        if (m_used + bytes > m_capacity) {
+            flush();
+            if (bytes > m_capacity) { // one line's markup larger than a block: a larger buffer
+                m_capacity = bytes;
+                m_buffer.reset(new char[m_capacity]);
+            }
+        }
+        return m_buffer.get() + m_used;
+    }
+    void used(char *end)
+    {
+        m_used = std::size_t(end - m_buffer.get());
+        if (m_used >= WriteBlock)
             flush();
     }
     void flush()
     {
-        const char *data = m_buffer.data();
-        std::size_t left = m_buffer.size();
+        const char *data = m_buffer.get();
+        std::size_t left = m_used;
         while (left > 0) {
             const ssize_t written = ::write(m_fd, data, left);
             if (written < 0) {
@@ -49,12 +64,14 @@ public:
             data += written;
             left -= std::size_t(written);
         }
-        m_buffer.clear();
+        m_used = 0;
     }
 
 private:
     int m_fd;
-    std::string m_buffer;
+    std::size_t m_capacity = 2 * WriteBlock;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
 };
 
 void Complain(const QString &where, const QString &what)
@@ -83,13 +100,15 @@ public:
             try {
                 m_engine.Build(m_settings.stops, m_text, m_settings.switches, m_settings.options, m_markup,
                                m_settings.mixing, m_settings.dialect, m_settings.layout);
-                AppendUtf8(m_markup, m_output.buffer());
+                char *out = m_output.room(std::size_t(m_markup.size()) * 3 + 2);
+                m_output.used(WriteUtf8(m_markup, out));
             } catch (const Failure &failure) {
                 fail(place, failure);
             }
         }
-        m_output.buffer().append(ending.data(), std::size_t(ending.size()));
-        m_output.flushIfFull();
+        char *out = m_output.room(2);
+        std::memcpy(out, ending.data(), std::size_t(ending.size()));
+        m_output.used(out + ending.size());
     }
 
     bool failed() const { return m_failed; }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tintwell::cli {
 
 qsizetype FirstBadUtf8Byte(QByteArrayView bytes)
@@ -77,23 +81,35 @@ void DecodeUtf8(QByteArrayView bytes, QString &text)
     text.resize(n);
 }
 
-void AppendUtf8(QStringView text, std::string &out)
+char *WriteUtf8(QStringView text, char *o)
 {
     const qsizetype size = text.size();
-    const std::size_t at = out.size();
-    out.resize(at + std::size_t(size) * 3); // a unit is at most three bytes; a pair is four for two
-    char *o = out.data() + at;
     const char16_t *u = text.utf16();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = u[i];
+    qsizetype i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        // Markup is mostly ASCII: eight units at a time while they are, narrowed to eight bytes.
+        while (i + 8 <= size) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(qint16(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(units, units));
+            o += 8;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+#endif
+        const char16_t c = u[i++];
         if (c < 0x80) {
             *o++ = char(c);
         } else if (c < 0x800) {
             *o++ = char(0xC0 | (c >> 6));
             *o++ = char(0x80 | (c & 0x3F));
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < size && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-                const char32_t code = 0x10000 + (char32_t(c - 0xD800) << 10) + (u[++i] - 0xDC00);
+            if (c <= 0xDBFF && i < size && u[i] >= 0xDC00 && u[i] <= 0xDFFF) {
+                const char32_t code = 0x10000 + (char32_t(c - 0xD800) << 10) + (u[i++] - 0xDC00);
                 *o++ = char(0xF0 | (code >> 18));
                 *o++ = char(0x80 | ((code >> 12) & 0x3F));
                 *o++ = char(0x80 | ((code >> 6) & 0x3F));
@@ -107,7 +123,7 @@ void AppendUtf8(QStringView text, std::string &out)
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(std::size_t(o - out.data()));
+    return o;
 }
 
 } // namespace tintwell::cli

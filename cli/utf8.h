@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <string>
-
 namespace tintwell::cli {
 
 // The 1-based offset of the first byte that does not begin a well-formed UTF-8 sequence (an
@@ -19,8 +17,8 @@ qsizetype FirstBadUtf8Byte(QByteArrayView bytes);
 // Decodes well-formed UTF-8 into `text`, reusing its buffer.
 void DecodeUtf8(QByteArrayView bytes, QString &text);
 
-// Appends the UTF-8 of `text` to `out`; a surrogate without its partner is written as '?', as the
-// toolkit writes it.
-void AppendUtf8(QStringView text, std::string &out);
+// Writes the UTF-8 of `text` at `out`, which has room for three bytes a unit, and returns the end;
+// a surrogate without its partner is written as '?', as the toolkit writes it.
+char *WriteUtf8(QStringView text, char *out);
 
 } // namespace tintwell::cli
