@@ -74,6 +74,14 @@ QString DialectTitle(Dialect dialect)
         return u"ANSI 终端颜色"_s;
     case Dialect::Json:
         return u"JSON"_s;
+    case Dialect::Section:
+        return u"§x§R§R§G§G§B§B 颜色代码"_s;
+    case Dialect::Ampersand:
+        return u"&&x&&R&&R&&G&&G&&B&&B 颜色代码"_s;
+    case Dialect::Gradient:
+        return u"MiniMessage <gradient>（颜色由读取方计算，略有不同）"_s;
+    case Dialect::Template:
+        return u"自定义模板"_s;
     }
     return DialectName(dialect);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,10 @@ const char *const DialectUses[] = {
     "&#RRGGBB colour codes; no wave, size or link",
     "24-bit terminal colour; no wave or size",
     "one object per character",
+    "Minecraft server chat hex codes, as the game writes them; no wave, size or link",
+    "the same with & for chat plugins; no wave, size or link",
+    "MiniMessage's compact tag with the colours themselves: the reader works out\n"
+    "                the colours in between, which differ slightly from the other formats",
 };
 
 // A reason for exit status 2.
@@ -48,6 +53,8 @@ struct Request
     std::vector<Color> stops;
     Dialect dialect = Dialect::Font;
     Mixing mixing = Mixing::Srgb;
+    RunLayout layout;
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };
@@ -140,6 +147,14 @@ public:
     QCommandLineOption size{u"size"_s, {}, u"TEXT"_s};
     QCommandLineOption link{u"link"_s, {}, u"TARGET"_s};
     QCommandLineOption reverse{u"reverse"_s};
+    QCommandLineOption perColour{{u"per-colour"_s, u"per-color"_s}, {}, u"K"_s};
+    QCommandLineOption merge{u"merge"_s};
+    QCommandLineOption maxLength{u"max-length"_s, {}, u"N"_s};
+    QCommandLineOption count{u"count"_s, {}, u"NAME"_s};
+    QCommandLineOption pieceTemplate{u"template"_s, {}, u"PIECE"_s};
+    QCommandLineOption prefix{u"prefix"_s, {}, u"TEXT"_s};
+    QCommandLineOption suffix{u"suffix"_s, {}, u"TEXT"_s};
+    QCommandLineOption verbose{u"verbose"_s};
     QCommandLineOption wave{u"wave"_s};
     QCommandLineOption bold{u"bold"_s};
     QCommandLineOption italic{u"italic"_s};
@@ -149,7 +164,9 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text, format, mix, size, link, reverse, wave, bold, italic, underline, help, version};
+        return {text,  format,    mix,    size,          link,   reverse, perColour,
+                merge, maxLength, count,  pieceTemplate, prefix, suffix,  verbose,
+                wave,  bold,      italic, underline,     help,   version};
     }
 
     // Whether --NAME takes a value.
@@ -172,7 +189,20 @@ QStringList DialectNames()
     QStringList names;
     for (Dialect dialect : AllDialects)
         names << DialectName(dialect);
-    return names;
+    return names << DialectName(Dialect::Template);
+}
+
+// A whole number of at least 1 for --NAME; larger than any int reads as the largest.
+qsizetype CountingNumber(const QString &value, QStringView option)
+{
+    const bool digits = !value.isEmpty() && std::all_of(value.begin(), value.end(),
+                                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = false;
+    const qulonglong number = value.toULongLong(&ok);
+    if (!digits || (ok && number == 0))
+        throw UsageError{u"--%1 takes a whole number of 1 or more, not '%2'"_s.arg(option, value)};
+    return ok ? qsizetype(std::min<qulonglong>(number, qulonglong(std::numeric_limits<int>::max())))
+              : std::numeric_limits<int>::max();
 }
 
 // Arguments and the text are UTF-8. Bytes that are not would become replacement characters and
@@ -259,6 +289,36 @@ Request Parse(const QStringList &arguments, const Options &o)
                 u"unknown format '%1' (formats: %2)"_s.arg(parser.value(o.format), NameList(DialectNames()))};
         request.dialect = *dialect;
     }
+    if (parser.isSet(o.perColour))
+        request.layout.perColour = int(CountingNumber(parser.value(o.perColour), u"per-colour"));
+    request.layout.merge = parser.isSet(o.merge);
+    if (parser.isSet(o.maxLength))
+        request.layout.maxLength = CountingNumber(parser.value(o.maxLength), u"max-length");
+    if (parser.isSet(o.count)) {
+        const std::optional<LengthCount> count = LengthCountFromName(parser.value(o.count));
+        if (!count)
+            throw UsageError{u"unknown count '%1' (counts: %2, %3, %4)"_s.arg(
+                parser.value(o.count), LengthCountName(LengthCount::Chars),
+                LengthCountName(LengthCount::Utf16), LengthCountName(LengthCount::Bytes))};
+        request.layout.count = *count;
+    }
+    request.verbose = parser.isSet(o.verbose);
+    // --template alone means the template format; any other format with it is a mistake.
+    if (parser.isSet(o.pieceTemplate) && !parser.isSet(o.format))
+        request.dialect = Dialect::Template;
+    if (request.dialect == Dialect::Template) {
+        if (!parser.isSet(o.pieceTemplate))
+            throw UsageError{u"--format template needs --template PIECE, such as '[c={hex}]{char}[/c]'"_s};
+        const auto parsed =
+            ParseTemplate(parser.value(o.pieceTemplate), parser.value(o.prefix), parser.value(o.suffix));
+        if (const auto *error = std::get_if<TemplateError>(&parsed))
+            throw UsageError{error->reason};
+        request.layout.pieceTemplate = std::get<PieceTemplate>(parsed);
+    } else {
+        for (const QCommandLineOption *option : {&o.pieceTemplate, &o.prefix, &o.suffix})
+            if (parser.isSet(*option))
+                throw UsageError{u"--%1 is only for --format template"_s.arg(option->names().first())};
+    }
     if (parser.isSet(o.mix)) {
         const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
         if (!mixing)
@@ -295,6 +355,21 @@ text fades through the colours in the order given.
   --mix NAME       srgb (default): each channel steps on its own, as the window does;
                    oklab: even steps in the OKLab colour space, every colour reached
   --reverse        use the colours in reverse order
+  --per-colour K   give each colour to K characters in a row (default 1)
+  --merge          write neighbouring characters of one colour as one piece
+  --max-length N   fit the output to N: merge, and use the smallest K whose output
+                   is at most N long (error 77 when none is)
+  --count NAME     how --max-length counts: chars (Unicode code points, the default),
+                   utf16 (UTF-16 units, as Java servers count) or bytes (UTF-8, as
+                   IRC counts)
+  --template PIECE the piece of --format template, written once for each colour:
+                   {char} the character(s), {hex} / {HEX} rrggbb / RRGGBB, {r} {g} {b}
+                   0-255, {irc} the nearest of IRC's 16 colours (00-15); escapes
+                   \\ \{ \} \n \t \e \xHH
+  --prefix TEXT    written once before the pieces of --format template
+  --suffix TEXT    written once after them
+  --verbose        say on standard error how many characters share each colour when
+                   --max-length chose it
   --size TEXT      font size: a number is kept exactly as typed, anything else
                    becomes 4 (the default); html and bbcode take the size a browser
                    reads from it
@@ -319,6 +394,10 @@ Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
         help += u"  %1 %2\n                %3\n"_s.arg(DialectName(dialect), -13)
                     .arg(QString::fromUtf8(DialectUses[std::size_t(dialect)]), text);
     }
+    example.layout.pieceTemplate = std::get<PieceTemplate>(ParseTemplate(u"[c={hex}]{char}[/c]"));
+    help += u"  %1 %2\n                %3\n"_s.arg(DialectName(Dialect::Template), -13)
+                .arg(u"your own piece (--template); here '[c={hex}]{char}[/c]'"_s,
+                     FadeText(example, Dialect::Template));
     help += uR"(
 Exit status: 0 written; 1 the run failed ("error N: ..." on standard error, nothing
 on standard output); 2 bad usage, or bytes that are not UTF-8.
@@ -372,13 +451,16 @@ int main(int argc, char **argv)
     QString output;
     try {
         engine.Build(request.stops, text, request.switches, request.options, output, request.mixing,
-                     request.dialect);
+                     request.dialect, request.layout);
     } catch (const Failure &failure) {
         Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
                           .arg(failure.number)
                           .arg(failure.description));
         return 1;
     }
+    if (request.verbose && request.layout.maxLength > 0)
+        Write(stderr,
+              u"%1: characters per colour: %2\n"_s.arg(QString::fromUtf8(Program)).arg(engine.PerColour()));
     output.append(u'\n');
     Write(stdout, output);
     return std::fflush(stdout) == 0 ? 0 : 1;

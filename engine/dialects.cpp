@@ -12,6 +12,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -113,7 +115,7 @@ constexpr char16_t Esc = u'\x1b';
 // A character's units; most characters are one.
 inline char16_t *PutCharacter(char16_t *out, const char16_t *units, qsizetype size)
 {
-    *out = *units;
+    *out = *units; // the one unit most characters are, stored before the loop's test
     for (qsizetype i = 1; i < size; ++i)
         out[i] = units[i];
     return out + size;
@@ -410,11 +412,161 @@ struct JsonPieces
     }
 };
 
-template <class Pieces>
-void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, QStringView open, QStringView close,
-           QString &output)
+// The <font> markup's pieces one at a time, for merged runs: the size in the first piece only,
+// nothing escaped. (A merged run has no wave: the wave gives every character its own piece.)
+struct FontPieces
 {
-    qsizetype bound = run.pieces * fixed + run.textUnits() * Pieces::Escape::Growth + Overrun;
+    using Escape = BbCodePieces::Escape;
+    static constexpr qsizetype Fixed = Len(FontOpen) + 6 + 1;
+    RunView run;
+    QStringView size;
+    char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype units) const
+    {
+        out = PutColour(Put(out, FontOpen), run, l);
+        if (l == 1)
+            out = Put(Put(out, SizePart), size);
+        *out++ = u'>';
+        return PutCharacter(out, character, units);
+    }
+};
+
+// Minecraft's hex colour codes: the mark, 'x', then each of six lower-case hex digits after the
+// mark, as the game and its server software write them; then the style codes, as after a legacy
+// colour code.
+template <char16_t Mark> struct HexCodePieces
+{
+    using Escape = BbCodePieces::Escape;
+    static constexpr qsizetype Fixed = 14 + 6;
+    RunView run;
+    std::array<char16_t, 8> styles; // copied whole, counted by size, as LegacyPieces does
+    qsizetype stylesSize;
+    char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
+    {
+        char16_t hex[6];
+        PutColour(hex, run, l);
+        *out++ = Mark;
+        *out++ = u'x';
+        for (char16_t digit : hex) {
+            *out++ = Mark;
+            *out++ = digit | 0x20; // 'A'..'F' to 'a'..'f'; digits have the bit already
+        }
+        std::memcpy(out, styles.data(), sizeof styles);
+        return PutCharacter(out + stylesSize, character, size);
+    }
+};
+
+// A channel's value from its ramp entry.
+inline int ChannelValue(quint32 entry)
+{
+    char16_t units[2];
+    std::memcpy(units, &entry, sizeof units);
+    const auto digit = [](char16_t u) {
+        return u <= u'9' ? u - u'0' : u - u'A' + 10;
+    };
+    return 16 * digit(units[0]) + digit(units[1]);
+}
+
+inline char16_t *PutDecimal(char16_t *out, int value)
+{
+    if (value >= 100)
+        *out++ = char16_t(u'0' + value / 100);
+    if (value >= 10)
+        *out++ = char16_t(u'0' + value / 10 % 10);
+    *out++ = char16_t(u'0' + value % 10);
+    return out;
+}
+
+// The user's own piece, part by part.
+struct TemplatePieces
+{
+    RunView run;
+    const PieceTemplate *piece;
+
+    // What a piece writes besides its text, at most, and how many times it writes the text.
+    qsizetype fixed() const
+    {
+        qsizetype units = 0;
+        for (const PieceTemplate::Part &part : piece->parts)
+            units += part.kind == PieceTemplate::Kind::Literal ? part.literal.size() : 6;
+        return units;
+    }
+    qsizetype growth() const
+    {
+        return std::max<qsizetype>(
+            1, std::count_if(piece->parts.cbegin(), piece->parts.cend(),
+                             [](const auto &p) { return p.kind == PieceTemplate::Kind::Text; }));
+    }
+
+    char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
+    {
+        using Kind = PieceTemplate::Kind;
+        for (const PieceTemplate::Part &part : piece->parts) {
+            switch (part.kind) {
+            case Kind::Literal:
+                out = Put(out, part.literal);
+                break;
+            case Kind::Text:
+                out = Put(out, QStringView(character, size));
+                break;
+            case Kind::Hex:
+                out = PutColour(out, run, l);
+                for (char16_t *digit = out - 6; digit < out; ++digit)
+                    *digit |= 0x20;
+                break;
+            case Kind::HexUpper:
+                out = PutColour(out, run, l);
+                break;
+            case Kind::Red:
+                out = PutDecimal(out, ChannelValue(run.red[l]));
+                break;
+            case Kind::Green:
+                out = PutDecimal(out, ChannelValue(run.green[l]));
+                break;
+            case Kind::Blue:
+                out = PutDecimal(out, ChannelValue(run.blue[l]));
+                break;
+            case Kind::Irc: {
+                const int number = NearestIrcColour(ChannelValue(run.red[l]), ChannelValue(run.green[l]),
+                                                    ChannelValue(run.blue[l]));
+                *out++ = char16_t(u'0' + number / 10);
+                *out++ = char16_t(u'0' + number % 10);
+                break;
+            }
+            }
+        }
+        return out;
+    }
+};
+
+// Calls `piece(l, units, size)` for each piece in order: one per character, or with merging one
+// per run of neighbouring characters of one colour, holding all of their units.
+template <class Piece> inline void ForEachPiece(const RunView &view, Piece &&piece)
+{
+    if (view.merge) {
+        for (qsizetype l = 1; l <= view.pieces;) {
+            qsizetype last = l;
+            while (last < view.pieces && view.sameColour(last + 1, l))
+                ++last;
+            piece(l, view.character(l), view.unitsBetween(l, last));
+            l = last + 1;
+        }
+    } else if (!view.bounds) {
+        // Every character one unit: written as such, with no loop over its units.
+        for (qsizetype l = 1; l <= view.pieces; ++l)
+            piece(l, view.units + (l - 1), qsizetype(1));
+    } else {
+        for (qsizetype l = 1; l <= view.pieces; ++l)
+            piece(l, view.character(l), view.characterSize(l));
+    }
+}
+
+// Writes the pieces between an opening and a closing text. `fixed` bounds what a piece writes
+// besides its text, and `growth` how many units one unit of the text can become.
+template <class Pieces>
+void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, qsizetype growth, QStringView open,
+           QStringView close, QString &output)
+{
+    qsizetype bound = run.pieces * fixed + run.textUnits() * growth + Overrun;
     if (run.complete)
         bound += open.size() + close.size();
     output.resize(bound);
@@ -425,17 +577,19 @@ void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, QStringVie
     // Copies, so the compiler can keep them in registers: the stores may alias anything.
     const Pieces writer = pieces;
     const RunView view = run;
-    if (!view.bounds) {
-        // Every character one unit: written as such, with no loop over its units.
-        for (qsizetype l = 1; l <= view.pieces; ++l)
-            out = writer(out, l, view.units + (l - 1), 1);
-    } else {
-        for (qsizetype l = 1; l <= view.pieces; ++l)
-            out = writer(out, l, view.character(l), view.characterSize(l));
-    }
+    ForEachPiece(view, [&](qsizetype l, const char16_t *character, qsizetype size) {
+        out = writer(out, l, character, size);
+    });
     if (run.complete)
         out = Put(out, close);
     output.resize(out - begin);
+}
+
+template <class Pieces>
+void Write(const RunView &run, const Pieces &pieces, qsizetype fixed, QStringView open, QStringView close,
+           QString &output)
+{
+    Write(run, pieces, fixed, Pieces::Escape::Growth, open, close, output);
 }
 
 template <class Pieces>
@@ -499,10 +653,15 @@ constexpr QStringView SizeKeywords[7] = {u"x-small", u"small",    u"medium",   u
 
 } // namespace
 
-void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &switches,
-                  const LinkAndSize &options, QString &output)
+bool WritesWave(Dialect dialect)
 {
-    if (dialect == Dialect::Font) {
+    return dialect == Dialect::Font || dialect == Dialect::Html || dialect == Dialect::BbCode;
+}
+
+void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &switches,
+                  const LinkAndSize &options, const RunLayout &layout, QString &output)
+{
+    if (dialect == Dialect::Font && !run.merge) {
         WriteFont(run, switches, options, output);
         return;
     }
@@ -519,10 +678,34 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
             wrap.add(underlineEnd) << underline;
     };
 
+    // The style codes that follow each colour code, as the dialect marks them.
+    const auto styleCodes = [&](auto &pieces, char16_t mark) {
+        for (auto [on, code] : {std::pair{switches.bold, u'l'}, std::pair{switches.italic, u'o'},
+                                std::pair{switches.underline, u'n'}}) {
+            if (!on)
+                continue;
+            pieces.styles[std::size_t(pieces.stylesSize++)] = mark;
+            pieces.styles[std::size_t(pieces.stylesSize++)] = code;
+        }
+    };
+    const auto miniMessageWrappers = [&] {
+        if (link)
+            (wrap.add(u"</click>") << u"<click:open_url:'").escaped<BackslashEscape<u'\''>>(options.target)
+                << u"'>";
+        styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
+    };
+
     switch (dialect) {
-    case Dialect::Font:
-        Q_UNREACHABLE(); // written above
+    case Dialect::Font: {
+        // Merged pieces; the unmerged markup was written above.
+        if (link)
+            wrap.add(LinkClose) << LinkOpen << options.target << u"\">";
+        styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
+        const qsizetype sizeUnits = Len(SizePart) + options.fontSize.size();
+        Write(run, FontPieces{run, options.fontSize}, FontPieces::Fixed + (run.pieces > 0 ? sizeUnits : 0),
+              wrap.opening(), wrap.closing(), output);
         break;
+    }
     case Dialect::Html:
         if (link)
             (wrap.add(u"</a>") << u"<a href=\"").escaped<HtmlEscape>(options.target) << u"\">";
@@ -542,22 +725,59 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         break;
     }
     case Dialect::MiniMessage:
-        if (link)
-            (wrap.add(u"</click>") << u"<click:open_url:'").escaped<BackslashEscape<u'\''>>(options.target)
-                << u"'>";
-        styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
+        miniMessageWrappers();
         Write(run, MiniMessagePieces{run}, wrap.opening(), wrap.closing(), output);
         break;
     case Dialect::Legacy: {
         LegacyPieces pieces{run, {}, 0};
-        for (auto [on, code] : {std::pair{switches.bold, u'l'}, std::pair{switches.italic, u'o'},
-                                std::pair{switches.underline, u'n'}}) {
-            if (!on)
-                continue;
-            pieces.styles[std::size_t(pieces.stylesSize++)] = u'&';
-            pieces.styles[std::size_t(pieces.stylesSize++)] = code;
-        }
+        styleCodes(pieces, u'&');
         Write(run, pieces, {}, {}, output);
+        break;
+    }
+    case Dialect::Section: {
+        HexCodePieces<u'\u00A7'> pieces{run, {}, 0};
+        styleCodes(pieces, u'\u00A7');
+        Write(run, pieces, {}, {}, output);
+        break;
+    }
+    case Dialect::Ampersand: {
+        HexCodePieces<u'&'> pieces{run, {}, 0};
+        styleCodes(pieces, u'&');
+        Write(run, pieces, {}, {}, output);
+        break;
+    }
+    case Dialect::Gradient: {
+        // The stops in the tag, the text as it stands, escaped; a run cut short keeps only the text.
+        miniMessageWrappers();
+        Text open;
+        open << wrap.opening() << u"<gradient";
+        for (Color stop : run.stops) {
+            char16_t code[8] = {u':', u'#'};
+            std::memcpy(code + 2, &HexPairWords[std::size_t(RedOf(stop))], 4);
+            std::memcpy(code + 4, &HexPairWords[std::size_t(GreenOf(stop))], 4);
+            std::memcpy(code + 6, &HexPairWords[std::size_t(BlueOf(stop))], 4);
+            open << QStringView(code, 8);
+        }
+        open << u">";
+        Text close;
+        close << u"</gradient>" << wrap.closing();
+        const QStringView text(run.units, run.textUnits());
+        output.resize(QStringView(open).size() + text.size() * BackslashEscape<u'<'>::Growth +
+                      QStringView(close).size());
+        char16_t *const begin = reinterpret_cast<char16_t *>(output.data());
+        char16_t *out = begin;
+        if (run.complete)
+            out = Put(out, open);
+        out = BackslashEscape<u'<'>()(out, text.utf16(), text.size());
+        if (run.complete)
+            out = Put(out, close);
+        output.resize(out - begin);
+        break;
+    }
+    case Dialect::Template: {
+        const TemplatePieces pieces{run, &layout.pieceTemplate};
+        Write(run, pieces, pieces.fixed(), pieces.growth(), layout.pieceTemplate.prefix,
+              layout.pieceTemplate.suffix, output);
         break;
     }
     case Dialect::Ansi:
@@ -585,6 +805,37 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         break;
     }
     }
+}
+
+PieceCost MeasurePieceCost(Dialect dialect, const StyleSwitches &switches, const LinkAndSize &options,
+                           const RunLayout &layout, LengthCount count)
+{
+    // Two pieces of colour 000000 and no text, with nothing around them: the second is what every
+    // piece after the first adds (the first may carry more, such as the size).
+    const std::array<quint32, 3> black{HexPairWords[0], HexPairWords[0], HexPairWords[0]};
+    const char16_t none = u'x';
+    const std::array<qsizetype, 3> bounds{0, 0, 0};
+    RunView run{black.data(), black.data(), black.data(), &none, bounds.data(), 0, false};
+    QString one, two;
+    run.pieces = 1;
+    WriteDialect(dialect, run, switches, options, layout, one);
+    run.pieces = 2;
+    WriteDialect(dialect, run, switches, options, layout, two);
+
+    PieceCost cost;
+    if (dialect == Dialect::Ansi)
+        cost = {0, 1, 1, 1};
+    if (dialect == Dialect::Template) {
+        for (const PieceTemplate::Part &part : layout.pieceTemplate.parts) {
+            cost.redTimes += part.kind == PieceTemplate::Kind::Red;
+            cost.greenTimes += part.kind == PieceTemplate::Kind::Green;
+            cost.blueTimes += part.kind == PieceTemplate::Kind::Blue;
+        }
+    }
+    // Each channel's "0" is one digit of those counted apart.
+    cost.fixed =
+        CountLength(two, count) - CountLength(one, count) - cost.redTimes - cost.greenTimes - cost.blueTimes;
+    return cost;
 }
 
 } // namespace tintwell

@@ -63,10 +63,14 @@ private:
     void resetTables();
     void run(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
              Dialect dialect, const RunLayout &layout, QString &output);
+    // Where the characters begin, and how many there are.
     void split(QStringView text);
+    // The ramps for a text of `units` characters, carried up to entry `fillTo`.
+    void buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo);
+    // The ramps for the text's units of `perColour` characters, then spread to the characters.
     void buildUnitColours(Mixing mixing, int perColour);
     void write(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Dialect dialect,
-               const RunLayout &layout, int perColour, QString &output);
+               bool merge, const RunLayout &layout, QString &output);
     int fit(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
             Dialect dialect, const RunLayout &layout, QString &output);
 
@@ -77,6 +81,7 @@ private:
     qsizetype m_length = 0;
     bool m_unitPerCharacter = true;
     std::vector<qsizetype> m_bounds;
+    std::vector<Color> m_stops;
     int m_perColour = 1;
 };
 

@@ -47,9 +47,9 @@ struct TemplateError
 
 // Reads a piece with its prefix and suffix. A placeholder is a name of letters in braces; a brace
 // that does not open one ("{" before anything but letters and "}") is text. In all three texts a
-// backslash starts an escape: \\ \n \t \e (escape) and \xHH (a code from 00 to FF), so that a
-// template typed into a box can hold IRC's control codes. An unknown placeholder or escape, or a
-// piece without {char}, is refused with its reason.
+// backslash starts an escape: \\ \{ \} \n \t \e (escape) and \xHH (a code from 00 to FF), so
+// that a template typed into a box can hold IRC's control codes and "{char}" as text. An unknown placeholder
+// or escape, or a piece without {char}, is refused with its reason.
 std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStringView prefix = {},
                                                          QStringView suffix = {});
 

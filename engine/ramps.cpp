@@ -118,7 +118,7 @@ void FillSegment(Ramp &ramp, int &count, QStringView from, QStringView to, const
 
 } // namespace
 
-void BuildSrgbRamps(RunTables &tables, qsizetype length)
+void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo)
 {
     const StopCodeTable &stops = tables.StopCodes;
     const int segments = stops.count - 1;
@@ -138,7 +138,7 @@ void BuildSrgbRamps(RunTables &tables, qsizetype length)
     }
 
     for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
-        FillEntries(*ramp, ramp->fill + 1, RampCapacity, ramp->entries[ramp->fill]);
+        FillEntries(*ramp, ramp->fill + 1, fillTo, ramp->entries[ramp->fill]);
 }
 
 // Each character's colour goes straight into the three ramps, which the writers read as after the

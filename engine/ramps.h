@@ -22,7 +22,9 @@ struct RunTables
 // its own count, so the channels drift apart from each other and from the segment boundaries;
 // positions past a ramp's last entry keep its last colour. Throws TooShort when a segment is
 // empty and TooLong when a ramp needs more than 1000 entries, with the ramps as far as they got.
-void BuildSrgbRamps(RunTables &tables, qsizetype length);
+// The last entries are carried up to entry `fillTo` (the fitting search, which reads no further
+// than `length`, stops there).
+void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo = RampCapacity);
 
 // OKLab mixing: character i of L (from 0) sits at t = i * (n - 1) / (L - 1) along the stops, and
 // takes the straight mix of stops k = min(floor(t), n - 2) and k + 1 at t - k. Throws TooShort

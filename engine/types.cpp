@@ -63,7 +63,7 @@ qsizetype CountLength(QStringView text, LengthCount count)
         if (count == LengthCount::Chars)
             length += 1;
         else
-            length += u < 0x80 ? 1 : u < 0x800 ? 2 : pair ? 4 : 3;
+            length += u < 0x80 ? 1 : u < 0x800 ? 2 : pair ? 4 : QChar::isSurrogate(u) ? 1 : 3;
         i += pair;
     }
     return length;

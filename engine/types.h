@@ -73,8 +73,8 @@ enum class Dialect {
 };
 // The dialects where every character carries the run's own colour.
 inline constexpr std::array<Dialect, 9> PerCharacterDialects = {
-    Dialect::Font, Dialect::Html,  Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
-    Dialect::Ansi, Dialect::Json,  Dialect::Section, Dialect::Ampersand};
+    Dialect::Font, Dialect::Html, Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
+    Dialect::Ansi, Dialect::Json, Dialect::Section, Dialect::Ampersand};
 // Every dialect that needs nothing but the run: all but `Template`.
 inline constexpr std::array<Dialect, 10> AllDialects = {
     Dialect::Font, Dialect::Html, Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
@@ -112,7 +112,7 @@ std::optional<Mixing> MixingFromName(QStringView name);
 QString LengthCountName(LengthCount count);
 std::optional<LengthCount> LengthCountFromName(QStringView name);
 // A text's length as `count` counts it. A surrogate without its partner counts as one code point,
-// and as three bytes: UTF-8 writes it as U+FFFD.
+// and as one byte: the toolkit's UTF-8 writes it as '?'.
 qsizetype CountLength(QStringView text, LengthCount count);
 
 // Everything a run depends on. Keep one of these to write another dialect of the same run later.
@@ -123,7 +123,7 @@ struct FadeInputs
     StyleSwitches switches;
     LinkAndSize options;
     Mixing mixing = Mixing::Srgb;
-    RunLayout layout;
+    RunLayout layout = {};
 };
 
 // One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds

@@ -229,7 +229,8 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
         item->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"[{\"text\":\"<\""_s));
+    // The last format offered is the compact tag, with the stops as chosen and the text escaped.
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"<b><gradient:#FF0000:#0000FF>\\<渐变></gradient></b>"_s);
     Close(menu);
 
     // The box keeps showing that run while a run that cannot start leaves it alone ...

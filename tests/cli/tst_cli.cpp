@@ -162,6 +162,9 @@ private slots:
         QTest::newRow("1001 characters, failing in the markup")
             << QStringList{u"red"_s, u"blue"_s, u"lime"_s} << QByteArray(1001, 'x')
             << QByteArray("tintwell-cli: error 9: ");
+        QTest::newRow("a limit that not even one colour fits")
+            << QStringList{u"--text"_s, u"ABCDEF"_s, u"--max-length"_s, u"20"_s, u"red"_s, u"blue"_s}
+            << QByteArray() << QByteArray("tintwell-cli: error 77: ");
     }
     void failedRun_exitsOne()
     {
@@ -206,10 +209,36 @@ private slots:
         QTest::newRow("unknown format, naming those there are")
             << QStringList{u"--format"_s, u"rtf"_s, u"red"_s, u"blue"_s}
             << QByteArray(
-                   "unknown format 'rtf' (formats: font, html, bbcode, minimessage, legacy, ansi, json)");
+                   "unknown format 'rtf' (formats: font, html, bbcode, minimessage, legacy, ansi, json, "
+                   "section, ampersand, gradient, template)");
         QTest::newRow("unknown mix, naming those there are")
             << QStringList{u"--mix=lab"_s, u"red"_s, u"blue"_s}
             << QByteArray("unknown mix 'lab' (mixes: srgb, oklab)");
+        const QStringList ab{u"--text"_s, u"AB"_s, u"red"_s, u"blue"_s};
+        for (const char *k : {"0", "-1", "x", "2.5", ""})
+            QTest::newRow(qPrintable(u"--per-colour '%1'"_s.arg(QLatin1StringView(k))))
+                << QStringList{u"--per-colour="_s + QLatin1StringView(k)} + ab
+                << QByteArray("--per-colour takes a whole number of 1 or more, not '") + k + "'";
+        QTest::newRow("--max-length 0")
+            << QStringList{u"--max-length=0"_s} + ab
+            << QByteArray("--max-length takes a whole number of 1 or more, not '0'");
+        QTest::newRow("unknown count, naming those there are")
+            << QStringList{u"--count=words"_s} + ab
+            << QByteArray("unknown count 'words' (counts: chars, utf16, bytes)");
+        QTest::newRow("template format without a piece")
+            << QStringList{u"--format=template"_s} + ab
+            << QByteArray("--format template needs --template PIECE");
+        QTest::newRow("unknown placeholder, named") << QStringList{u"--template"_s, u"{char}{colour}"_s} + ab
+                                                    << QByteArray("unknown placeholder {colour}");
+        QTest::newRow("a piece that loses the text")
+            << QStringList{u"--template"_s, u"[{hex}]"_s} + ab << QByteArray("no {char}");
+        QTest::newRow("unknown escape")
+            << QStringList{u"--template"_s, u"\\q{char}"_s} + ab << QByteArray("unknown escape \"\\q\"");
+        QTest::newRow("prefix without the template format")
+            << QStringList{u"--prefix=x"_s} + ab << QByteArray("--prefix is only for --format template");
+        QTest::newRow("template with another format")
+            << QStringList{u"--format=html"_s, u"--template={char}"_s} + ab
+            << QByteArray("--template is only for --format template");
     }
     // One line with the reason, one pointing to the help; the usage itself only with --help.
     void badUsage_exitsTwo()
@@ -312,6 +341,34 @@ private slots:
         QTest::newRow("oklab reaches the last colour")
             << QStringList{u"--mix"_s, u"oklab"_s} + hi
             << QByteArray("<font color=FF0000 size=4>H<font color=0000FF>i");
+        const QStringList abcd{u"--text"_s, u"ABCD"_s, u"red"_s, u"blue"_s};
+        QTest::newRow("two characters per colour, merged")
+            << QStringList{u"--per-colour"_s, u"2"_s, u"--merge"_s} + abcd
+            << QByteArray("<font color=FF0000 size=4>AB<font color=7F0080>CD");
+        QTest::newRow("--per-color is the same")
+            << QStringList{u"--per-color=2"_s} + abcd
+            << QByteArray(
+                   "<font color=FF0000 size=4>A<font color=FF0000>B<font color=7F0080>C<font color=7F0080>D");
+        QTest::newRow("section") << QStringList{u"--format=section"_s, u"--bold"_s} + hi
+                                 << u"§x§f§f§0§0§0§0§lH§x§7§f§0§0§8§0§li"_s.toUtf8();
+        QTest::newRow("ampersand") << QStringList{u"--format=ampersand"_s} + hi
+                                   << QByteArray("&x&f&f&0&0&0&0H&x&7&f&0&0&8&0i");
+        QTest::newRow("gradient, with the stops and the text escaped")
+            << QStringList{u"--format=gradient"_s, u"--text=<3"_s, u"--link=a'b"_s, u"red"_s, u"blue"_s}
+            << QByteArray("<click:open_url:'a\\'b'><gradient:#FF0000:#0000FF>\\<3</gradient></click>");
+        QTest::newRow("--template alone is the template format")
+            << QStringList{u"--template"_s, u"\\x03{irc}{char}"_s, u"--prefix=["_s, u"--suffix=]"_s} + hi
+            << QByteArray("[\x03"
+                          "04H\x03"
+                          "06i]");
+        QTest::newRow("a limit picks the smallest K that fits, merged")
+            << QStringList{u"--max-length=48"_s, u"--format=legacy"_s, u"--text=ABCDEF"_s, u"red"_s,
+                           u"blue"_s}
+            << QByteArray("&#FF0000AB&#AA0055CD&#5500AAEF");
+        QTest::newRow("a limit counted in UTF-8 bytes")
+            << QStringList{u"--max-length=36"_s, u"--count=bytes"_s, u"--format=section"_s,
+                           u"--text=ab"_s,       u"red"_s,           u"blue"_s}
+            << u"§x§f§f§0§0§0§0ab"_s.toUtf8();
     }
     void formats()
     {

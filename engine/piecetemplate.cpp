@@ -1,0 +1,183 @@
+#include "piecetemplate.h"
+
+#include "oklab.h"
+
+#include <array>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+struct Placeholder
+{
+    QStringView name;
+    PieceTemplate::Kind kind;
+};
+constexpr Placeholder Placeholders[] = {
+    {u"char", PieceTemplate::Kind::Text},    {u"hex", PieceTemplate::Kind::Hex},
+    {u"HEX", PieceTemplate::Kind::HexUpper}, {u"r", PieceTemplate::Kind::Red},
+    {u"g", PieceTemplate::Kind::Green},      {u"b", PieceTemplate::Kind::Blue},
+    {u"irc", PieceTemplate::Kind::Irc},
+};
+
+bool IsLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The text with its escapes undone, or the first escape it does not know.
+std::variant<QString, TemplateError> Unescape(QStringView text, QStringView where)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            plain += text[i];
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        switch (next.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            plain += next;
+            break;
+        case u'n':
+            plain += u'\n';
+            break;
+        case u't':
+            plain += u'\t';
+            break;
+        case u'e':
+            plain += QChar(0x1B);
+            break;
+        case u'x': {
+            bool ok = false;
+            const int code = text.mid(i + 2, 2).toInt(&ok, 16);
+            if (!ok || text.mid(i + 2, 2).size() != 2 || text[i + 2] == u'+' || text[i + 2] == u'-')
+                return TemplateError{u"bad escape \"%1\" in the %2: \\x takes two hex digits"_s.arg(
+                    text.mid(i, 4).toString(), where.toString())};
+            plain += QChar(code);
+            i += 2;
+            break;
+        }
+        default:
+            return TemplateError{
+                u"unknown escape \"%1\" in the %2 (known: \\\\ \\{ \\} \\n \\t \\e \\xHH)"_s.arg(
+                    text.mid(i, 2).toString(), where.toString())};
+        }
+        ++i;
+    }
+    return plain;
+}
+
+} // namespace
+
+std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStringView prefix,
+                                                         QStringView suffix)
+{
+    PieceTemplate result;
+    for (auto [text, field, where] :
+         {std::tuple{prefix, &result.prefix, u"prefix"_s}, std::tuple{suffix, &result.suffix, u"suffix"_s}}) {
+        auto plain = Unescape(text, where);
+        if (auto *error = std::get_if<TemplateError>(&plain))
+            return *error;
+        *field = std::get<QString>(plain);
+    }
+
+    QString literal;
+    const auto flush = [&] {
+        if (literal.isEmpty())
+            return std::optional<TemplateError>();
+        auto plain = Unescape(literal, u"template");
+        literal.clear();
+        if (auto *error = std::get_if<TemplateError>(&plain))
+            return std::optional<TemplateError>(*error);
+        result.parts.append({PieceTemplate::Kind::Literal, std::get<QString>(plain)});
+        return std::optional<TemplateError>();
+    };
+    bool hasText = false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        // A placeholder: "{", letters, "}". Anything else is text, braces included.
+        qsizetype end = i + 1;
+        if (piece[i] == u'{') {
+            while (end < piece.size() && IsLetter(piece[end]))
+                ++end;
+        }
+        const bool isPlaceholder =
+            piece[i] == u'{' && end > i + 1 && end < piece.size() && piece[end] == u'}';
+        if (!isPlaceholder) {
+            literal += piece[i];
+            if (piece[i] == u'\\' && i + 1 < piece.size()) // an escape stays whole
+                literal += piece[++i];
+            continue;
+        }
+        const QStringView name = piece.sliced(i + 1, end - i - 1);
+        const Placeholder *found = nullptr;
+        for (const Placeholder &placeholder : Placeholders)
+            if (placeholder.name == name)
+                found = &placeholder;
+        if (!found)
+            return TemplateError{
+                u"unknown placeholder {%1} in the template (known: {char} {hex} {HEX} {r} {g} {b} {irc})"_s
+                    .arg(name.toString())};
+        if (auto error = flush())
+            return *error;
+        result.parts.append({found->kind, {}});
+        hasText = hasText || found->kind == PieceTemplate::Kind::Text;
+        i = end;
+    }
+    if (auto error = flush())
+        return *error;
+    if (!hasText)
+        return TemplateError{u"the template has no {char}, so the text would be lost"_s};
+    return result;
+}
+
+int NearestIrcColour(int red, int green, int blue)
+{
+    // IRC's sixteen colours as mIRC, the common reference, shows them.
+    static constexpr std::array<std::array<int, 3>, 16> Palette = {{
+        {255, 255, 255},
+        {0, 0, 0},
+        {0, 0, 127},
+        {0, 147, 0},
+        {255, 0, 0},
+        {127, 0, 0},
+        {156, 0, 156},
+        {252, 127, 0},
+        {255, 255, 0},
+        {0, 252, 0},
+        {0, 147, 147},
+        {0, 255, 255},
+        {0, 0, 252},
+        {255, 0, 255},
+        {127, 127, 127},
+        {210, 210, 210},
+    }};
+    // Nearest as the eye judges it: the shortest distance in OKLab.
+    static const std::array<oklab::Lab, 16> Labs = [] {
+        std::array<oklab::Lab, 16> labs;
+        for (std::size_t i = 0; i < Palette.size(); ++i)
+            labs[i] = oklab::FromSrgb(Palette[i][0], Palette[i][1], Palette[i][2]);
+        return labs;
+    }();
+    const oklab::Lab lab = oklab::FromSrgb(red, green, blue);
+    int nearest = 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 16; ++i) {
+        const double dL = lab.L - Labs[std::size_t(i)].L, da = lab.a - Labs[std::size_t(i)].a,
+                     db = lab.b - Labs[std::size_t(i)].b;
+        const double distance = dL * dL + da * da + db * db;
+        if (distance < best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+} // namespace tintwell
