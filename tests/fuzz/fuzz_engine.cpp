@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,15 +27,27 @@ using namespace tintwell;
 
 namespace {
 
+// Both results from a little before where the outputs first differ, so that a long output shows
+// its difference.
 [[noreturn]] void Differ(const char *what, const oracle::Result &engine, const oracle::Result &expected)
 {
+    qsizetype from = 0;
+    if (engine.output && expected.output) {
+        while (from < engine.output->size() && from < expected.output->size() &&
+               engine.output->at(from) == expected.output->at(from))
+            ++from;
+        from = std::max<qsizetype>(0, from - 100);
+    }
+    const auto shown = [from](const oracle::Result &result) {
+        return result.output ? QStringLiteral("from unit %1 of %2: ").arg(from).arg(result.output->size()) +
+                                   result.output->mid(from, 400)
+                             : QStringLiteral("(untouched)");
+    };
     std::fprintf(stderr,
                  "engine and oracle differ: %s\n  engine: failure %d, %d per colour, %s\n"
                  "  oracle: failure %d, %d per colour, %s\n",
-                 what, engine.failure, engine.perColour,
-                 engine.output ? qUtf8Printable(engine.output->left(400)) : "(untouched)", expected.failure,
-                 expected.perColour,
-                 expected.output ? qUtf8Printable(expected.output->left(400)) : "(untouched)");
+                 what, engine.failure, engine.perColour, qUtf8Printable(shown(engine)), expected.failure,
+                 expected.perColour, qUtf8Printable(shown(expected)));
     std::abort();
 }
 
