@@ -267,49 +267,50 @@ QString TemplatePiece(const PieceTemplate &pieceTemplate, const Rgb &c, const QS
     return piece;
 }
 
-// The piece of the characters `xs` (one, or several of one colour merged), the first of which is
-// character l.
-QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QStringList &xs,
-              const StyleSwitches &switches, const LinkAndSize &options, const PieceTemplate &pieceTemplate)
+// How a dialect writes one character inside a piece.
+QString Escaped(Dialect dialect, const QString &x)
+{
+    switch (dialect) {
+    case Dialect::Html:
+        return HtmlEscaped(x);
+    case Dialect::MiniMessage:
+    case Dialect::Gradient:
+        return MiniMessageEscaped(x);
+    case Dialect::Json:
+        return JsonEscaped(x);
+    default:
+        return x;
+    }
+}
+
+// The piece whose text `x` holds one character, or several of one colour merged, each escaped as
+// it would be alone; the first of them is character l.
+QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
+              const LinkAndSize &options, const PieceTemplate &pieceTemplate)
 {
     const QString rgb = Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
     const QString esc(QChar(0x1B));
-    // Each character escaped as it would be alone, one after the other.
-    const auto each = [&](QString (*escape)(const QString &)) {
-        QString joined;
-        for (const QString &x : xs)
-            joined += escape(x);
-        return joined;
-    };
-    const auto plain = [](const QString &x) {
-        return x;
-    };
-    const auto html = [](const QString &x) {
-        return HtmlEscaped(x);
-    };
     switch (dialect) {
     case Dialect::Font: {
         static const QString waveTags[4] = {u"<sup>"_s, u"</sup>"_s, u"<sub>"_s, u"</sub>"_s};
         return u"<font color="_s + rgb + (l == 1 ? u" size="_s + options.fontSize : QString()) + u">"_s +
-               (switches.wave ? waveTags[(l - 1) % 4] : QString()) + each(plain);
+               (switches.wave ? waveTags[(l - 1) % 4] : QString()) + x;
     }
     case Dialect::Html:
-        return Waved(l, switches.wave,
-                     u"<span style=\"color:#"_s + rgb + u"\">"_s + each(html) + u"</span>"_s, u"<sup>"_s,
-                     u"</sup>"_s, u"<sub>"_s, u"</sub>"_s);
+        return Waved(l, switches.wave, u"<span style=\"color:#"_s + rgb + u"\">"_s + x + u"</span>"_s,
+                     u"<sup>"_s, u"</sup>"_s, u"<sub>"_s, u"</sub>"_s);
     case Dialect::BbCode:
-        return Waved(l, switches.wave, u"[color=#"_s + rgb + u"]"_s + each(plain) + u"[/color]"_s, u"[sup]"_s,
+        return Waved(l, switches.wave, u"[color=#"_s + rgb + u"]"_s + x + u"[/color]"_s, u"[sup]"_s,
                      u"[/sup]"_s, u"[sub]"_s, u"[/sub]"_s);
     case Dialect::MiniMessage:
-        return u"<color:#"_s + rgb + u">"_s + each(MiniMessageEscaped) + u"</color>"_s;
+        return u"<color:#"_s + rgb + u">"_s + x + u"</color>"_s;
     case Dialect::Legacy:
         return u"&#"_s + rgb + (switches.bold ? u"&l"_s : QString()) +
-               (switches.italic ? u"&o"_s : QString()) + (switches.underline ? u"&n"_s : QString()) +
-               each(plain);
+               (switches.italic ? u"&o"_s : QString()) + (switches.underline ? u"&n"_s : QString()) + x;
     case Dialect::Ansi:
-        return esc + u"[38;2;%1;%2;%3m"_s.arg(c.red).arg(c.green).arg(c.blue) + each(plain);
+        return esc + u"[38;2;%1;%2;%3m"_s.arg(c.red).arg(c.green).arg(c.blue) + x;
     case Dialect::Json:
-        return u"{\"text\":\""_s + each(JsonEscaped) + u"\",\"color\":\"#"_s + rgb + u"\""_s +
+        return u"{\"text\":\""_s + x + u"\",\"color\":\"#"_s + rgb + u"\""_s +
                (switches.bold ? u",\"bold\":true"_s : QString()) +
                (switches.italic ? u",\"italic\":true"_s : QString()) +
                (switches.underline ? u",\"underlined\":true"_s : QString()) +
@@ -318,11 +319,11 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QStringList &xs,
                              : QString()) +
                u"}"_s;
     case Dialect::Section:
-        return ColourCodes(QChar(0x00A7), c, switches) + each(plain);
+        return ColourCodes(QChar(0x00A7), c, switches) + x;
     case Dialect::Ampersand:
-        return ColourCodes(u'&', c, switches) + each(plain);
+        return ColourCodes(u'&', c, switches) + x;
     case Dialect::Template:
-        return TemplatePiece(pieceTemplate, c, each(plain));
+        return TemplatePiece(pieceTemplate, c, x);
     case Dialect::Gradient: // written whole, not in pieces
         break;
     }
@@ -427,13 +428,13 @@ struct Written
 
 // One run taking the characters `perColour` at a time: the units are faded as a text of that many
 // characters, every character takes its unit's colour, and with `merge` neighbours of one colour
-// share a piece.
-Written RunWith(const QList<Color> &stops, const QStringList &characters, const StyleSwitches &switches,
-                const LinkAndSize &options, Mixing mixing, Dialect dialect,
+// share a piece. `escaped` holds the characters that can be written (the first 1000 of the
+// `length`), as the dialect writes each alone.
+Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &escaped,
+                const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing, Dialect dialect,
                 const PieceTemplate &pieceTemplate, qsizetype perColour, bool merge)
 {
-    const qsizetype n = characters.size();
-    const qsizetype units = (n + perColour - 1) / perColour;
+    const qsizetype units = (length + perColour - 1) / perColour;
     std::vector<Rgb> unitColours;
     try {
         unitColours = mixing == Mixing::Oklab ? OklabColours(stops, units) : SrgbColours(stops, units);
@@ -444,36 +445,33 @@ Written RunWith(const QList<Color> &stops, const QStringList &characters, const 
     const auto colourOf = [&](qsizetype l) {
         return unitColours[std::size_t((l - 1) / perColour)];
     };
-    const qsizetype written = std::min<qsizetype>(n, RampCapacity);
 
     if (dialect == Dialect::Gradient) {
-        QString escaped;
-        for (qsizetype l = 1; l <= written; ++l)
-            escaped += MiniMessageEscaped(characters[l - 1]);
-        if (n > RampCapacity)
-            return {escaped, FailureNumber::SubscriptOutOfRange};
+        const QString text = escaped.join(QString());
+        if (length > RampCapacity)
+            return {text, FailureNumber::SubscriptOutOfRange};
         QString open = u"<gradient"_s;
         for (Color stop : stops)
             open += u":#"_s + Hex(RedOf(stop), 2) + Hex(GreenOf(stop), 2) + Hex(BlueOf(stop), 2);
         open += u">"_s;
-        return {Wrapped(dialect, open + escaped + u"</gradient>"_s, switches, options, pieceTemplate), 0};
+        return {Wrapped(dialect, open + text + u"</gradient>"_s, switches, options, pieceTemplate), 0};
     }
 
     const bool writesWave =
         dialect == Dialect::Font || dialect == Dialect::Html || dialect == Dialect::BbCode;
     const bool oneEach = !merge || (switches.wave && writesWave);
     QStringList pieces;
-    for (qsizetype l = 1; l <= written;) {
+    for (qsizetype l = 1; l <= escaped.size();) {
         const Rgb colour = colourOf(l);
-        QStringList xs{characters[l - 1]};
+        QString x = escaped[l - 1];
         qsizetype next = l + 1;
-        while (!oneEach && next <= written && colourOf(next) == colour)
-            xs << characters[(next++) - 1];
-        pieces << Piece(dialect, l, colour, xs, switches, options, pieceTemplate);
+        while (!oneEach && next <= escaped.size() && colourOf(next) == colour)
+            x += escaped[(next++) - 1];
+        pieces << Piece(dialect, l, colour, x, switches, options, pieceTemplate);
         l = next;
     }
     const QString joined = pieces.join(dialect == Dialect::Json ? u","_s : QString());
-    if (n > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
+    if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
         return {joined, FailureNumber::SubscriptOutOfRange};
     return {Wrapped(dialect, joined, switches, options, pieceTemplate), 0};
 }
@@ -489,9 +487,12 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
         return {std::nullopt, FailureNumber::SubscriptOutOfRange, false};
 
     const QStringList characters = Characters(text);
+    QStringList escaped;
+    for (qsizetype l = 1; l <= characters.size() && l <= RampCapacity; ++l)
+        escaped << Escaped(dialect, characters[l - 1]);
     const auto runWith = [&](qsizetype perColour, bool merge) {
-        return RunWith(stops, characters, switches, options, mixing, dialect, layout.pieceTemplate, perColour,
-                       merge);
+        return RunWith(stops, characters.size(), escaped, switches, options, mixing, dialect,
+                       layout.pieceTemplate, perColour, merge);
     };
     const auto result = [](const Written &written, int perColour) {
         return Result{written.output, written.failure, false, written.failure == 0 ? perColour : 0};
