@@ -28,9 +28,16 @@ struct Rgb
     bool operator==(const Rgb &) const = default;
 };
 
-QString Hex(int value, int digits)
+// A channel as two capital hex digits.
+const QString &Hex(int value)
 {
-    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+    static const QList<QString> pairs = [] {
+        QList<QString> pairs;
+        for (int v = 0; v < 256; ++v)
+            pairs << QString::number(v, 16).toUpper().rightJustified(2, u'0');
+        return pairs;
+    }();
+    return pairs[value];
 }
 
 QStringList Characters(const QString &text)
@@ -220,7 +227,7 @@ QString MiniMessageEscaped(const QString &text)
 // one after the marker; then the style codes.
 QString ColourCodes(QChar marker, const Rgb &c, const StyleSwitches &switches)
 {
-    const QString rgb = (Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2)).toLower();
+    const QString rgb = (Hex(c.red) + Hex(c.green) + Hex(c.blue)).toLower();
     QString codes = QString(marker) + u'x';
     for (QChar digit : rgb)
         codes += QString(marker) + digit;
@@ -245,10 +252,10 @@ QString TemplatePiece(const PieceTemplate &pieceTemplate, const Rgb &c, const QS
             piece += x;
             break;
         case PieceTemplate::Kind::Hex:
-            piece += (Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2)).toLower();
+            piece += (Hex(c.red) + Hex(c.green) + Hex(c.blue)).toLower();
             break;
         case PieceTemplate::Kind::HexUpper:
-            piece += Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
+            piece += Hex(c.red) + Hex(c.green) + Hex(c.blue);
             break;
         case PieceTemplate::Kind::Red:
             piece += QString::number(c.red);
@@ -288,7 +295,7 @@ QString Escaped(Dialect dialect, const QString &x)
 QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
               const LinkAndSize &options, const PieceTemplate &pieceTemplate)
 {
-    const QString rgb = Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
+    const QString rgb = Hex(c.red) + Hex(c.green) + Hex(c.blue);
     const QString esc(QChar(0x1B));
     switch (dialect) {
     case Dialect::Font: {
@@ -452,7 +459,7 @@ Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &
             return {text, FailureNumber::SubscriptOutOfRange};
         QString open = u"<gradient"_s;
         for (Color stop : stops)
-            open += u":#"_s + Hex(RedOf(stop), 2) + Hex(GreenOf(stop), 2) + Hex(BlueOf(stop), 2);
+            open += u":#"_s + Hex(RedOf(stop)) + Hex(GreenOf(stop)) + Hex(BlueOf(stop));
         open += u">"_s;
         return {Wrapped(dialect, open + text + u"</gradient>"_s, switches, options, pieceTemplate), 0};
     }
@@ -460,17 +467,18 @@ Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &
     const bool writesWave =
         dialect == Dialect::Font || dialect == Dialect::Html || dialect == Dialect::BbCode;
     const bool oneEach = !merge || (switches.wave && writesWave);
-    QStringList pieces;
+    QString joined;
     for (qsizetype l = 1; l <= escaped.size();) {
         const Rgb colour = colourOf(l);
         QString x = escaped[l - 1];
         qsizetype next = l + 1;
         while (!oneEach && next <= escaped.size() && colourOf(next) == colour)
             x += escaped[(next++) - 1];
-        pieces << Piece(dialect, l, colour, x, switches, options, pieceTemplate);
+        if (l > 1 && dialect == Dialect::Json)
+            joined += u',';
+        joined += Piece(dialect, l, colour, x, switches, options, pieceTemplate);
         l = next;
     }
-    const QString joined = pieces.join(dialect == Dialect::Json ? u","_s : QString());
     if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
         return {joined, FailureNumber::SubscriptOutOfRange};
     return {Wrapped(dialect, joined, switches, options, pieceTemplate), 0};

@@ -142,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const std::size_t rest = (size - std::min(size, at)) / 2;
+    // The oracle meets a limit by writing the run for every K, which takes time in the square of
+    // the text's length: long texts are run without one (the oracle test runs limits on texts of
+    // 1000 characters and more).
+    if (rest > 300)
+        layout.maxLength = 0;
     QString text(qsizetype(rest), Qt::Uninitialized);
     for (std::size_t i = 0; i < rest; ++i)
         text[qsizetype(i)] = QChar(char16_t(data[at + 2 * i] | (data[at + 2 * i + 1] << 8)));
