@@ -91,32 +91,40 @@ QString CopyAsItemText(Dialect dialect, qsizetype length)
     return u"%1（%2 字符）"_s.arg(DialectTitle(dialect)).arg(length);
 }
 
-void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store)
+void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store,
+                     std::function<void()> mixingChanged)
 {
     const QList<ColorBox *> all(row.begin(), row.end());
     for (ColorBox *slot : all) {
         slot->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(slot, &QWidget::customContextMenuRequested, slot, [slot, all, store](QPoint at) {
-            auto *menu = new QMenu(slot);
-            menu->setObjectName(MainWindowNames::SlotMenu.toString());
-            menu->addAction(u"清除此颜色"_s, slot, [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
-            menu->addAction(u"反转颜色顺序"_s, slot, [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
-            menu->addSeparator();
-            QAction *smooth = menu->addAction(u"平滑混色 (OKLab)"_s);
-            smooth->setCheckable(true);
-            smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
-            QObject::connect(smooth, &QAction::toggled, slot, [store](bool on) {
-                TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store ? store() : nullptr); });
+        QObject::connect(
+            slot, &QWidget::customContextMenuRequested, slot, [slot, all, store, mixingChanged](QPoint at) {
+                auto *menu = new QMenu(slot);
+                menu->setObjectName(MainWindowNames::SlotMenu.toString());
+                menu->addAction(u"清除此颜色"_s, slot, [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
+                menu->addAction(u"反转颜色顺序"_s, slot,
+                                [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
+                menu->addSeparator();
+                QAction *smooth = menu->addAction(u"平滑混色 (OKLab)"_s);
+                smooth->setCheckable(true);
+                smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
+                QObject::connect(smooth, &QAction::toggled, slot, [store, mixingChanged](bool on) {
+                    TrapAndSkip(
+                        [&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store ? store() : nullptr); });
+                    if (mixingChanged)
+                        mixingChanged();
+                });
+                Pop(menu, slot->mapToGlobal(at));
             });
-            Pop(menu, slot->mapToGlobal(at));
-        });
     }
 }
 
-void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun)
+void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, lastRun](QPoint at) {
+    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, hooks](QPoint at) {
+        const auto &lastRun = hooks.lastRun;
+        const auto &openFit = hooks.openFit;
         QMenu *menu = box->createContextMenu(at);
         menu->setObjectName(MainWindowNames::MarkupMenu.toString());
         menu->addSeparator();
@@ -134,8 +142,27 @@ void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeIn
             // same is shown as a failure of the command.
             if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
                 continue;
-            copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] { CopyToClipboard(text); });
+            QString item = CopyAsItemText(dialect, text.size());
+            const FitChoice &fit = State().preferences.fit;
+            if (fit.maxLength > 0 && CountLength(text, fit.count) > fit.maxLength)
+                item += u" · 超出上限 %1"_s.arg(fit.maxLength);
+            copyAs->addAction(item, box, [text] { CopyToClipboard(text); });
         }
+        QAction *fit = menu->addAction(u"按长度上限复制…"_s);
+        fit->setObjectName(MainWindowNames::FitItem.toString());
+        fit->setEnabled(run.has_value() && openFit);
+        if (run && openFit)
+            QObject::connect(fit, &QAction::triggered, box, [openFit, run] { openFit(*run); });
+        menu->addSeparator();
+        QAction *live = menu->addAction(u"实时预览"_s);
+        live->setObjectName(MainWindowNames::LivePreviewItem.toString());
+        live->setCheckable(true);
+        live->setChecked(State().preferences.livePreview);
+        live->setEnabled(bool(hooks.setLivePreview));
+        QObject::connect(live, &QAction::toggled, box, [setLive = hooks.setLivePreview](bool on) {
+            if (setLive)
+                setLive(on);
+        });
         Pop(menu, box->viewport()->mapToGlobal(at));
     });
 }

@@ -22,11 +22,26 @@ QString DialectTitle(Dialect dialect);
 QString CopyAsItemText(Dialect dialect, qsizetype length);
 
 // A right click on any of the slots opens their menu; it never opens the picker. "平滑混色 (OKLab)"
-// switches State().preferences.mixing and writes the choice to the store `store()` gives (none: not kept).
-void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store);
+// switches State().preferences.mixing, writes the choice to the store `store()` gives (none: not
+// kept) and calls `mixingChanged`.
+void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store,
+                     std::function<void()> mixingChanged = {});
+
+// What the markup box's menu asks its window.
+struct MarkupMenuHooks
+{
+    // The run the box shows, for "复制为" and the fitting window; none before the first run and
+    // after a failed one.
+    std::function<std::optional<FadeInputs>()> lastRun;
+    // "按长度上限复制…" with that run.
+    std::function<void(const FadeInputs &)> openFit;
+    // "实时预览", checked while it is on.
+    std::function<void(bool on)> setLivePreview;
+};
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that
-// format of the run `lastRun()` gives (disabled while it gives none).
-void InstallCopyAsMenu(MultiLineTextBox *box, std::function<std::optional<FadeInputs>()> lastRun);
+// format of the shown run (disabled while there is none) and marked when it is longer than the
+// limit the fitting window keeps; "按长度上限复制…"; and the "实时预览" switch.
+void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks);
 
 } // namespace tintwell

@@ -2,6 +2,7 @@
 
 #include "colorpickernames.h"
 #include "errordialognames.h"
+#include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
 #include "optionsdialognames.h"
@@ -9,6 +10,7 @@
 #include "artwork.h"
 #include "errordialog.h"
 #include "fademenus.h"
+#include "fitdialog.h"
 #include "homepage.h"
 #include "homepicture.h"
 #include "keyboard.h"
@@ -179,8 +181,19 @@ void MainWindow::buildControls()
     m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
-    InstallCopyAsMenu(m_markupBox, [this] { return m_lastRun; });
-    InstallSlotMenu(m_slots, [this] { return m_store; });
+    InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
+                                    [this](const FadeInputs &run) { FitWindow()->open(run, m_store); },
+                                    [this](bool on) {
+                                        setLivePreview(on);
+                                    }});
+    InstallSlotMenu(
+        m_slots, [this] { return m_store; }, [this] { scheduleLivePreview(); });
+    // With live preview on, every change of what the run reads shows at once.
+    connect(m_inputLine, &QLineEdit::textChanged, this, [this] { scheduleLivePreview(); });
+    for (QCheckBox *box : m_switches)
+        connect(box, &QCheckBox::toggled, this, [this] { scheduleLivePreview(); });
+    for (ColorBox *slot : m_slots)
+        connect(slot, &ColorBox::changed, this, [this] { scheduleLivePreview(); });
     m_markupBox->setTabChangesFocus(true);
     m_markupBox->setAccessibleName(u"HTML代码"_s);
 
@@ -188,8 +201,10 @@ void MainWindow::buildControls()
 
     connect(generate, &LabelButton::clicked, this, &MainWindow::GenerateAndPreview);
     connect(copy, &LabelButton::clicked, this, &MainWindow::CopyMarkup);
-    connect(options, &LabelButton::clicked, this, [] {
+    connect(options, &LabelButton::clicked, this, [this] {
         OptionsDialog *dialog = OptionsWindow();
+        connect(dialog, &OptionsDialog::applied, this, &MainWindow::scheduleLivePreview,
+                Qt::UniqueConnection);
         dialog->show();
         MakeTopmost(dialog);
     });
@@ -209,9 +224,14 @@ void MainWindow::buildControls()
 void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
 {
     bool completed = false;
+    // The load step sets the slots and the boxes itself: nothing of that is a change to show.
+    m_loading = true;
+    const auto loaded = qScopeGuard([this] { m_loading = false; });
     TrapWithErrorBox([&] {
         m_store = &store;
         State().preferences.mixing = Settings(store).mixing();
+        State().preferences.fit = Settings(store).fitChoice();
+        State().preferences.livePreview = Settings(store).livePreview();
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
@@ -248,10 +268,23 @@ QWidget *MainWindow::windowByName(QStringView name)
         return MessageBoxWindow();
     if (name == ErrorDialogNames::Window)
         return ErrorBoxWindow();
+    if (name == FitDialogNames::Window)
+        return FitWindow();
     if (name == ColorPickerNames::Window)
         return PickerWindow(); // created, and its load step run, on first use
     return nullptr;
 }
+
+namespace {
+
+// What the preview pane shows instead of a run that failed while the user typed: the reason, small
+// and grey.
+QString QuietReasonPage(const QString &reason)
+{
+    return u"<p style=\"font:10pt sans-serif;color:#808080\">%1</p>"_s.arg(reason.toHtmlEscaped());
+}
+
+} // namespace
 
 QList<Color> ChosenColors(std::span<ColorBox *const> boxes)
 {
@@ -262,32 +295,83 @@ QList<Color> ChosenColors(std::span<ColorBox *const> boxes)
     return colors;
 }
 
+MainWindow::WindowRun MainWindow::runControls()
+{
+    WindowRun run;
+    const StyleSwitches switches{m_switches[0]->isChecked(), m_switches[1]->isChecked(),
+                                 m_switches[2]->isChecked(), m_switches[3]->isChecked()};
+    run.inputs = FadeInputs{ChosenColors(m_slots), m_inputLine->text(), switches, State().session.options,
+                            State().preferences.mixing};
+    try {
+        run.outcome = m_engine.Build(run.inputs.stops, run.inputs.text, switches, run.inputs.options,
+                                     run.output, run.inputs.mixing);
+    } catch (const Failure &failure) {
+        run.failure = failure; // the output holds exactly what the run wrote before it failed
+    }
+    return run;
+}
+
 void MainWindow::BuildFadeMarkup()
 {
     TrapWithErrorBox([this] {
-        const QList<Color> stops = ChosenColors(m_slots);
-        const StyleSwitches switches{m_switches[0]->isChecked(), m_switches[1]->isChecked(),
-                                     m_switches[2]->isChecked(), m_switches[3]->isChecked()};
-        QString output;
-        RunOutcome outcome{};
-        try {
-            outcome = m_engine.Build(stops, m_inputLine->text(), switches, State().session.options, output,
-                                     State().preferences.mixing);
-        } catch (...) {
+        const WindowRun run = runControls();
+        if (run.failure) {
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
-            m_markupBox->setPlainText(output);
-            throw;
+            m_markupBox->setPlainText(run.output);
+            throw *run.failure;
         }
-        if (outcome == RunOutcome::TooFewColours) {
+        if (run.outcome == RunOutcome::TooFewColours) {
             // The markup box keeps what it shows.
             ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
             return;
         }
-        m_lastRun = FadeInputs{stops, m_inputLine->text(), switches, State().session.options,
-                               State().preferences.mixing};
-        m_markupBox->setPlainText(output);
+        m_lastRun = run.inputs;
+        m_markupBox->setPlainText(run.output);
     });
+}
+
+void MainWindow::setLivePreview(bool on)
+{
+    State().preferences.livePreview = on;
+    if (m_store)
+        Settings(*m_store).writeLivePreview(on); // kept for this session when the store cannot be written
+    if (on)
+        scheduleLivePreview();
+}
+
+void MainWindow::scheduleLivePreview()
+{
+    if (!State().preferences.livePreview || m_loading || m_liveScheduled)
+        return;
+    // Every change before the event loop's next turn is shown by one run: the latest state.
+    m_liveScheduled = true;
+    QTimer::singleShot(0, this, [this] { showLivePreview(); });
+}
+
+void MainWindow::showLivePreview()
+{
+    m_liveScheduled = false;
+    if (!State().preferences.livePreview)
+        return;
+    const WindowRun run = runControls();
+    QString reason;
+    if (run.outcome == RunOutcome::TooFewColours && !run.failure) {
+        reason = u"必须选择至少两种渐变颜色!"_s; // the markup box keeps what it shows
+    } else {
+        if (run.failure) {
+            reason = run.failure->description;
+            m_lastRun.reset();
+        } else {
+            m_lastRun = run.inputs;
+        }
+        if (m_markupBox->toPlainText() != run.output)
+            m_markupBox->setPlainText(run.output);
+    }
+    // A run that fails while the user types says why in the pane, quietly: no box takes the
+    // keyboard. The preview file is written only by "生成代码 + 效果预览".
+    const QString page = reason.isEmpty() ? run.output : QuietReasonPage(reason);
+    m_paneHost->showMarkup(page, QUrl::fromLocalFile(PreviewFilePath()));
 }
 
 void MainWindow::GenerateAndPreview()

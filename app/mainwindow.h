@@ -49,16 +49,33 @@ public:
     // One tick of Timer1.
     void Timer1Timer();
 
+    // "实时预览": every change of the text, the colours, the switches, the options or the mixing
+    // shows at once in the markup box and the pane, without the preview file; kept in the settings.
+    void setLivePreview(bool on);
+    // A change to show, once the event loop turns (changes before then are shown together).
+    void scheduleLivePreview();
+
     const TitleColors &titleColors() const { return m_titleColors; }
     // The preview pane, built on first use (the window shows first; the pane follows at once) from
     // the pane module; null while the module cannot be loaded.
     PreviewPane *previewPane();
+    PaneHost *paneHost() const { return m_paneHost; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
+    // The run of what the controls say now.
+    struct WindowRun
+    {
+        FadeInputs inputs;
+        QString output;
+        RunOutcome outcome = RunOutcome::Completed;
+        std::optional<Failure> failure; // `output` then holds what the run wrote before it failed
+    };
+    WindowRun runControls();
+    void showLivePreview();
     void buildControls();
     QWidget *windowByName(QStringView name);
 
@@ -77,6 +94,8 @@ private:
     SettingsStore *m_store = nullptr;
     TitleColors m_titleColors;
     bool m_generating = false;
+    bool m_loading = false;
+    bool m_liveScheduled = false;
 };
 
 } // namespace tintwell

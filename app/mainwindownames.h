@@ -39,6 +39,10 @@ inline constexpr QStringView PreviewPane = PreviewPaneName;
 inline constexpr QStringView SlotMenu = u"slotMenu";
 inline constexpr QStringView MarkupMenu = u"markupMenu";
 inline constexpr QStringView CopyAsMenu = u"copyAsMenu";
+// The markup box's menu item that opens the fitting window.
+inline constexpr QStringView FitItem = u"fitItem";
+// The markup box's menu item that switches live preview.
+inline constexpr QStringView LivePreviewItem = u"livePreviewItem";
 // The eleven colour slots, 1 to 11.
 inline constexpr std::array<QStringView, 11> Slots{
     u"Picture1(1)", u"Picture1(2)", u"Picture1(3)", u"Picture1(4)",  u"Picture1(5)", u"Picture1(6)",

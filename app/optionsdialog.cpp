@@ -73,6 +73,7 @@ void OptionsDialog::Ok()
     const QString size = m_size->text();
     State().session.options = LinkAndSize{FontSizeField(size), m_link->isChecked(), m_target->text()};
     hide();
+    emit applied();
 }
 
 void OptionsDialog::Cancel()

@@ -19,6 +19,10 @@ public:
     void Ok();
     void Cancel();
 
+signals:
+    // OK stored new options.
+    void applied();
+
 private:
     QLineEdit *m_size = nullptr;
     QCheckBox *m_link = nullptr;

@@ -2,6 +2,7 @@
 
 #include "colorpickernames.h"
 #include "errordialognames.h"
+#include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
 #include "optionsdialognames.h"
@@ -19,7 +20,8 @@ std::span<const PaintRule> PaintMap()
               std::span<const PaintRule>(ColorPickerNames::PaintRows),
               std::span<const PaintRule>(OptionsDialogNames::PaintRows),
               std::span<const PaintRule>(MessageDialogNames::PaintRows),
-              std::span<const PaintRule>(ErrorDialogNames::PaintRows)})
+              std::span<const PaintRule>(ErrorDialogNames::PaintRows),
+              std::span<const PaintRule>(FitDialogNames::PaintRows)})
             rows.insert(rows.end(), window.begin(), window.end());
         return rows;
     }();

@@ -26,6 +26,13 @@ PreviewPane *PaneHost::pane()
         listener.loadFinished = [this](bool ok) {
             if (ok)
                 m_awaited.clear();
+            if (m_loading) {
+                if (ok)
+                    m_shownMarkup = m_loading->html;
+                m_loading.reset();
+                if (m_waiting)
+                    sendMarkup();
+            }
         };
         listener.loadFailed = [this](const QUrl &url, const QString &reason) {
             if (m_awaited.isEmpty() || url != m_awaited)
@@ -38,7 +45,9 @@ PreviewPane *PaneHost::pane()
         if (!m_pane)
             return nullptr;
         m_paneWidget = m_pane->widget();
-        if (!m_url.isEmpty())
+        if (m_waiting)
+            sendMarkup();
+        else if (!m_url.isEmpty())
             m_pane->setUrl(m_url);
     }
     return m_pane;
@@ -47,8 +56,29 @@ PreviewPane *PaneHost::pane()
 void PaneHost::navigate(const QUrl &url)
 {
     m_url = url;
+    m_loading.reset();
+    m_waiting.reset();
+    m_shownMarkup.clear();
     if (m_paneWidget)
         m_pane->setUrl(url);
+}
+
+void PaneHost::showMarkup(const QString &html, const QUrl &baseUrl)
+{
+    m_waiting = Markup{html, baseUrl};
+    // A load that never ends (a renderer that died and did not come back) holds nothing up for
+    // longer than a second.
+    if (m_paneWidget && (!m_loading || m_loadingSince.hasExpired(1000)))
+        sendMarkup();
+}
+
+void PaneHost::sendMarkup()
+{
+    m_loading = std::move(m_waiting);
+    m_waiting.reset();
+    m_loadingSince.start();
+    ++m_markupLoads;
+    m_pane->setMarkup(m_loading->html, m_loading->baseUrl);
 }
 
 void PaneHost::navigateAndReport(const QUrl &url)

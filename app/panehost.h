@@ -2,10 +2,13 @@
 
 #include "panemodule.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QUrl>
+
+#include <optional>
 
 namespace tintwell {
 
@@ -27,6 +30,15 @@ public:
     void navigate(const QUrl &url);
     // The same, and a failure to show this page is reported until it has loaded once.
     void navigateAndReport(const QUrl &url);
+    // Shows `html` from memory, as a page at `baseUrl`. While the pane is still loading the last
+    // one, only the newest waits, and it is shown when that load ends: a pane slower than the
+    // changes never falls behind with a queue, and the last state is always the one it ends on.
+    void showMarkup(const QString &html, const QUrl &baseUrl);
+    // The markup of the last showMarkup the pane has finished loading; empty after a navigate.
+    const QString &shownMarkup() const { return m_shownMarkup; }
+    // How many pages of markup went to the pane: at most one for each load the pane finished, plus
+    // the one loading.
+    int markupLoads() const { return m_markupLoads; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +54,19 @@ private:
     // show it is reported; the start-up navigation to a file not yet written is not.
     QUrl m_awaited;
     bool m_scheduled = false;
+
+    void sendMarkup();
+    // Markup shown from memory: the one the pane is loading, the newest waiting, the last shown.
+    struct Markup
+    {
+        QString html;
+        QUrl baseUrl;
+    };
+    std::optional<Markup> m_loading;
+    std::optional<Markup> m_waiting;
+    QString m_shownMarkup;
+    QElapsedTimer m_loadingSince;
+    int m_markupLoads = 0;
 };
 
 } // namespace tintwell

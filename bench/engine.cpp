@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +176,46 @@ void DialectArguments(benchmark::internal::Benchmark *benchmark)
 }
 BENCHMARK(BM_Dialect)->Apply(DialectArguments);
 BENCHMARK(BM_DialectCopy)->Apply(DialectArguments);
+
+// The fitting search: the smallest K whose merged output fits a limit, for the same 1000 characters
+// and eleven colours (every option but the wave, which keeps a piece per character). The limit is
+// the shortest length any K gives, so the search goes through every K to the last one; beside it,
+// one plain run of the same dialect (BM_Dialect) is the unit the search is measured in.
+void BM_Fit(benchmark::State &state)
+{
+    const QString text = TextFor(0);
+    StyleSwitches switches = Everything();
+    switches.wave = false;
+    const LinkAndSize options = SizeAndLink();
+    const Dialect dialect = state.range(0) < int(AllDialects.size())
+                                ? AllDialects[std::size_t(state.range(0))]
+                                : Dialect::Template;
+    RunLayout layout;
+    layout.pieceTemplate = std::get<PieceTemplate>(ParseTemplate(u"\\x03{irc}{char}"));
+    FadeEngine engine;
+    QString output;
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    for (int k = 1; k <= 1000; ++k) {
+        layout.perColour = k;
+        layout.merge = true;
+        try {
+            engine.Build(Stops, text, switches, options, output, Mixing::Srgb, dialect, layout);
+            shortest = std::min(shortest, output.size());
+        } catch (const Failure &) {
+        }
+    }
+    layout.maxLength = shortest;
+    layout.count = LengthCount::Utf16;
+    for (auto _ : state) {
+        engine.Build(Stops, text, switches, options, output, Mixing::Srgb, dialect, layout);
+        benchmark::DoNotOptimize(output.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(DialectName(dialect).toStdString());
+    state.counters["per_colour"] = double(engine.PerColour());
+    state.counters["output_chars"] = double(output.size());
+}
+BENCHMARK(BM_Fit)->DenseRange(0, int(AllDialects.size()));
 
 // OKLab mixing alone, the colours of 1000 characters over the eleven stops, by the plain kernel
 // (0) and by the vector kernel (1), which falls back to the plain one where the processor has no

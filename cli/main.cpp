@@ -358,14 +358,16 @@ text fades through the colours in the order given.
   --per-colour K   give each colour to K characters in a row (default 1)
   --merge          write neighbouring characters of one colour as one piece
   --max-length N   fit the output to N: merge, and use the smallest K whose output
-                   is at most N long (error 77 when none is)
+                   is at most N long, whatever --per-colour says (error 77 when
+                   none is)
   --count NAME     how --max-length counts: chars (Unicode code points, the default),
                    utf16 (UTF-16 units, as Java servers count) or bytes (UTF-8, as
                    IRC counts)
-  --template PIECE the piece of --format template, written once for each colour:
-                   {char} the character(s), {hex} / {HEX} rrggbb / RRGGBB, {r} {g} {b}
-                   0-255, {irc} the nearest of IRC's 16 colours (00-15); escapes
-                   \\ \{ \} \n \t \e \xHH
+  --template PIECE the piece of --format template, which --template alone selects:
+                   written once for each piece (each character, or with --merge each
+                   run of one colour); {char} the character(s), {hex} / {HEX}
+                   rrggbb / RRGGBB, {r} {g} {b} 0-255, {irc} the nearest of IRC's 16
+                   colours (00-15); escapes \\ \{ \} \n \t \e \xHH
   --prefix TEXT    written once before the pieces of --format template
   --suffix TEXT    written once after them
   --verbose        say on standard error how many characters share each colour when

@@ -101,12 +101,18 @@ void FadeEngine::buildUnitColours(Mixing mixing, int perColour)
     buildRamps(mixing, UnitCount(m_length, perColour), RampCapacity);
     if (perColour == 1)
         return;
-    // Character l takes the colour of its unit, (l - 1) / K + 1, which is never after l: from the
-    // last character down, each entry is read before it is written over.
+    // Unit u's colour goes to its characters (u - 1) K + 1 .. u K, none of them before u: from the
+    // last unit down, each entry is read before anything is written over it.
+    const qsizetype characters = std::min<qsizetype>(m_length, RampCapacity);
+    const qsizetype units = UnitCount(characters, perColour);
     for (Ramp *ramp : {&m_tables.RedRamp, &m_tables.GreenRamp, &m_tables.BlueRamp}) {
         quint32 *const entries = ramp->entries.data();
-        for (qsizetype l = std::min<qsizetype>(m_length, RampCapacity); l >= 1; --l)
-            entries[l] = entries[(l - 1) / perColour + 1];
+        for (qsizetype u = units; u >= 1; --u) {
+            const quint32 entry = entries[u];
+            const qsizetype last = std::min<qsizetype>(u * perColour, characters);
+            for (qsizetype l = (u - 1) * perColour + 1; l <= last; ++l)
+                entries[l] = entry;
+        }
     }
 }
 
@@ -131,8 +137,9 @@ void FadeEngine::write(QStringView text, const StyleSwitches &switches, const Li
 // The smallest K whose merged output fits the limit, written into `output`. The output's length
 // for K is the same for every K with the same number of units (their colours are the same), and
 // it is what the pieces add up to, besides a part that no K changes (the wrappers, the text, the
-// first piece's extras). That part is found once by writing one run for real; every other K is
-// only counted, so the search costs a few runs however many K it tries.
+// first piece's extras). That part is found once by writing the run with the fewest units that
+// completes, the cheapest to write; every other K is only counted, so the search costs a few
+// runs however many K it tries.
 int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkAndSize &options,
                     Mixing mixing, Dialect dialect, const RunLayout &layout, QString &output)
 {
@@ -150,22 +157,23 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
                      cost.blueTimes * Digits(blue[u]);
         return units;
     };
-
-    std::optional<qsizetype> unchanging; // what no K changes
-    qsizetype shortest = std::numeric_limits<qsizetype>::max();
-    qsizetype previousUnits = -1;
-    const int largest = int(std::max<qsizetype>(m_length, 1));
-    for (int perColour = 1; perColour <= largest; ++perColour) {
+    // The pieces' part of K's output, or none when its run fails (too few units for the stops, or
+    // ramps too long): one piece per run of units of one colour, or one per character.
+    // Too few units for the stops: this K fails, and so does every larger one. Known before the
+    // ramps are built, which would throw.
+    const auto tooFewUnits = [&](int perColour) {
         const qsizetype units = UnitCount(m_length, perColour);
-        if (units == previousUnits)
-            continue; // the same colours, so the same length
-        previousUnits = units;
+        return mixing == Mixing::Oklab ? units == 0 : SrgbSegmentLength(units, m_tables.StopCodes.count) == 0;
+    };
+    const auto piecesPart = [&](int perColour) -> std::optional<qsizetype> {
+        const qsizetype units = UnitCount(m_length, perColour);
+        if (tooFewUnits(perColour))
+            return std::nullopt;
         try {
             buildRamps(mixing, units, units);
         } catch (const Failure &) {
-            continue; // too few units for the stops, or ramps too long: passed over
+            return std::nullopt;
         }
-        // The pieces' part: one piece per run of units of one colour, or one per character.
         qsizetype pieces = 0;
         for (qsizetype u = 1; u <= units; ++u) {
             if (!merge)
@@ -173,30 +181,52 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
             else if (u == 1 || red[u] != red[u - 1] || green[u] != green[u - 1] || blue[u] != blue[u - 1])
                 pieces += pieceCost(u);
         }
-        if (!unchanging) {
-            buildUnitColours(mixing, perColour);
-            write(text, switches, options, dialect, true, layout, output);
-            unchanging = CountLength(output, count) - pieces;
-            if (CountLength(output, count) <= layout.maxLength)
-                return perColour;
+        return pieces;
+    };
+    const auto writeWith = [&](int perColour) {
+        buildUnitColours(mixing, perColour);
+        write(text, switches, options, dialect, true, layout, output);
+    };
+
+    // Every K with the same number of units as the one before gives the same output's length.
+    const int largest = int(std::max<qsizetype>(m_length, 1));
+    const auto sameAsBefore = [&](int perColour, int before) {
+        return before >= 1 && before <= largest &&
+               UnitCount(m_length, perColour) == UnitCount(m_length, before);
+    };
+
+    std::optional<qsizetype> unchanging; // what no K changes
+    for (int perColour = largest; perColour >= 1 && !unchanging; --perColour) {
+        if (sameAsBefore(perColour, perColour + 1) || tooFewUnits(perColour))
             continue;
-        }
-        const qsizetype length = *unchanging + pieces;
-        shortest = std::min(shortest, length);
-        if (length <= layout.maxLength) {
-            buildUnitColours(mixing, perColour);
-            write(text, switches, options, dialect, true, layout, output);
-            Q_ASSERT(CountLength(output, count) == length);
-            return perColour;
+        if (const std::optional<qsizetype> pieces = piecesPart(perColour)) {
+            writeWith(perColour);
+            unchanging = CountLength(output, count) - *pieces;
         }
     }
     if (!unchanging) {
         // No K completes: the run fails as it does with one character per colour.
-        buildUnitColours(mixing, 1);
-        write(text, switches, options, dialect, true, layout, output);
-        return 1; // not reached: a run that completes with K = 1 was tried above
+        writeWith(1);
+        return 1; // not reached: the run with K = 1 was tried above
     }
-    shortest = std::min(shortest, CountLength(output, count));
+
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    for (int perColour = 1; perColour <= largest; ++perColour) {
+        if (sameAsBefore(perColour, perColour - 1))
+            continue;
+        if (tooFewUnits(perColour))
+            break;
+        const std::optional<qsizetype> pieces = piecesPart(perColour);
+        if (!pieces)
+            continue;
+        const qsizetype length = *unchanging + *pieces;
+        if (length <= layout.maxLength) {
+            writeWith(perColour);
+            Q_ASSERT(CountLength(output, count) == length);
+            return perColour;
+        }
+        shortest = std::min(shortest, length);
+    }
     output.resize(0);
     throw DoesNotFit(layout.maxLength, shortest, count);
 }

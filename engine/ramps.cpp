@@ -118,11 +118,16 @@ void FillSegment(Ramp &ramp, int &count, QStringView from, QStringView to, const
 
 } // namespace
 
+qsizetype SrgbSegmentLength(qsizetype length, int stops)
+{
+    return RoundedQuotient(length, stops - 1);
+}
+
 void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo)
 {
     const StopCodeTable &stops = tables.StopCodes;
     const int segments = stops.count - 1;
-    tables.SegmentLength = RoundedQuotient(length, segments);
+    tables.SegmentLength = SrgbSegmentLength(length, stops.count);
 
     for (int k = 1; k <= segments; ++k) {
         const QStringView from(stops.codes[k].data(), 6);

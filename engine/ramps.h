@@ -18,6 +18,10 @@ struct RunTables
     Ramp BlueRamp;
 };
 
+// The characters per segment of sRGB mixing over `length` characters: `length` over the segments,
+// rounded half to even. None (0) is a text too short for the stops: BuildSrgbRamps then throws.
+qsizetype SrgbSegmentLength(qsizetype length, int stops);
+
 // sRGB mixing over `length` characters: each channel steps on its own whole-number step and keeps
 // its own count, so the channels drift apart from each other and from the segment boundaries;
 // positions past a ramp's last entry keep its last colour. Throws TooShort when a segment is

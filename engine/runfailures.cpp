@@ -30,10 +30,15 @@ Failure TooManyColours()
     return {FailureNumber::SubscriptOutOfRange, u"颜色太多：最多使用 %1 种渐变颜色。"_s.arg(SlotCount)};
 }
 
-Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
+QString LengthUnitWords(LengthCount count)
 {
     static const QString units[] = {u"个字符"_s, u"个 UTF-16 单元"_s, u"个字节"_s};
-    const QString unit = units[int(count)];
+    return units[int(count)];
+}
+
+Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
+{
+    const QString unit = LengthUnitWords(count);
     return {FailureNumber::DoesNotFit,
             u"长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。"_s.arg(limit).arg(unit).arg(
                 shortest)};

@@ -15,6 +15,8 @@ Failure TooLong(qsizetype length);
 Failure TooShort(qsizetype length, int stops);
 // More stops than a run takes.
 Failure TooManyColours();
+// What a length is counted in, after its number: "个字符", "个 UTF-16 单元", "个字节".
+QString LengthUnitWords(LengthCount count);
 // No characters per colour make the output fit `limit`; `shortest` is the least any of them takes.
 Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count);
 

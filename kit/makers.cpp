@@ -3,6 +3,7 @@
 #include "look.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 
 namespace tintwell {
@@ -37,6 +38,20 @@ QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const
     box->setAutoFillBackground(true);
     PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
     PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
+    return box;
+}
+
+QComboBox *MakeChoiceBox(const QString &objectName, const QStringList &choices, const QRect &geometry,
+                         QWidget *parent, qreal pointSize, const QString &accessibleName)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->setGeometry(geometry);
+    box->setFont(LabelFont(pointSize));
+    box->addItems(choices);
+    box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::StrongFocus);
+    PaintAsFreshTextBox(box);
     return box;
 }
 

@@ -4,9 +4,11 @@
 // font and the default theme's colours.
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRect;
 class QWidget;
@@ -24,5 +26,10 @@ void SetUpLabel(QLabel *label, const QString &objectName, const QRect &geometry,
 // A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
 QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,
                         QWidget *parent, qreal pointSize);
+
+// A drop-down list of fixed choices in the text boxes' look (their colours once the theme paints
+// it), in a LabelFont of `pointSize`; a screen reader hears it by `accessibleName`.
+QComboBox *MakeChoiceBox(const QString &objectName, const QStringList &choices, const QRect &geometry,
+                         QWidget *parent, qreal pointSize, const QString &accessibleName);
 
 } // namespace tintwell

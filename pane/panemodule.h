@@ -53,6 +53,8 @@ public:
     // Shows the page at `url` (a local file); a file that is not there shows an empty pane.
     virtual void setUrl(const QUrl &url) = 0;
     virtual QUrl url() const = 0;
+    // Shows `html` from memory, as if it were a page at `baseUrl` (links resolve from there).
+    virtual void setMarkup(const QString &html, const QUrl &baseUrl) = 0;
 };
 
 // The module's root object. The window uses a module only when it was built with the program, the
@@ -71,5 +73,5 @@ public:
 
 } // namespace tintwell
 
-#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/1"
+#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/2"
 Q_DECLARE_INTERFACE(tintwell::PaneModule, TINTWELL_PANE_MODULE_IID)

@@ -44,6 +44,7 @@ public:
     QWidget *widget() override { return this; }
     void setUrl(const QUrl &url) override { QWebEngineView::setUrl(url); }
     QUrl url() const override { return QWebEngineView::url(); }
+    void setMarkup(const QString &html, const QUrl &baseUrl) override { setHtml(html, baseUrl); }
 };
 
 // Builds the preview pane `webSHOW` in `window`: an off-the-record profile (nothing cached or kept

@@ -2,6 +2,10 @@
 
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -83,6 +87,63 @@ Mixing Settings::mixing()
 bool Settings::writeMixing(Mixing mixing)
 {
     return m_store.write(MixingKey, MixingName(mixing));
+}
+
+bool Settings::livePreview()
+{
+    return m_store.read(LivePreviewKey) == u"on"_s;
+}
+
+bool Settings::writeLivePreview(bool on)
+{
+    return m_store.write(LivePreviewKey, on ? u"on"_s : u"off"_s);
+}
+
+namespace {
+
+// The values a fit choice is stored as, key by key.
+std::array<std::pair<QStringView, QString>, 6> FitValues(const FitChoice &choice)
+{
+    return {{{Settings::FitFormatKey, DialectName(choice.dialect)},
+             {Settings::FitLimitKey, QString::number(choice.maxLength)},
+             {Settings::FitCountKey, LengthCountName(choice.count)},
+             {Settings::FitTemplateKey, choice.piece},
+             {Settings::FitPrefixKey, choice.prefix},
+             {Settings::FitSuffixKey, choice.suffix}}};
+}
+
+} // namespace
+
+FitChoice Settings::fitChoice()
+{
+    FitChoice choice;
+    const auto read = [this](QStringView key) {
+        return m_store.read(key).value_or(QString());
+    };
+    choice.dialect = DialectFromName(read(FitFormatKey)).value_or(Dialect::Font);
+    bool ok = false;
+    const qlonglong limit = read(FitLimitKey).toLongLong(&ok);
+    choice.maxLength =
+        ok && limit > 0 ? qsizetype(std::min<qlonglong>(limit, std::numeric_limits<int>::max())) : 0;
+    choice.count = LengthCountFromName(read(FitCountKey)).value_or(LengthCount::Chars);
+    choice.piece = read(FitTemplateKey);
+    choice.prefix = read(FitPrefixKey);
+    choice.suffix = read(FitSuffixKey);
+    return choice;
+}
+
+bool Settings::writeFitChoice(const FitChoice &choice)
+{
+    const auto stored = FitValues(fitChoice());
+    const auto wanted = FitValues(choice);
+    bool written = true;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        // A value that reads as what is wanted stays as it is, even when its text differs: a
+        // missing key that reads as the default is not written either.
+        if (wanted[i].second != stored[i].second)
+            written = m_store.write(wanted[i].first, wanted[i].second) && written;
+    }
+    return written;
 }
 
 } // namespace tintwell

@@ -2,7 +2,8 @@
 
 // Where the program keeps what outlives a run: a store of named text values, and Settings, the one
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
-// mixing choice ("mix"); later settings are new names, and no name ever changes its meaning.
+// mixing choice ("mix"), then the fitting window's choices ("fit...") and live preview ("live"); later
+// settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
 
@@ -48,6 +49,19 @@ private:
     SettingsStore &m_store;
 };
 
+// How the markup box's fitting window was last set: the format, a length limit (0: none) with how
+// it counts, and the user's own piece with its prefix and suffix, as typed.
+struct FitChoice
+{
+    Dialect dialect = Dialect::Font;
+    qsizetype maxLength = 0;
+    LengthCount count = LengthCount::Chars;
+    QString piece;
+    QString prefix;
+    QString suffix;
+    bool operator==(const FitChoice &) const = default;
+};
+
 // The program's settings in a store: the only code that knows their names and how they are written.
 class Settings
 {
@@ -56,6 +70,13 @@ public:
     static constexpr QStringView ThemeMarkerKey = u"there";
     static constexpr QStringView ThemeKey = u"info";
     static constexpr QStringView MixingKey = u"mix";
+    static constexpr QStringView LivePreviewKey = u"live";
+    static constexpr QStringView FitFormatKey = u"fitFormat";
+    static constexpr QStringView FitLimitKey = u"fitLimit";
+    static constexpr QStringView FitCountKey = u"fitCount";
+    static constexpr QStringView FitTemplateKey = u"fitTemplate";
+    static constexpr QStringView FitPrefixKey = u"fitPrefix";
+    static constexpr QStringView FitSuffixKey = u"fitSuffix";
     // The marker's value that vouches for a stored theme text.
     static constexpr QStringView ThemeMarker = u"zarv";
 
@@ -73,6 +94,18 @@ public:
     Mixing mixing();
     // Written only when the user changes it; false when the store cannot be written.
     bool writeMixing(Mixing mixing);
+
+    // Whether the preview follows every change: "on"; missing or anything else reads as off.
+    bool livePreview();
+    // Written only when the user switches it; false when the store cannot be written.
+    bool writeLivePreview(bool on);
+
+    // The fitting window's choices; a missing or unreadable value reads as its default (format
+    // "font", no limit, "chars", no template).
+    FitChoice fitChoice();
+    // Writes each value that differs from what is stored, and nothing else; false when one could
+    // not be written.
+    bool writeFitChoice(const FitChoice &choice);
 
 private:
     SettingsStore &m_store;

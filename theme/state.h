@@ -7,6 +7,7 @@
 // cases).
 
 #include "fade.h"
+#include "settings.h"
 #include "theme.h"
 
 #include <QPointer>
@@ -59,6 +60,10 @@ struct Preferences
     // How the window's runs mix the colours between two stops: the user's choice in the colour
     // slots' menu, kept in the settings.
     Mixing mixing = Mixing::Srgb;
+    // How the markup box's fitting window fits a copy, and which formats "复制为" marks as too long.
+    FitChoice fit;
+    // Whether every change shows at once in the markup box and the preview pane.
+    bool livePreview = false;
 };
 
 // What this run keeps between one command and the next.

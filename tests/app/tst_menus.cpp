@@ -5,15 +5,19 @@
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "fademenus.h"
+#include "fitdialog.h"
+#include "fitdialognames.h"
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "settings.h"
 #include "state.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +86,12 @@ private slots:
     void storedMixing();
     void copyAs_eachFormatOfTheShownRun();
     void textBoxMenu_speaksChinese();
+    void storedFitChoice_data();
+    void storedFitChoice();
+    void fitWindow_copiesTheFittedRunAndKeepsTheChoice();
+    void fitWindow_saysWhyNothingFits_data();
+    void fitWindow_saysWhyNothingFits();
+    void fitWindow_escapeKeepsNothing();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
@@ -261,6 +271,196 @@ void MenusTest::textBoxMenu_speaksChinese()
     QVERIFY2(texts.filter(u"Select All"_s).isEmpty(), qPrintable(texts.join(u" | ")));
     QVERIFY2(!texts.filter(u"全选"_s).isEmpty(), qPrintable(texts.join(u" | ")));
     Close(menu);
+}
+
+// What a stored fitting choice reads as: anything unreadable as its default, and nothing written.
+void MenusTest::storedFitChoice_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<qsizetype>("maxLength");
+    QTest::addColumn<int>("lengthCount");
+    QTest::newRow("nothing stored") << QString() << QString() << QString() << int(Dialect::Font)
+                                    << qsizetype(0) << int(LengthCount::Chars);
+    QTest::newRow("as written") << u"section"_s << u"256"_s << u"bytes"_s << int(Dialect::Section)
+                                << qsizetype(256) << int(LengthCount::Bytes);
+    QTest::newRow("names in any case") << u"Template"_s << u"512"_s << u"UTF16"_s << int(Dialect::Template)
+                                       << qsizetype(512) << int(LengthCount::Utf16);
+    QTest::newRow("unknown names, a negative limit")
+        << u"rtf"_s << u"-5"_s << u"words"_s << int(Dialect::Font) << qsizetype(0) << int(LengthCount::Chars);
+    QTest::newRow("a limit that is no number") << u"json"_s << u"12x"_s << QString() << int(Dialect::Json)
+                                               << qsizetype(0) << int(LengthCount::Chars);
+    QTest::newRow("a limit past any int") << u"json"_s << u"99999999999"_s << QString() << int(Dialect::Json)
+                                          << qsizetype(2147483647) << int(LengthCount::Chars);
+}
+
+void MenusTest::storedFitChoice()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, limit);
+    QFETCH(QString, count);
+    QFETCH(int, dialect);
+    QFETCH(qsizetype, maxLength);
+    QFETCH(int, lengthCount);
+    test::MemoryStore store;
+    for (auto [key, value] :
+         {std::pair{Settings::FitFormatKey, format}, std::pair{Settings::FitLimitKey, limit},
+          std::pair{Settings::FitCountKey, count}})
+        if (!value.isNull())
+            store.values.insert(key.toString(), value);
+    store.values.insert(Settings::FitTemplateKey.toString(), u"[{hex}]{char}"_s);
+    const FitChoice choice = Settings(store).fitChoice();
+    QCOMPARE(choice.dialect, Dialect(dialect));
+    QCOMPARE(choice.maxLength, maxLength);
+    QCOMPARE(choice.count, LengthCount(lengthCount));
+    QCOMPARE(choice.piece, u"[{hex}]{char}"_s);
+    QVERIFY(store.writes.isEmpty());
+}
+
+// Sets the fitting window's controls as a user would leave them.
+void SetFit(FitDialog *fit, Dialect dialect, const QString &limit, int count = 0, const QString &piece = {})
+{
+    auto *format = test::Control<QComboBox>(fit, FitDialogNames::FormatChoice);
+    format->setCurrentIndex(int(std::find(OfferedDialects().begin(), OfferedDialects().end(), dialect) -
+                                OfferedDialects().begin()));
+    test::Control<QLineEdit>(fit, FitDialogNames::LimitBox)->setText(limit);
+    test::Control<QComboBox>(fit, FitDialogNames::CountChoice)->setCurrentIndex(count);
+    test::Control<QLineEdit>(fit, FitDialogNames::TemplateBox)->setText(piece);
+}
+
+QString ResultText(FitDialog *fit)
+{
+    return test::Control<QLabel>(fit, FitDialogNames::Result)->text();
+}
+
+// From the markup box's menu: the shown run fitted to a limit in a chosen format, its length and
+// how many characters share a colour shown before copying, the choice kept in the settings (only
+// what changed), and "复制为" marking the formats the limit does not hold.
+void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
+{
+    test::MemoryStore store;
+    MainWindow window;
+    window.Load(store, [] {});
+    for (auto [n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+        auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+        box->setColor(colour);
+        box->setTag(u"t"_s);
+    }
+    const QString text = u"Tintwell 渐变文字 for everyone"_s;
+    test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(text);
+    test::Click(&window, MainWindowNames::GenerateButton);
+    auto *box = test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox);
+    const QString shown = box->toPlainText();
+
+    QMenu *menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QAction *item = menu->findChild<QAction *>(MainWindowNames::FitItem.toString());
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    Close(menu);
+    FitDialog *fit = FitWindow();
+    QVERIFY(fit->isVisible());
+    QVERIFY(store.writes.filter(u"fit"_s).isEmpty()); // opening writes nothing
+
+    SetFit(fit, Dialect::Ampersand, u"256"_s);
+    const FadeInputs run{{Red, Blue}, text, {}, StartupOptions(), Mixing::Srgb};
+    RunLayout layout;
+    layout.maxLength = 256;
+    FadeEngine engine;
+    QString expected;
+    engine.Build(run.stops, run.text, run.switches, run.options, expected, run.mixing, Dialect::Ampersand,
+                 layout);
+    QVERIFY(engine.PerColour() > 1);
+    QVERIFY2(ResultText(fit).contains(u"长度：%1 / 256 个字符"_s.arg(expected.size())),
+             qPrintable(ResultText(fit)));
+    QVERIFY2(ResultText(fit).contains(u"每 %1 个字共用一种颜色"_s.arg(engine.PerColour())),
+             qPrintable(ResultText(fit)));
+
+    QTest::keyClick(fit, Qt::Key_Return);
+    QVERIFY(!fit->isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(box->toPlainText(), shown); // the box still shows the window's own markup
+    QCOMPARE(store.values.value(u"fitFormat"_s), u"ampersand"_s);
+    QCOMPARE(store.values.value(u"fitLimit"_s), u"256"_s);
+    // Values left at their defaults are not written.
+    QVERIFY(!store.values.contains(u"fitCount"_s) && !store.values.contains(u"fitTemplate"_s));
+    const qsizetype writes = store.writes.size();
+    item = nullptr;
+
+    // "复制为" marks what the limit does not hold; the compact tag fits.
+    menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
+    QVERIFY(Item(copyAs, DialectTitle(Dialect::Html))->text().endsWith(u" · 超出上限 256"_s));
+    QVERIFY(!Item(copyAs, DialectTitle(Dialect::Gradient))->text().contains(u"超出上限"_s));
+    menu->findChild<QAction *>(MainWindowNames::FitItem.toString())->trigger();
+    Close(menu);
+
+    // Opened again it shows what was kept; copying the same choice writes nothing new.
+    QCOMPARE(test::Control<QComboBox>(fit, FitDialogNames::FormatChoice)->currentText(),
+             u"&x&R&R&G&G&B&B 颜色代码"_s);
+    QCOMPARE(test::Control<QLineEdit>(fit, FitDialogNames::LimitBox)->text(), u"256"_s);
+    test::Click(fit, FitDialogNames::CopyButton);
+    QCOMPARE(store.writes.size(), writes);
+
+    // A fresh start reads the choice back.
+    MainWindow again;
+    ResetProgramState();
+    again.Load(store, [] {});
+    QCOMPARE(State().preferences.fit.dialect, Dialect::Ampersand);
+    QCOMPARE(State().preferences.fit.maxLength, qsizetype(256));
+}
+
+void MenusTest::fitWindow_saysWhyNothingFits_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a limit under one colour for all")
+        << int(Dialect::Html) << u"20"_s << QString() << u"太小"_s;
+    QTest::newRow("a template without {char}")
+        << int(Dialect::Template) << QString() << u"[{hex}]"_s << u"模板有误"_s;
+    QTest::newRow("an unknown placeholder")
+        << int(Dialect::Template) << u"500"_s << u"{char}{colour}"_s << u"{colour}"_s;
+}
+
+// Nothing that does not fit can be copied: the window says why, the copy button is off and Enter
+// leaves the clipboard and the window as they are.
+void MenusTest::fitWindow_saysWhyNothingFits()
+{
+    QFETCH(int, format);
+    QFETCH(QString, limit);
+    QFETCH(QString, piece);
+    QFETCH(QString, reason);
+    m_fixture.chooseRedAndBlue();
+    generate(u"ABCDEFGH"_s);
+    FitDialog *fit = FitWindow();
+    fit->open(FadeInputs{{Red, Blue}, u"ABCDEFGH"_s, {}, StartupOptions(), Mixing::Srgb}, nullptr);
+    SetFit(fit, Dialect(format), limit, 0, piece);
+    QVERIFY2(ResultText(fit).contains(reason), qPrintable(ResultText(fit)));
+    QVERIFY(!test::Control<QWidget>(fit, FitDialogNames::CopyButton)->isEnabled());
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::keyClick(fit, Qt::Key_Return);
+    QVERIFY(fit->isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    // The template's boxes are for the template format only.
+    QCOMPARE(test::Control<QWidget>(fit, FitDialogNames::TemplateBox)->isEnabled(),
+             Dialect(format) == Dialect::Template);
+    fit->hide();
+}
+
+void MenusTest::fitWindow_escapeKeepsNothing()
+{
+    FitDialog *fit = FitWindow();
+    fit->open(FadeInputs{{Red, Blue}, u"ABCDEFGH"_s, {}, StartupOptions(), Mixing::Srgb}, nullptr);
+    SetFit(fit, Dialect::BbCode, u"100"_s);
+    QTest::keyClick(fit, Qt::Key_Escape);
+    QVERIFY(!fit->isVisible());
+    QCOMPARE(State().preferences.fit, FitChoice());
+    fit->open(FadeInputs{{Red, Blue}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, nullptr);
+    QCOMPARE(test::Control<QLineEdit>(fit, FitDialogNames::LimitBox)->text(), QString());
+    fit->hide();
 }
 
 QTEST_MAIN(MenusTest)

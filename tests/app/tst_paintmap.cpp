@@ -5,6 +5,7 @@
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
@@ -15,6 +16,7 @@
 #include "support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -37,7 +39,7 @@ const ThemeValues Distinct{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x0
 bool IsTitle(QStringView control)
 {
     for (QStringView title : {MainWindowNames::Title, OptionsDialogNames::Title, MessageDialogNames::Title,
-                              ErrorDialogNames::Title, ColorPickerNames::Title}) {
+                              ErrorDialogNames::Title, ColorPickerNames::Title, FitDialogNames::Title}) {
         if (control == title)
             return true;
     }
@@ -58,9 +60,13 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
             widget = new QCheckBox(window.get());
         else if (control == MainWindowNames::MarkupBox && name == MainWindowNames::Window)
             widget = new QPlainTextEdit(window.get());
-        else if (control.startsWith(u"Text"))
+        else if (control.startsWith(u"Text") || control.endsWith(u"Box"))
             widget = new QLineEdit(window.get());
-        else if (control.startsWith(u"Label") || IsTitle(control))
+        else if (control.endsWith(u"Choice"))
+            widget = new QComboBox(window.get());
+        else if (control.startsWith(u"Label") || IsTitle(control) || control.endsWith(u"Caption") ||
+                 control == FitDialogNames::Result || control == FitDialogNames::CopyButton ||
+                 control == FitDialogNames::CloseButton)
             widget = new QLabel(window.get());
         else if (control.startsWith(u"Picture"))
             widget = new ColorBox(control, QRect(), window.get());
@@ -104,7 +110,7 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
     });
     QCOMPARE(asked, QStringList({MainWindowNames::Window.toString(), ColorPickerNames::Window.toString(),
                                  OptionsDialogNames::Window.toString(), MessageDialogNames::Window.toString(),
-                                 ErrorDialogNames::Window.toString()}));
+                                 ErrorDialogNames::Window.toString(), FitDialogNames::Window.toString()}));
 
     // The map itself keeps each window's rows together, in that order.
     QStringList order;
@@ -120,7 +126,7 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
 {
     std::map<QString, std::unique_ptr<QWidget>> windows;
     for (QStringView name : {MainWindowNames::Window, OptionsDialogNames::Window, MessageDialogNames::Window,
-                             ErrorDialogNames::Window, ColorPickerNames::Window})
+                             ErrorDialogNames::Window, ColorPickerNames::Window, FitDialogNames::Window})
         windows[name.toString()] = FakeWindow(name.toString());
     ApplyTheme(PaintMap(), [&](QStringView name) { return windows.at(name.toString()).get(); });
 

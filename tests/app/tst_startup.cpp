@@ -5,6 +5,8 @@
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fitdialog.h"
+#include "fitdialognames.h"
 #include "mainwindow.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
@@ -271,6 +273,7 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
         {OptionsDialogNames::Window.toString(), OptionsWindow()},
         {MessageDialogNames::Window.toString(), MessageBoxWindow()},
         {ErrorDialogNames::Window.toString(), ErrorBoxWindow()},
+        {FitDialogNames::Window.toString(), FitWindow()},
         {ColorPickerNames::Window.toString(), TopLevel(ColorPickerNames::Window)}};
     int checked = 0;
     for (const PaintRule &rule : PaintMap()) {

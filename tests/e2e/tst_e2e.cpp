@@ -309,6 +309,7 @@ private slots:
     void keysOnly_sameMarkupAsTheMouse();
     void screenReader_hearsRolesAndNames();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
+    void fitWindow_ampersandWithinTheLimit();
     void paste_neverEndsTheProgram_data();
     void paste_neverEndsTheProgram();
 
@@ -718,6 +719,60 @@ void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
     instance.click(window, CloseButton);
     QVERIFY(instance.waitForExit());
     QCOMPARE(instance.process().exitCode(), 0);
+}
+
+// A chat line that per-character codes would make four times too long, fitted to 256 characters
+// of ampersand codes from the markup box's menu, by keys, and read back from the clipboard.
+void EndToEndTest::fitWindow_ampersandWithinTheLimit()
+{
+    Home home;
+    QVERIFY(home.make());
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
+    const QString line = u"Tintwell fits colourful chat lines into the box they go to!"_s;
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, line});
+    program.click(window, GenerateButton);
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QTest::qWait(300);
+    const QRegularExpressionMatch first =
+        QRegularExpression(u"^<font color=([0-9A-F]{6})"_s).match(QString::fromUtf8(ReadFile(preview)));
+    QVERIFY(first.hasMatch());
+    QFile::remove(preview);
+
+    // The menu's last item, by keys: Up from the top goes round to it.
+    const QPoint box = program.origin(window) + MarkupBox;
+    Run(u"xdotool"_s,
+        {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
+    QTest::qWait(500);
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s});
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 2; }, 10000));
+    const QString fit = program.waitForDialog();
+    QVERIFY2(Run(u"xdotool"_s, {u"getwindowgeometry"_s, fit}).contains(u"301x231"_s),
+             "the fitting window did not open");
+    QTest::qWait(300);
+    // Format: eight down from <font> is the ampersand codes; then the limit, and Enter copies.
+    Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"60"_s} + QStringList(8, u"Down"_s) +
+                          QStringList{u"Tab"_s, u"2"_s, u"5"_s, u"6"_s});
+    QTest::qWait(300);
+    if (const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS"); !shots.isEmpty())
+        Run(QString::fromLocal8Bit(shots) + u"/grab"_s,
+            {fit, QString::fromLocal8Bit(shots) + u"/fit-window.png"_s});
+    Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 5000));
+
+    const QString copied = Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+    QVERIFY2(copied.startsWith(u"&x&"_s), qPrintable(copied));
+    QVERIFY2(copied.toUcs4().size() <= 256, qPrintable(copied));
+    QVERIFY2(copied.toUcs4().size() > 200, qPrintable(copied)); // as many colours as fit, not one
+    static const QRegularExpression code(u"&x(&[0-9a-f]){6}"_s);
+    QCOMPARE(QString(copied).remove(code), line);
+    QCOMPARE(copied.left(14).remove(u'&').mid(1).toUpper(), first.captured(1));
+    QVERIFY(program.running());
 }
 
 void EndToEndTest::paste_neverEndsTheProgram_data()

@@ -1,5 +1,7 @@
 #include "mainwindowfixture.h"
 
+#include "fitdialog.h"
+
 #include "colorbox.h"
 #include "mainwindownames.h"
 #include "optionsdialog.h"
@@ -78,6 +80,7 @@ void MainWindowFixture::reset()
     Control<QCheckBox>(options, OptionsDialogNames::LinkSwitch)->setChecked(startup.link);
     Control<QLineEdit>(options, OptionsDialogNames::TargetBox)->setText(startup.target);
     options->hide();
+    FitWindow()->hide();
 }
 
 QLineEdit *MainWindowFixture::input() const
