@@ -25,11 +25,19 @@ struct Failed
 struct Rgb
 {
     int red, green, blue;
+    bool operator==(const Rgb &) const = default;
 };
 
-QString Hex(int value, int digits)
+// A channel as two capital hex digits.
+const QString &Hex(int value)
 {
-    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+    static const QList<QString> pairs = [] {
+        QList<QString> pairs;
+        for (int v = 0; v < 256; ++v)
+            pairs << QString::number(v, 16).toUpper().rightJustified(2, u'0');
+        return pairs;
+    }();
+    return pairs[value];
 }
 
 QStringList Characters(const QString &text)
@@ -210,10 +218,84 @@ QString Waved(qsizetype l, bool wave, const QString &piece, const QString &up, c
     return piece;
 }
 
-QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
-              const LinkAndSize &options)
+QString MiniMessageEscaped(const QString &text)
 {
-    const QString rgb = Hex(c.red, 2) + Hex(c.green, 2) + Hex(c.blue, 2);
+    return QString(text).replace(u"\\"_s, u"\\\\"_s).replace(u"<"_s, u"\\<"_s);
+}
+
+// The colour codes of Section and Ampersand: x, then each of the six lower-case hex digits, every
+// one after the marker; then the style codes.
+QString ColourCodes(QChar marker, const Rgb &c, const StyleSwitches &switches)
+{
+    const QString rgb = (Hex(c.red) + Hex(c.green) + Hex(c.blue)).toLower();
+    QString codes = QString(marker) + u'x';
+    for (QChar digit : rgb)
+        codes += QString(marker) + digit;
+    if (switches.bold)
+        codes += QString(marker) + u'l';
+    if (switches.italic)
+        codes += QString(marker) + u'o';
+    if (switches.underline)
+        codes += QString(marker) + u'n';
+    return codes;
+}
+
+QString TemplatePiece(const PieceTemplate &pieceTemplate, const Rgb &c, const QString &x)
+{
+    QString piece;
+    for (const PieceTemplate::Part &part : pieceTemplate.parts) {
+        switch (part.kind) {
+        case PieceTemplate::Kind::Literal:
+            piece += part.literal;
+            break;
+        case PieceTemplate::Kind::Text:
+            piece += x;
+            break;
+        case PieceTemplate::Kind::Hex:
+            piece += (Hex(c.red) + Hex(c.green) + Hex(c.blue)).toLower();
+            break;
+        case PieceTemplate::Kind::HexUpper:
+            piece += Hex(c.red) + Hex(c.green) + Hex(c.blue);
+            break;
+        case PieceTemplate::Kind::Red:
+            piece += QString::number(c.red);
+            break;
+        case PieceTemplate::Kind::Green:
+            piece += QString::number(c.green);
+            break;
+        case PieceTemplate::Kind::Blue:
+            piece += QString::number(c.blue);
+            break;
+        case PieceTemplate::Kind::Irc:
+            piece += QString::number(NearestIrcColour(c.red, c.green, c.blue)).rightJustified(2, u'0');
+            break;
+        }
+    }
+    return piece;
+}
+
+// How a dialect writes one character inside a piece.
+QString Escaped(Dialect dialect, const QString &x)
+{
+    switch (dialect) {
+    case Dialect::Html:
+        return HtmlEscaped(x);
+    case Dialect::MiniMessage:
+    case Dialect::Gradient:
+        return MiniMessageEscaped(x);
+    case Dialect::Json:
+        return JsonEscaped(x);
+    default:
+        return x;
+    }
+}
+
+// The piece whose text `x` holds one character, or several of one colour merged, each escaped as
+// it would be alone; the first of them is character l.
+QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, const StyleSwitches &switches,
+              const LinkAndSize &options, const PieceTemplate &pieceTemplate)
+{
+    const QString rgb = Hex(c.red) + Hex(c.green) + Hex(c.blue);
     const QString esc(QChar(0x1B));
     switch (dialect) {
     case Dialect::Font: {
@@ -222,22 +304,20 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
                (switches.wave ? waveTags[(l - 1) % 4] : QString()) + x;
     }
     case Dialect::Html:
-        return Waved(l, switches.wave,
-                     u"<span style=\"color:#"_s + rgb + u"\">"_s + HtmlEscaped(x) + u"</span>"_s, u"<sup>"_s,
-                     u"</sup>"_s, u"<sub>"_s, u"</sub>"_s);
+        return Waved(l, switches.wave, u"<span style=\"color:#"_s + rgb + u"\">"_s + x + u"</span>"_s,
+                     u"<sup>"_s, u"</sup>"_s, u"<sub>"_s, u"</sub>"_s);
     case Dialect::BbCode:
         return Waved(l, switches.wave, u"[color=#"_s + rgb + u"]"_s + x + u"[/color]"_s, u"[sup]"_s,
                      u"[/sup]"_s, u"[sub]"_s, u"[/sub]"_s);
     case Dialect::MiniMessage:
-        return u"<color:#"_s + rgb + u">"_s +
-               QString(x).replace(u"\\"_s, u"\\\\"_s).replace(u"<"_s, u"\\<"_s) + u"</color>"_s;
+        return u"<color:#"_s + rgb + u">"_s + x + u"</color>"_s;
     case Dialect::Legacy:
         return u"&#"_s + rgb + (switches.bold ? u"&l"_s : QString()) +
                (switches.italic ? u"&o"_s : QString()) + (switches.underline ? u"&n"_s : QString()) + x;
     case Dialect::Ansi:
         return esc + u"[38;2;%1;%2;%3m"_s.arg(c.red).arg(c.green).arg(c.blue) + x;
     case Dialect::Json:
-        return u"{\"text\":\""_s + JsonEscaped(x) + u"\",\"color\":\"#"_s + rgb + u"\""_s +
+        return u"{\"text\":\""_s + x + u"\",\"color\":\"#"_s + rgb + u"\""_s +
                (switches.bold ? u",\"bold\":true"_s : QString()) +
                (switches.italic ? u",\"italic\":true"_s : QString()) +
                (switches.underline ? u",\"underlined\":true"_s : QString()) +
@@ -245,14 +325,21 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
                                    JsonEscaped(options.target) + u"\"}"_s
                              : QString()) +
                u"}"_s;
-    default:
+    case Dialect::Section:
+        return ColourCodes(QChar(0x00A7), c, switches) + x;
+    case Dialect::Ampersand:
+        return ColourCodes(u'&', c, switches) + x;
+    case Dialect::Template:
+        return TemplatePiece(pieceTemplate, c, x);
+    case Dialect::Gradient: // written whole, not in pieces
         break;
     }
     return {};
 }
 
 // Wraps the pieces, innermost wrapper first.
-QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const LinkAndSize &options)
+QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const LinkAndSize &options,
+                const PieceTemplate &pieceTemplate)
 {
     const bool link = options.link;
     const QString &target = options.target;
@@ -287,6 +374,7 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
         around(link, u"[url="_s + target + u"]"_s, u"[/url]"_s);
         break;
     case Dialect::MiniMessage:
+    case Dialect::Gradient:
         around(switches.underline, u"<u>"_s, u"</u>"_s);
         around(switches.italic, u"<i>"_s, u"</i>"_s);
         around(switches.bold, u"<b>"_s, u"</b>"_s);
@@ -296,7 +384,11 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
                u"</click>"_s);
         break;
     case Dialect::Legacy:
-    default:
+    case Dialect::Section:
+    case Dialect::Ampersand:
+        break;
+    case Dialect::Template:
+        text = pieceTemplate.prefix + text + pieceTemplate.suffix;
         break;
     case Dialect::Ansi:
         around(link, esc + u"]8;;"_s + target + esc + u"\\"_s, esc + u"]8;;"_s + esc + u"\\"_s);
@@ -310,10 +402,92 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
     return text;
 }
 
+// The length of a text as a length limit counts it.
+qsizetype Measured(const QString &text, LengthCount count)
+{
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        switch (count) {
+        case LengthCount::Chars: // a code point; a surrogate without its partner is one too
+            length += 1;
+            break;
+        case LengthCount::Utf16:
+            length += pair ? 2 : 1;
+            break;
+        case LengthCount::Bytes: // UTF-8, where a lone surrogate is written as U+FFFD
+            length += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+            break;
+        }
+        if (pair)
+            ++i;
+    }
+    return length;
+}
+
+// What one run wrote, and its failure number (0 when it completed).
+struct Written
+{
+    QString output;
+    int failure = 0;
+};
+
+// One run taking the characters `perColour` at a time: the units are faded as a text of that many
+// characters, every character takes its unit's colour, and with `merge` neighbours of one colour
+// share a piece. `escaped` holds the characters that can be written (the first 1000 of the
+// `length`), as the dialect writes each alone.
+Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &escaped,
+                const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing, Dialect dialect,
+                const PieceTemplate &pieceTemplate, qsizetype perColour, bool merge)
+{
+    const qsizetype units = (length + perColour - 1) / perColour;
+    std::vector<Rgb> unitColours;
+    try {
+        unitColours = mixing == Mixing::Oklab ? OklabColours(stops, units) : SrgbColours(stops, units);
+    } catch (const Failed &failed) {
+        return {QString(), failed.number};
+    }
+    // Character l (from 1) belongs to unit ceil(l / K), entry (l - 1) / K from 0.
+    const auto colourOf = [&](qsizetype l) {
+        return unitColours[std::size_t((l - 1) / perColour)];
+    };
+
+    if (dialect == Dialect::Gradient) {
+        const QString text = escaped.join(QString());
+        if (length > RampCapacity)
+            return {text, FailureNumber::SubscriptOutOfRange};
+        QString open = u"<gradient"_s;
+        for (Color stop : stops)
+            open += u":#"_s + Hex(RedOf(stop)) + Hex(GreenOf(stop)) + Hex(BlueOf(stop));
+        open += u">"_s;
+        return {Wrapped(dialect, open + text + u"</gradient>"_s, switches, options, pieceTemplate), 0};
+    }
+
+    const bool writesWave =
+        dialect == Dialect::Font || dialect == Dialect::Html || dialect == Dialect::BbCode;
+    const bool oneEach = !merge || (switches.wave && writesWave);
+    QString joined;
+    for (qsizetype l = 1; l <= escaped.size();) {
+        const Rgb colour = colourOf(l);
+        QString x = escaped[l - 1];
+        qsizetype next = l + 1;
+        while (!oneEach && next <= escaped.size() && colourOf(next) == colour)
+            x += escaped[(next++) - 1];
+        if (l > 1 && dialect == Dialect::Json)
+            joined += u',';
+        joined += Piece(dialect, l, colour, x, switches, options, pieceTemplate);
+        l = next;
+    }
+    if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
+        return {joined, FailureNumber::SubscriptOutOfRange};
+    return {Wrapped(dialect, joined, switches, options, pieceTemplate), 0};
+}
+
 } // namespace
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-           const LinkAndSize &options, Mixing mixing, Dialect dialect)
+           const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout)
 {
     if (stops.size() < 2)
         return {std::nullopt, 0, true};
@@ -321,32 +495,49 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
         return {std::nullopt, FailureNumber::SubscriptOutOfRange, false};
 
     const QStringList characters = Characters(text);
-    std::vector<Rgb> colours;
-    try {
-        colours = mixing == Mixing::Oklab ? OklabColours(stops, characters.size())
-                                          : SrgbColours(stops, characters.size());
-    } catch (const Failed &failed) {
-        return {QString(), failed.number, false};
-    }
-
-    QStringList pieces;
+    QStringList escaped;
     for (qsizetype l = 1; l <= characters.size() && l <= RampCapacity; ++l)
-        pieces << Piece(dialect, l, colours[std::size_t(l - 1)], characters[l - 1], switches, options);
-    const QString joined = pieces.join(dialect == Dialect::Json ? u","_s : QString());
-    if (characters.size() > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
-        return {joined, FailureNumber::SubscriptOutOfRange, false};
-    return {Wrapped(dialect, joined, switches, options), 0, false};
+        escaped << Escaped(dialect, characters[l - 1]);
+    const auto runWith = [&](qsizetype perColour, bool merge) {
+        return RunWith(stops, characters.size(), escaped, switches, options, mixing, dialect,
+                       layout.pieceTemplate, perColour, merge);
+    };
+    const auto result = [](const Written &written, int perColour) {
+        return Result{written.output, written.failure, false, written.failure == 0 ? perColour : 0};
+    };
+    if (layout.maxLength <= 0)
+        return result(runWith(layout.perColour, layout.merge), layout.perColour);
+
+    // A limit: every K from 1 up, merged, until one completes and fits.
+    const qsizetype n = characters.size();
+    if (n <= RampCapacity) {
+        bool anyCompleted = false;
+        for (qsizetype perColour = 1; perColour <= std::max<qsizetype>(n, 1); ++perColour) {
+            const Written written = runWith(perColour, true);
+            if (written.failure != 0)
+                continue;
+            anyCompleted = true;
+            if (Measured(written.output, layout.count) <= layout.maxLength)
+                return result(written, int(perColour));
+        }
+        if (anyCompleted)
+            return {QString(), FailureNumber::DoesNotFit, false};
+    }
+    return result(runWith(1, true), 1);
 }
 
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                 const LinkAndSize &options, Mixing mixing, Dialect dialect, const QString &previous)
+                 const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
+                 const QString &previous)
 {
     FadeEngine engine;
     QString output = previous;
     Result result;
     try {
-        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect) ==
-                               RunOutcome::TooFewColours;
+        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect,
+                                            layout) == RunOutcome::TooFewColours;
+        if (!result.tooFewColours)
+            result.perColour = engine.PerColour();
     } catch (const Failure &failure) {
         result.failure = failure.number;
     }

@@ -16,14 +16,16 @@ struct Result
     std::optional<QString> output; // none: the run left the output as it was
     int failure = 0;               // 0 when the run completed or was refused
     bool tooFewColours = false;
+    int perColour = 0; // the characters per colour a completed run used
 };
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-           const LinkAndSize &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font);
+           const LinkAndSize &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font,
+           const RunLayout &layout = {});
 
 // The engine's run over the same inputs, in the same terms; `previous` is what the output held.
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                 const LinkAndSize &options, Mixing mixing, Dialect dialect,
+                 const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout = {},
                  const QString &previous = QStringLiteral("previous"));
 
 } // namespace tintwell::oracle

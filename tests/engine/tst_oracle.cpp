@@ -1,5 +1,6 @@
 // The engine against the plain generator of oracle.cpp, byte for byte, in every dialect and both
-// mixings: the same output, the same failure number, the same partial output after a failure.
+// mixings: the same output, the same failure number, the same partial output after a failure, and
+// with a layout the same characters per colour.
 
 #include "oracle.h"
 #include "support.h"
@@ -28,22 +29,75 @@ QString Describe(const oracle::Result &result)
     QString text = result.output ? u"\""_s + result.output->left(300) + u"\""_s : u"(untouched)"_s;
     if (result.output && result.output->size() > 300)
         text += u"... (%1 units)"_s.arg(result.output->size());
-    return u"failure %1, %2"_s.arg(result.failure).arg(text);
+    return u"failure %1, %2 per colour, %3"_s.arg(result.failure).arg(result.perColour).arg(text);
 }
 
-// Empty when the engine and the oracle agree on every dialect and mixing; otherwise the first
-// difference.
+using Kind = PieceTemplate::Kind;
+
+PieceTemplate Template(const QList<PieceTemplate::Part> &parts, const QString &prefix = {},
+                       const QString &suffix = {})
+{
+    return {parts, prefix, suffix};
+}
+
+// A few pieces of the kinds users write: IRC colour codes, an HTML tag, decimal channels around a
+// doubled character, and the character alone.
+const QList<PieceTemplate> &Templates()
+{
+    static const QList<PieceTemplate> templates{
+        Template({{Kind::Literal, u"\u0003"_s}, {Kind::Irc, {}}, {Kind::Text, {}}}, {}, u"\u000f"_s),
+        Template({{Kind::Literal, u"<b style=\"color:#"_s},
+                  {Kind::Hex, {}},
+                  {Kind::Literal, u"\">"_s},
+                  {Kind::Text, {}},
+                  {Kind::Literal, u"</b>"_s}},
+                 u"<p>"_s, u"</p>"_s),
+        Template({{Kind::Literal, u"("_s},
+                  {Kind::Red, {}},
+                  {Kind::Literal, u","_s},
+                  {Kind::Green, {}},
+                  {Kind::Literal, u","_s},
+                  {Kind::Blue, {}},
+                  {Kind::Literal, u")"_s},
+                  {Kind::Text, {}},
+                  {Kind::Text, {}},
+                  {Kind::HexUpper, {}}}),
+        Template({{Kind::Text, {}}}, u"{"_s, u"}"_s),
+    };
+    return templates;
+}
+
+QString Compared(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
+                 const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
+                 const QString &name)
+{
+    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect, layout);
+    const oracle::Result actual = oracle::EngineRun(stops, text, switches, options, mixing, dialect, layout);
+    if (expected.output == actual.output && expected.failure == actual.failure &&
+        expected.tooFewColours == actual.tooFewColours && expected.perColour == actual.perColour)
+        return {};
+    return u"%1/%2:\n  engine %3\n  oracle %4"_s.arg(name, MixingName(mixing), Describe(actual),
+                                                     Describe(expected));
+}
+
+// Empty when the engine and the oracle agree on every dialect (the template one with each of the
+// templates above) and mixing; otherwise the first difference.
 QString Disagreement(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                     const LinkAndSize &options)
+                     const LinkAndSize &options, RunLayout layout = {})
 {
     for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
         for (Dialect dialect : AllDialects) {
-            const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect);
-            const oracle::Result actual = oracle::EngineRun(stops, text, switches, options, mixing, dialect);
-            if (expected.output != actual.output || expected.failure != actual.failure ||
-                expected.tooFewColours != actual.tooFewColours)
-                return u"%1/%2:\n  engine %3\n  oracle %4"_s.arg(DialectName(dialect), MixingName(mixing),
-                                                                 Describe(actual), Describe(expected));
+            const QString difference =
+                Compared(stops, text, switches, options, mixing, dialect, layout, DialectName(dialect));
+            if (!difference.isEmpty())
+                return difference;
+        }
+        for (qsizetype i = 0; i < Templates().size(); ++i) {
+            layout.pieceTemplate = Templates()[i];
+            const QString difference = Compared(stops, text, switches, options, mixing, Dialect::Template,
+                                                layout, u"template %1"_s.arg(i));
+            if (!difference.isEmpty())
+                return difference;
         }
     }
     return {};
@@ -55,6 +109,16 @@ QList<Color> Alternating(int count, Color a, Color b)
     for (int i = 0; i < count; ++i)
         stops << (i % 2 ? b : a);
     return stops;
+}
+
+RunLayout Layout(int perColour, bool merge, qsizetype maxLength = 0, LengthCount count = LengthCount::Chars)
+{
+    RunLayout layout;
+    layout.perColour = perColour;
+    layout.merge = merge;
+    layout.maxLength = maxLength;
+    layout.count = count;
+    return layout;
 }
 
 } // namespace
@@ -151,6 +215,133 @@ private slots:
         QFETCH(QString, target);
         const QString difference = Disagreement(stops, text, Switches(switches), Options(size, link, target));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Characters per colour, merged pieces and length limits, in every dialect and both mixings.
+    void layouts_matchOracle_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<RunLayout>("layout");
+
+        const QList<Color> rgb{Red, Green, Blue};
+        const QList<Color> redBlue{Red, Blue};
+        const QString seven = u"ABCDEFG"_s;
+        const QString clusters = u"e\u0301👨‍👩‍👧👍🏽🇨🇳a\u0308x渐"_s;
+        const QString special = u"<>&\"'\\[]#§ \t\n\u001b\u007f"_s;
+        // Two, three and four UTF-8 bytes, a pair, a cluster of three code points, a lone surrogate.
+        const QString counted = u"aé渐😀e\u0301\u0308b"_s + QChar(0xDC00) + u"文字👍🏽z"_s;
+
+        for (int perColour : {1, 2, 3}) {
+            for (bool merge : {false, true}) {
+                QTest::addRow("K=%d%s", perColour, merge ? ", merged" : "")
+                    << rgb << seven << u"bui"_s << Layout(perColour, merge);
+                QTest::addRow("K=%d%s, clusters, wave", perColour, merge ? ", merged" : "")
+                    << redBlue << clusters << u"wb"_s << Layout(perColour, merge);
+            }
+        }
+        QTest::newRow("K=2, merged, every switch, characters every dialect treats specially")
+            << redBlue << special << u"wbui"_s << Layout(2, true);
+        QTest::newRow("K=2, merged, no switch, characters every dialect treats specially")
+            << rgb << special << QString() << Layout(2, true);
+        QTest::newRow("K=2, merged, lone surrogates")
+            << redBlue << QString(u"a"_s + QChar(0xD800) + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << u"u"_s
+            << Layout(2, true);
+        QTest::newRow("K as long as the text") << rgb << seven << u"b"_s << Layout(7, true);
+        QTest::newRow("K longer than the text") << rgb << seven << u"b"_s << Layout(10, false);
+        QTest::newRow("K far past the limit of characters")
+            << rgb << seven << QString() << Layout(1'000'000, true);
+        QTest::newRow("merged, one colour throughout")
+            << QList<Color>{Red, Red} << Repeat(u"ab", 30) << u"i"_s << Layout(1, true);
+        QTest::newRow("merged, sRGB ramps that fill the tail")
+            << QList<Color>{Red, MakeColor(250, 3, 0)} << Repeat(u"x", 40) << QString() << Layout(1, true);
+        QTest::newRow("K=4, two characters, five stops")
+            << QList<Color>{Red, Green, Blue, Red, Green} << u"XY"_s << QString() << Layout(4, true);
+        QTest::newRow("K=2, empty text") << redBlue << QString() << u"b"_s << Layout(2, true);
+        QTest::newRow("K=5, one character") << rgb << u"X"_s << u"w"_s << Layout(5, false);
+        QTest::newRow("K=2, 1001 characters: partial")
+            << rgb << Repeat(u"渐x", 500) + u"y"_s << u"wbui"_s << Layout(2, false);
+        QTest::newRow("K=2, 1500 characters, merged: partial")
+            << redBlue << Repeat(u"x", 1500) << u"bui"_s << Layout(2, true);
+        QTest::newRow("K=3, 3000 characters: 1000 units, partial")
+            << rgb << Repeat(u"x", 3000) << QString() << Layout(3, true);
+        QTest::newRow("K=3, 3001 characters: 1001 units")
+            << rgb << Repeat(u"x", 3001) << QString() << Layout(3, false);
+        QTest::newRow("K=2, 700 characters over eleven alternating stops")
+            << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString()
+            << Layout(2, true);
+
+        // Limits: the same text under each count, from roomy to too tight for any K.
+        for (LengthCount count : {LengthCount::Chars, LengthCount::Utf16, LengthCount::Bytes}) {
+            for (qsizetype limit : {1000, 300, 160, 110, 90, 60, 40, 20}) {
+                QTest::addRow("limit %lld %s", qlonglong(limit), qPrintable(LengthCountName(count)))
+                    << rgb << counted << u"bu"_s << Layout(1, false, limit, count);
+            }
+        }
+        QTest::newRow("limit, wave") << rgb << Repeat(u"ab", 10) << u"wb"_s << Layout(1, false, 200);
+        QTest::newRow("limit: K and merging given are ignored")
+            << rgb << seven << QString() << Layout(5, false, 100000);
+        QTest::newRow("limit just met") << redBlue << u"AB"_s << QString() << Layout(1, false, 18);
+        QTest::newRow("limit, one character") << redBlue << u"X"_s << QString() << Layout(1, true, 5);
+        QTest::newRow("limit, empty text") << redBlue << QString() << u"b"_s << Layout(1, true, 100);
+        QTest::newRow("limit, two characters, five stops: sRGB never completes")
+            << QList<Color>{Red, Green, Blue, Red, Green} << u"XY"_s << QString() << Layout(3, false, 30);
+        QTest::newRow("limit, eleven stops, K=1 overflows the ramps")
+            << Alternating(11, Black, MakeColor(0x68, 0, 0)) << Repeat(u"x", 700) << QString()
+            << Layout(1, false, 5000, LengthCount::Bytes);
+        QTest::newRow("limit, 1000 characters, fits at a large K")
+            << rgb << Repeat(u"x", 1000) << u"b"_s << Layout(1, false, 2500);
+        QTest::newRow("limit, 1000 characters, shorter than the text")
+            << redBlue << Repeat(u"x", 1000) << QString() << Layout(1, false, 999);
+        QTest::newRow("limit, 1001 characters")
+            << rgb << Repeat(u"x", 1001) << u"bui"_s << Layout(2, false, 100000);
+        QTest::newRow("limit, 1001 characters, red to blue")
+            << redBlue << Repeat(u"渐", 1001) << QString() << Layout(1, true, 10, LengthCount::Utf16);
+    }
+    void layouts_matchOracle()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(QString, text);
+        QFETCH(QString, switches);
+        QFETCH(RunLayout, layout);
+        const QString difference =
+            Disagreement(stops, text, Switches(switches), Options(u"+1"_s, true, u"a'b\\\"c"_s), layout);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Random layouts over random runs, the same every time: K from 1 to a little past the text,
+    // merging, and limits in each count around the lengths the text's runs give.
+    void randomLayouts_matchOracle()
+    {
+        const QStringList alphabet{
+            u"a"_s,  u"Z"_s, u" "_s,       u"<"_s,        u"&"_s, u"\""_s,     u"\\"_s,
+            u"渐"_s, u"😀"_s, u"e\u0301"_s, u"👍🏽"_s, u"§"_s, u"\u001b"_s, QString(QChar(0xD800))};
+        QRandomGenerator random(515);
+        for (int round = 0; round < 300; ++round) {
+            QList<Color> stops;
+            for (int i = random.bounded(2, 12); i > 0; --i)
+                stops << Color(random.bounded(0x1000000));
+            const int length = round % 20 == 0 ? random.bounded(990, 1010) : random.bounded(0, 30);
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(alphabet.size())];
+            StyleSwitches switches;
+            switches.wave = random.bounded(2);
+            switches.bold = random.bounded(2);
+            switches.italic = random.bounded(2);
+            switches.underline = random.bounded(2);
+            const LinkAndSize options = Options(u"4"_s, random.bounded(2), u"t'<"_s);
+            RunLayout layout = Layout(random.bounded(1, length + 3), random.bounded(2));
+            if (random.bounded(3) == 0) {
+                // Long texts get limits that make the search stop early.
+                layout.maxLength =
+                    length > 100 ? random.bounded(20000, 60000) : random.bounded(1, 40 * length + 60);
+                layout.count = LengthCount(random.bounded(3));
+            }
+            const QString difference = Disagreement(stops, text, switches, options, layout);
+            QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(difference)));
+        }
     }
 
     // The window's run, on the colours of its chosen slots, writes what the oracle writes.

@@ -1,13 +1,20 @@
-// Feeds arbitrary stops, switches, options, mixing, dialect and text (as raw UTF-16, so lone
-// surrogates and control characters come through) to the generator, and holds it to the plain
+// Feeds arbitrary stops, switches, options, mixing, dialect, layout and text (as raw UTF-16, so
+// lone surrogates and control characters come through) to the generator, and holds it to the plain
 // generator of tests/engine/oracle.cpp: the same output byte for byte, the same failure number,
-// the same partial output after a failure, and the output left alone when the run is refused. For
-// OKLab mixing the plain kernel is held to the vector one as well.
+// the same partial output after a failure, the output left alone when the run is refused, and the
+// same characters per colour. For OKLab mixing the plain kernel is held to the vector one as well.
+//
+// The input: two bytes of slot mask, eleven colours of three bytes, a flags byte, a choice byte,
+// then when flags has bit 64 four bytes of layout, then the text. Without bit 64 the layout is the
+// plain one and the choice picks one of the first seven dialects, as inputs made before layouts
+// existed expect.
 #include "fade.h"
 #include "oklab.h"
 #include "oracle.h"
 
 #include <QString>
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +27,59 @@ using namespace tintwell;
 
 namespace {
 
+// Both results from a little before where the outputs first differ, so that a long output shows
+// its difference.
 [[noreturn]] void Differ(const char *what, const oracle::Result &engine, const oracle::Result &expected)
 {
-    std::fprintf(stderr, "engine and oracle differ: %s\n  engine: failure %d, %s\n  oracle: failure %d, %s\n",
-                 what, engine.failure,
-                 engine.output ? qUtf8Printable(engine.output->left(400)) : "(untouched)", expected.failure,
-                 expected.output ? qUtf8Printable(expected.output->left(400)) : "(untouched)");
+    qsizetype from = 0;
+    if (engine.output && expected.output) {
+        while (from < engine.output->size() && from < expected.output->size() &&
+               engine.output->at(from) == expected.output->at(from))
+            ++from;
+        from = std::max<qsizetype>(0, from - 100);
+    }
+    const auto shown = [from](const oracle::Result &result) {
+        return result.output ? QStringLiteral("from unit %1 of %2: ").arg(from).arg(result.output->size()) +
+                                   result.output->mid(from, 400)
+                             : QStringLiteral("(untouched)");
+    };
+    std::fprintf(stderr,
+                 "engine and oracle differ: %s\n  engine: failure %d, %d per colour, %s\n"
+                 "  oracle: failure %d, %d per colour, %s\n",
+                 what, engine.failure, engine.perColour, qUtf8Printable(shown(engine)), expected.failure,
+                 expected.perColour, qUtf8Printable(shown(expected)));
     std::abort();
 }
+
+using Kind = PieceTemplate::Kind;
+
+// The template dialect's pieces, one of these: IRC codes, an HTML tag with its prefix and suffix,
+// decimal channels around a doubled character, and the character alone.
+const PieceTemplate Templates[] = {
+    {{{Kind::Literal, QStringLiteral("\u0003")}, {Kind::Irc, {}}, {Kind::Text, {}}},
+     {},
+     QStringLiteral("\u000f")},
+    {{{Kind::Literal, QStringLiteral("<b style=\"color:#")},
+      {Kind::Hex, {}},
+      {Kind::Literal, QStringLiteral("\">")},
+      {Kind::Text, {}},
+      {Kind::Literal, QStringLiteral("</b>")}},
+     QStringLiteral("<p>"),
+     QStringLiteral("</p>")},
+    {{{Kind::Literal, QStringLiteral("(")},
+      {Kind::Red, {}},
+      {Kind::Literal, QStringLiteral(",")},
+      {Kind::Green, {}},
+      {Kind::Literal, QStringLiteral(",")},
+      {Kind::Blue, {}},
+      {Kind::Literal, QStringLiteral(")")},
+      {Kind::Text, {}},
+      {Kind::Text, {}},
+      {Kind::HexUpper, {}}},
+     {},
+     {}},
+    {{{Kind::Text, {}}}, QStringLiteral("\U0001F600"), QStringLiteral("\u00e9")},
+};
 
 } // namespace
 
@@ -61,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.link = (flags & 16) != 0;
     const Mixing mixing = (flags & 32) ? Mixing::Oklab : Mixing::Srgb;
     const uint8_t choice = take();
-    const Dialect dialect = AllDialects[std::size_t(choice % AllDialects.size())];
+    Dialect dialect = PerCharacterDialects[std::size_t(choice % 7)];
     static const QString sizes[] = {QStringLiteral("4"),   QStringLiteral("+2"),
                                     QStringLiteral(" -0"), QStringLiteral("1e3"),
                                     QStringLiteral(".5"),  QStringLiteral("99999999999")};
@@ -69,7 +121,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString targets[] = {QStringLiteral("x\"y"), QStringLiteral("a'b\\c<&>"), QString()};
     options.target = targets[(choice / 64) % std::size(targets)];
 
+    RunLayout layout;
+    if (flags & 64) {
+        // Which dialect, with which template, and how the limit counts.
+        const uint8_t kinds = take();
+        if (kinds % 11 < AllDialects.size())
+            dialect = AllDialects[kinds % 11];
+        else
+            dialect = Dialect::Template;
+        layout.pieceTemplate = Templates[(kinds / 16) % std::size(Templates)];
+        layout.count = LengthCount((kinds / 64) % 3);
+        // K: mostly 1 to 8, sometimes in hundreds, which is past most texts; merging; a limit.
+        const uint8_t shape = take();
+        const int k = shape & 63;
+        layout.perColour = k < 48 ? 1 + k % 8 : 1 + (k - 48) * 80;
+        layout.merge = (shape & 64) != 0;
+        const uint16_t limit = uint16_t(take() | (take() << 8));
+        if (shape & 128)
+            layout.maxLength = 1 + limit;
+    }
+
     const std::size_t rest = (size - std::min(size, at)) / 2;
+    // The oracle meets a limit by writing the run for every K, which takes time in the square of
+    // the text's length: long texts are run without one (the oracle test runs limits on texts of
+    // 1000 characters and more).
+    if (rest > 300)
+        layout.maxLength = 0;
     QString text(qsizetype(rest), Qt::Uninitialized);
     for (std::size_t i = 0; i < rest; ++i)
         text[qsizetype(i)] = QChar(char16_t(data[at + 2 * i] | (data[at + 2 * i + 1] << 8)));
@@ -79,8 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString output = previous;
     try {
         FadeEngine generator;
-        const RunOutcome outcome = generator.Build(stops, text, switches, options, output, mixing, dialect);
+        const RunOutcome outcome =
+            generator.Build(stops, text, switches, options, output, mixing, dialect, layout);
         engine.tooFewColours = outcome == RunOutcome::TooFewColours;
+        if (!engine.tooFewColours)
+            engine.perColour = generator.PerColour();
     } catch (const Failure &failure) {
         engine.failure = failure.number;
     }
@@ -107,12 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect);
+    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect, layout);
     if (engine.tooFewColours != expected.tooFewColours)
         Differ("refusal", engine, expected);
     if (engine.failure != expected.failure)
         Differ("failure number", engine, expected);
     if (engine.output != expected.output)
         Differ("output", engine, expected);
+    if (engine.perColour != expected.perColour)
+        Differ("characters per colour", engine, expected);
     return 0;
 }
