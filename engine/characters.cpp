@@ -97,6 +97,10 @@ qsizetype SplitCharacters(QStringView text, qsizetype keep, std::vector<qsizetyp
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        // The toolkit's finder can put a boundary inside a surrogate pair (after U+0A0A, before an
+        // emoji): half a character is never one, so such a boundary is passed over.
+        if (at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+            continue;
         if (++count <= keep)
             bounds.push_back(at);
     }

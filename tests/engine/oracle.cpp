@@ -46,6 +46,9 @@ QStringList Characters(const QString &text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        // Never half of a surrogate pair, wherever the toolkit's finder puts a boundary.
+        if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            continue;
         characters << text.mid(start, end - start);
         start = end;
     }
@@ -416,8 +419,8 @@ qsizetype Measured(const QString &text, LengthCount count)
         case LengthCount::Utf16:
             length += pair ? 2 : 1;
             break;
-        case LengthCount::Bytes: // UTF-8, where a lone surrogate is written as U+FFFD
-            length += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        case LengthCount::Bytes: // UTF-8 as the toolkit writes it, a lone surrogate as '?'
+            length += c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : QChar::isSurrogate(c) ? 1 : 3;
             break;
         }
         if (pair)

@@ -191,6 +191,7 @@ private slots:
         QTest::newRow("line breaks") << u"a\r\nb\nc\r"_s;
         QTest::newRow("nul and noncharacter") << QString(QString(QChar(0)) + QChar(0xFFFF) + u"z"_s);
         QTest::newRow("Hangul jamo") << u"\u1100\u1161\u11A8가"_s;
+        QTest::newRow("emoji the toolkit would split") << u"ਊ😀ਊ😀"_s;
     }
     void oddText_carriedWhole()
     {
@@ -223,6 +224,8 @@ private slots:
         QTest::newRow("CR LF") << u"\r\n"_s << 1;
         QTest::newRow("Hangul syllables") << u"한국어"_s << 3;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << 1;
+        // The toolkit's finder puts a boundary inside the emoji here; the pair stays one character.
+        QTest::newRow("emoji after a Gurmukhi letter") << u"ਊ😀"_s << 2;
     }
     void characterCount()
     {
