@@ -11,19 +11,21 @@
 // process tree along the way.
 
 #include "colorbox.h"
-#include "panehost.h"
-#include "state.h"
+#include "errordialog.h"
 #include "mainwindow.h"
 #include "mainwindownames.h"
+#include "panehost.h"
 #include "picker.h"
 #include "proctree.h"
 #include "settings.h"
 #include "startup.h"
+#include "state.h"
 #include "theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,7 +147,8 @@ int TypeLive(MainWindow &window, QWidget *pane, int keys)
             return 1;
         }
         const auto end = std::chrono::steady_clock::now();
-        (typing ? firstThousand : after).push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        (typing ? firstThousand : after)
+            .push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (const int done = key + 1; done == 1000 || done % 2500 == 0) {
             const bench::TreePss pss = bench::TreePssOf(getpid());
             std::printf("memory after %d keys: %.1f MiB\n", done, MiB(pss.totalKiB));
@@ -183,8 +186,8 @@ int main(int argc, char *argv[])
     if (live)
         arguments.removeAt(1);
     const int rounds = arguments.size() > 1 && arguments[1] != u"--webEngineArgs" ? arguments[1].toInt()
-                       : live                                                      ? 10000
-                                                                                   : 100;
+                       : live                                                     ? 10000
+                                                                                  : 100;
     if (rounds < 1)
         return 2;
 
@@ -201,8 +204,13 @@ int main(int argc, char *argv[])
     QTest::qWait(3000); // the first page and the helpers settle
     PrintPss("after start-up, 3 s after the window");
 
-    const QList<Color> colours{0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0x80FF00, 0xFFFF00,
-                               0xFF8000, 0xFF0000, 0xFF0080, 0xFF00FF, 0x800080};
+    // Each segment moves one channel all the way and leaves the others, so the ramps hold 1000
+    // characters (eleven stops that need more than 1000 ramp entries would make every run fail,
+    // and the figures those of an empty page).
+    const QList<Color> colours{MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
+                               MakeColor(0, 255, 255), MakeColor(0, 0, 255),   MakeColor(255, 0, 255),
+                               MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
+                               MakeColor(0, 255, 255), MakeColor(0, 0, 255)};
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = window.findChild<ColorBox *>(MainWindowNames::Slot(n));
         slot->setColor(colours[n - 1]);
@@ -216,6 +224,7 @@ int main(int argc, char *argv[])
     }
     auto *input = window.findChild<QLineEdit *>(MainWindowNames::InputLine.toString());
     auto *generate = window.findChild<QWidget *>(MainWindowNames::GenerateButton.toString());
+    auto *box = window.findChild<QPlainTextEdit *>(MainWindowNames::MarkupBox.toString());
 
     std::vector<double> ms;
     QSignalSpy loads(pane, LoadFinished);
@@ -227,6 +236,10 @@ int main(int argc, char *argv[])
         QTest::mouseClick(generate, Qt::LeftButton);
         if (!WaitForLoad(pane, loads)) {
             std::fprintf(stderr, "round %d: no page\n", round);
+            return 1;
+        }
+        if (ErrorBoxWindow()->isVisible() || !box->toPlainText().startsWith(u"<font color="_s)) {
+            std::fprintf(stderr, "round %d: the run failed, so this would time an empty page\n", round);
             return 1;
         }
         const auto end = std::chrono::steady_clock::now();
