@@ -1,6 +1,9 @@
 // tintwell-cli as a script calls it: arguments and standard input in, markup or an error out.
 
+#include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -62,6 +65,52 @@ Result RunCliBytes(const QList<QByteArray> &arguments, const QByteArray &input =
 const QByteArray AbcdAll =
     "<a href=\"page.htm\"><b><i><u><font color=FF0000 size=4><sup>A<font color=7F8000></sup>B"
     "<font color=00FF00><sub>C<font color=007F80></sub>D</u></i></b></a>\n";
+
+// What --lines must write for `lines`, each given as its text and its line break: the output of one
+// run of that text with `arguments` (options and colours), without its final line break, then the
+// line's own break. A line given as a break alone is one left empty. Runs are remembered, so a
+// large input of a few distinct lines costs a few runs.
+QByteArray LinesOutput(const QStringList &arguments, const QList<QByteArray> &lines)
+{
+    QHash<QByteArray, QByteArray> runs;
+    QByteArray out;
+    for (QByteArray line : lines) {
+        const QByteArray ending = line.endsWith("\r\n") ? "\r\n" : line.endsWith('\n') ? "\n" : "";
+        line.chop(ending.size());
+        if (!line.isEmpty()) {
+            auto run = runs.find(line);
+            if (run == runs.end()) {
+                const Result single = RunCli(QStringList{u"--text="_s + QString::fromUtf8(line)} + arguments);
+                run = runs.insert(line, single.exitCode == 0 && single.out.endsWith('\n')
+                                            ? single.out.chopped(1)
+                                            : "<no single run of '" + line + "': " + single.err + ">");
+            }
+            out += *run;
+        }
+        out += ending;
+    }
+    return out;
+}
+
+// Standard error's lines, each with its line break to start with its prefix, in order.
+bool ErrorsMatch(const QByteArray &err, const QList<QByteArray> &prefixes)
+{
+    QList<QByteArray> lines = err.split('\n');
+    if (lines.takeLast() != QByteArray() || lines.size() != prefixes.size())
+        return false;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!QByteArray(lines[i] + '\n').startsWith(prefixes[i]))
+            return false;
+    return true;
+}
+
+QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
+}
 
 } // namespace
 
@@ -239,6 +288,12 @@ private slots:
         QTest::newRow("template with another format")
             << QStringList{u"--format=html"_s, u"--template={char}"_s} + ab
             << QByteArray("--template is only for --format template");
+        QTest::newRow("--lines with --whole") << QStringList{u"--lines"_s, u"--whole"_s, u"red"_s, u"blue"_s}
+                                              << QByteArray("--lines and --whole do not go together");
+        for (const QString &reader : {u"--lines"_s, u"--whole"_s, u"--input=a.txt"_s})
+            QTest::newRow(qPrintable(u"--text with "_s + reader))
+                << QStringList{u"--text=AB"_s, reader, u"red"_s, u"blue"_s}
+                << QByteArray("--text does not go with --lines, --whole or --input");
     }
     // One line with the reason, one pointing to the help; the usage itself only with --help.
     void badUsage_exitsTwo()
@@ -406,6 +461,192 @@ private slots:
         QCOMPARE(viaOption.exitCode, 0);
         QCOMPARE(viaOption.out, byHand.out);
         QVERIFY(viaOption.out != RunCli(options + text + colours).out);
+    }
+
+    // --lines: each line of standard input its own run, with every option of a run; a line that
+    // fails is reported by number and left empty, and the others are still written.
+    void lines_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QList<QByteArray>>("lines"); // text and break of each output line
+        QTest::addColumn<QList<QByteArray>>("errors");
+        const QStringList redBlue{u"red"_s, u"blue"_s};
+        using Lines = QList<QByteArray>;
+
+        QTest::newRow("a run per line") << redBlue << QByteArray("Hello\n渐变文字 gradient\nHi, world\n")
+                                        << Lines{"Hello\n", "渐变文字 gradient\n", "Hi, world\n"} << Lines{};
+        QTest::newRow("each line ends as its input did")
+            << redBlue << QByteArray("AB\r\nCD\nEF\r\nGH") << Lines{"AB\r\n", "CD\n", "EF\r\n", "GH"}
+            << Lines{};
+        QTest::newRow("empty input") << redBlue << QByteArray() << Lines{} << Lines{};
+        QTest::newRow("a byte-order mark is not text") << redBlue
+                                                       << QByteArray("\xef\xbb\xbf"
+                                                                     "AB\nCD\n")
+                                                       << Lines{"AB\n", "CD\n"} << Lines{};
+        QTest::newRow("bad lines among good ones")
+            << redBlue << "AB\n\ncaf\xe9 au lait\n" + QByteArray(1001, 'x') + "\n\r\nCD\r\nc\xe6\xb8"
+            << Lines{"AB\n", "\n", "\n", "\n", "\r\n", "CD\r\n", ""}
+            << Lines{"tintwell-cli: line 2: error 11: ", "tintwell-cli: line 3: not valid UTF-8 (byte 4)\n",
+                     "tintwell-cli: line 4: error 9: ", "tintwell-cli: line 5: error 11: ",
+                     "tintwell-cli: line 7: not valid UTF-8 (byte 2)\n"};
+        const QByteArray thousand = QString(1000, QChar(0x6E10)).toUtf8(); // 3000 bytes
+        QTest::newRow("1000 characters fit, 1001 do not")
+            << redBlue << thousand + "\n" + thousand + "x\n"
+            << Lines{thousand + "\n", "\n"} << Lines{"tintwell-cli: line 2: error 9: "};
+        QTest::newRow("lines of megabytes, one without a break")
+            << redBlue << QByteArray(3 << 20, 'x') + "\r\nAB\n" + QByteArray(2 << 20, 'y')
+            << Lines{"\r\n", "AB\n", ""}
+            << Lines{"tintwell-cli: line 1: error 9: ", "tintwell-cli: line 3: error 9: "};
+        QTest::newRow("every option of a run")
+            << QStringList{u"--format=html"_s, u"--wave"_s,    u"--bold"_s, u"--link=a&b"_s, u"--mix=oklab"_s,
+                           u"--reverse"_s,     u"--size=+1"_s, u"red"_s,    u"gold"_s,       u"navy"_s}
+            << QByteArray("Hello <world>\r\n渐变文字\n") << Lines{"Hello <world>\r\n", "渐变文字\n"}
+            << Lines{};
+        QTest::newRow("a limit for each line")
+            << QStringList{u"--max-length=60"_s, u"--format=legacy"_s, u"red"_s, u"blue"_s}
+            << "ABCDEF\n" + QByteArray(100, 'x') + "\nGHIJ\n"
+            << Lines{"ABCDEF\n", "\n", "GHIJ\n"} << Lines{"tintwell-cli: line 2: error 77: "};
+    }
+    void lines()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QList<QByteArray>, errors);
+        const Result result = RunCli(QStringList{u"--lines"_s} + arguments, input);
+        QVERIFY2(ErrorsMatch(result.err, errors), result.err.constData());
+        QCOMPARE(result.out, LinesOutput(arguments, lines));
+        QCOMPARE(result.exitCode, errors.isEmpty() ? 0 : 1);
+    }
+
+    // Lines that straddle the blocks the input is read in: a CR at the end of a 64 KiB block with
+    // its LF opening the next, the same for a line too long to be kept, and output far past the
+    // first buffer's worth, all exactly as line-by-line runs give them.
+    void lines_acrossBlocks()
+    {
+        const QStringList redBlue{u"red"_s, u"blue"_s};
+        QList<QByteArray> lines{QByteArray(35, 'y') + "\r\n"};
+        // Line 656's CR ends the first block.
+        lines += QList<QByteArray>(700, QByteArray(98, 'x') + "\r\n");
+        const QList<QByteArray> kinds{QString(300, QChar(0x6E10)).toUtf8() + "\n",
+                                      "The quick brown fox 渐变 jumps\r\n", QByteArray(997, 'z') + "\n"};
+        for (int i = 0; i < 3000; ++i)
+            lines += kinds[i % 3];
+        qsizetype size = 0;
+        for (const QByteArray &line : lines)
+            size += line.size();
+        const qsizetype tooLong = (16 << 16) + 0xffff - size % 0x10000; // its CR ends a block too
+        QByteArray input = lines.join() + QByteArray(tooLong, 'w') + "\r\nAB";
+        lines += QList<QByteArray>{"\r\n", "AB"};
+
+        QTemporaryDir dir;
+        const QString file = WriteFile(dir, u"long.txt"_s, input);
+        QVERIFY(!file.isEmpty());
+        const Result result = RunCli(QStringList{u"--lines"_s, u"--input"_s, file} + redBlue);
+        QVERIFY2(ErrorsMatch(result.err, {"tintwell-cli: " + file.toUtf8() + ": line 3702: error 9: "}),
+                 result.err.constData());
+        QVERIFY(result.out == LinesOutput(redBlue, lines)); // megabytes: no listing on failure
+        QCOMPARE(result.exitCode, 1);
+    }
+
+    // A reader that stops early (`| head`) ends the run quietly: status 0, nothing on standard error,
+    // rather than a death by SIGPIPE (141) or a complaint.
+    void lines_closedPipe()
+    {
+        QTemporaryDir dir;
+        const QString file =
+            WriteFile(dir, u"many.txt"_s, QByteArray("Hello, 渐变 world\n").repeated(200000));
+        QVERIFY(!file.isEmpty());
+        QProcess shell;
+        shell.start(u"/bin/bash"_s, {u"-c"_s,
+                                     u"\"$0\" --lines --format ansi red blue < \"$1\" | head -n 1;"
+                                     " exit \"${PIPESTATUS[0]}\""_s,
+                                     QStringLiteral(TINTWELL_CLI), file});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.readAllStandardError(), QByteArray());
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(shell.readAllStandardOutput(),
+                 LinesOutput({u"--format=ansi"_s, u"red"_s, u"blue"_s}, {"Hello, 渐变 world\n"}));
+    }
+
+    // --input files are read in turn, their lines numbered from 1 in each and named in messages; a
+    // file that cannot be read is reported and the others are still written.
+    void lines_inputFiles()
+    {
+        const QStringList redBlue{u"red"_s, u"blue"_s};
+        QTemporaryDir dir;
+        const QString one = WriteFile(dir, u"one.txt"_s, "AB\n\nCD\n");
+        const QString two = WriteFile(dir, u"two.txt"_s, "EF\r\ncaf\xe9\nGH");
+        const QString missing = dir.filePath(u"missing.txt"_s);
+        QVERIFY(!one.isEmpty() && !two.isEmpty());
+        const QByteArray output = LinesOutput(redBlue, {"AB\n", "\n", "CD\n", "EF\r\n", "\n", "GH"});
+        const QByteArray oneLine2 = "tintwell-cli: " + one.toUtf8() + ": line 2: error 11: ";
+        const QByteArray twoLine2 = "tintwell-cli: " + two.toUtf8() + ": line 2: not valid UTF-8 (byte 4)\n";
+
+        Result result = RunCli(QStringList{u"--lines"_s, u"--input"_s, one, u"--input="_s + two} + redBlue,
+                               "standard input is not read");
+        QVERIFY2(ErrorsMatch(result.err, {oneLine2, twoLine2}), result.err.constData());
+        QCOMPARE(result.out, output);
+        QCOMPARE(result.exitCode, 1);
+
+        for (const QString &unreadable : {missing, dir.path()}) {
+            result = RunCli(
+                QStringList{u"--lines"_s, u"--input"_s, one, u"--input"_s, unreadable, u"--input"_s, two} +
+                redBlue);
+            QCOMPARE(result.out, output);
+            QCOMPARE(result.exitCode, 1);
+            // The unreadable file's message may come when it is reached or before any line.
+            QList<QByteArray> errors = result.err.split('\n');
+            const auto other = std::find_if(errors.begin(), errors.end(), [&](const QByteArray &line) {
+                return line.startsWith("tintwell-cli: ") && !line.startsWith(oneLine2) &&
+                       !QByteArray(line + '\n').startsWith(twoLine2);
+            });
+            QVERIFY2(other != errors.end() && other->contains(QByteArray(unreadable.toUtf8() + ": ")),
+                     result.err.constData());
+            errors.erase(other);
+            QVERIFY2(ErrorsMatch(errors.join('\n'), {oneLine2, twoLine2}), result.err.constData());
+        }
+    }
+
+    // --whole (the default without --lines) fades all of standard input or of the --input files as
+    // one run across its line breaks: the same as that text given with --text, failures included.
+    void whole_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<QByteArray>>("files"); // none: standard input
+        QTest::addColumn<QByteArray>("text");
+        const auto row = [](const char *name, const QStringList &arguments, const QList<QByteArray> &files,
+                            const QByteArray &text) {
+            QTest::newRow(name) << arguments << files << text;
+        };
+        row("standard input", {u"--whole"_s}, {}, "A\nB\r\nC渐变");
+        row("two files, --whole", {u"--whole"_s}, {"Good\nmorning\r\n", "渐变\nworld"},
+            "Good\nmorning\r\n渐变\nworld");
+        row("two files, the default", {}, {"AB\n", "CD\n"}, "AB\nCD");
+        row("over 1000 characters across lines", {u"--whole"_s, u"--format=ansi"_s}, {},
+            QByteArray(600, 'x') + "\n" + QByteArray(600, 'y'));
+    }
+    void whole()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QByteArray, text);
+        const QStringList colours{u"red"_s, u"gold"_s, u"blue"_s};
+        QTemporaryDir dir;
+        QStringList inputs;
+        for (const QByteArray &content : files) {
+            inputs << u"--input"_s << WriteFile(dir, QString::number(inputs.size()), content);
+            QVERIFY(!inputs.last().isEmpty());
+        }
+        const Result result =
+            RunCli(arguments + inputs + colours, files.isEmpty() ? text + "\n" : QByteArray());
+        const Result single = RunCli(QStringList{u"--text="_s + QString::fromUtf8(text)} +
+                                     arguments.filter(u"--format"_s) + colours);
+        QCOMPARE(result.err, single.err);
+        QCOMPARE(result.out, single.out);
+        QCOMPARE(result.exitCode, single.exitCode);
+        QVERIFY(!single.out.isEmpty() || !single.err.isEmpty());
     }
 
     void helpAndVersion()
