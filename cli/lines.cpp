@@ -133,7 +133,7 @@ private:
 };
 
 // Reads one source and hands its lines to the fader.
-void ReadLines(const LineSource &source, LineFader &fader)
+void ReadLines(const LineSource &source, LineFader &fader, Output &output)
 {
     const QString where = source.name.isEmpty() ? QString() : source.name + u": "_s;
     std::string line; // the line so far, while it is not longer than LongestKeptLine
@@ -155,6 +155,9 @@ void ReadLines(const LineSource &source, LineFader &fader)
         tooLong = false;
     };
     for (;;) {
+        // What is gathered goes out before a read that may wait, so a slow input (`tail -f`) shows
+        // each line as it comes; a file or a busy pipe still fills blocks of many lines.
+        output.flush();
         const ssize_t got = ::read(source.fd, block.data(), block.size());
         if (got < 0) {
             if (errno == EINTR)
@@ -198,7 +201,7 @@ int FadeLines(const LineSettings &settings, const std::vector<LineSource> &sourc
     LineFader fader(settings, output);
     try {
         for (const LineSource &source : sources)
-            ReadLines(source, fader);
+            ReadLines(source, fader, output);
         output.flush();
     } catch (const OutputClosed &) {
         return 0; // the reader has what it wanted, as after `| head`
