@@ -48,6 +48,13 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+// Saves a picture of an X window; the grabber talks to the display whatever platform the tests'
+// own Qt was given.
+void GrabWindow(const QString &window, const QString &file)
+{
+    Run(u"env"_s, {u"QT_QPA_PLATFORM=xcb"_s, Grab, window, file});
+}
+
 QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
@@ -795,13 +802,13 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS");
     const auto shot = [&](const QString &name) {
         if (!shots.isEmpty())
-            Run(Grab, {window, QString::fromLocal8Bit(shots) + u"/live-"_s + name + u".png"_s});
+            GrabWindow(window, QString::fromLocal8Bit(shots) + u"/live-"_s + name + u".png"_s);
     };
     // The pane's pixels, from a picture of the window.
     const auto pane = [&] {
         const QString file = home.path(u"window.png"_s);
         QFile::remove(file);
-        Run(Grab, {window, file});
+        GrabWindow(window, file);
         return QImage(file).copy(PaneArea);
     };
     const auto toggleLive = [&] {
