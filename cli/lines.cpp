@@ -106,9 +106,11 @@ public:
                 fail(place, failure);
             }
         }
-        char *out = m_output.room(2);
-        std::memcpy(out, ending.data(), std::size_t(ending.size()));
-        m_output.used(out + ending.size());
+        if (!ending.isEmpty()) { // a last line without a break has none, and no bytes to copy
+            char *out = m_output.room(2);
+            std::memcpy(out, ending.data(), std::size_t(ending.size()));
+            m_output.used(out + ending.size());
+        }
     }
 
     bool failed() const { return m_failed; }
