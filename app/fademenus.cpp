@@ -10,6 +10,7 @@
 #include "traps.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -69,26 +70,29 @@ QString DialectTitle(Dialect dialect)
     case Dialect::MiniMessage:
         return u"MiniMessage"_s;
     case Dialect::Legacy:
-        return u"&&#RRGGBB 颜色代码"_s; // && shows one &
+        return QCoreApplication::translate("tintwell::FadeMenus", "&&#RRGGBB 颜色代码"); // && shows one &
     case Dialect::Ansi:
-        return u"ANSI 终端颜色"_s;
+        return QCoreApplication::translate("tintwell::FadeMenus", "ANSI 终端颜色");
     case Dialect::Json:
         return u"JSON"_s;
     case Dialect::Section:
-        return u"§x§R§R§G§G§B§B 颜色代码"_s;
+        return QCoreApplication::translate("tintwell::FadeMenus", "§x§R§R§G§G§B§B 颜色代码");
     case Dialect::Ampersand:
-        return u"&&x&&R&&R&&G&&G&&B&&B 颜色代码"_s;
+        return QCoreApplication::translate("tintwell::FadeMenus", "&&x&&R&&R&&G&&G&&B&&B 颜色代码");
     case Dialect::Gradient:
-        return u"MiniMessage <gradient>（颜色由读取方计算，略有不同）"_s;
+        return QCoreApplication::translate("tintwell::FadeMenus",
+                                           "MiniMessage <gradient>（颜色由读取方计算，略有不同）");
     case Dialect::Template:
-        return u"自定义模板"_s;
+        return QCoreApplication::translate("tintwell::FadeMenus", "自定义模板");
     }
     return DialectName(dialect);
 }
 
 QString CopyAsItemText(Dialect dialect, qsizetype length)
 {
-    return u"%1（%2 字符）"_s.arg(DialectTitle(dialect)).arg(length);
+    return QCoreApplication::translate("tintwell::FadeMenus", "%1（%2 字符）")
+        .arg(DialectTitle(dialect))
+        .arg(length);
 }
 
 void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store,
@@ -101,11 +105,13 @@ void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore
             slot, &QWidget::customContextMenuRequested, slot, [slot, all, store, mixingChanged](QPoint at) {
                 auto *menu = new QMenu(slot);
                 menu->setObjectName(MainWindowNames::SlotMenu.toString());
-                menu->addAction(u"清除此颜色"_s, slot, [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
-                menu->addAction(u"反转颜色顺序"_s, slot,
+                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "清除此颜色"), slot,
+                                [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
+                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "反转颜色顺序"), slot,
                                 [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
                 menu->addSeparator();
-                QAction *smooth = menu->addAction(u"平滑混色 (OKLab)"_s);
+                QAction *smooth =
+                    menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)"));
                 smooth->setCheckable(true);
                 smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
                 QObject::connect(smooth, &QAction::toggled, slot, [store, mixingChanged](bool on) {
@@ -128,7 +134,7 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         QMenu *menu = box->createContextMenu(at);
         menu->setObjectName(MainWindowNames::MarkupMenu.toString());
         menu->addSeparator();
-        QMenu *copyAs = menu->addMenu(u"复制为"_s);
+        QMenu *copyAs = menu->addMenu(QCoreApplication::translate("tintwell::FadeMenus", "复制为"));
         copyAs->setObjectName(MainWindowNames::CopyAsMenu.toString());
         const std::optional<FadeInputs> run = lastRun ? lastRun() : std::nullopt;
         copyAs->setEnabled(run.has_value());
@@ -145,16 +151,17 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
             QString item = CopyAsItemText(dialect, text.size());
             const FitChoice &fit = State().preferences.fit;
             if (fit.maxLength > 0 && CountLength(text, fit.count) > fit.maxLength)
-                item += u" · 超出上限 %1"_s.arg(fit.maxLength);
+                item +=
+                    QCoreApplication::translate("tintwell::FadeMenus", " · 超出上限 %1").arg(fit.maxLength);
             copyAs->addAction(item, box, [text] { CopyToClipboard(text); });
         }
-        QAction *fit = menu->addAction(u"按长度上限复制…"_s);
+        QAction *fit = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "按长度上限复制…"));
         fit->setObjectName(MainWindowNames::FitItem.toString());
         fit->setEnabled(run.has_value() && openFit);
         if (run && openFit)
             QObject::connect(fit, &QAction::triggered, box, [openFit, run] { openFit(*run); });
         menu->addSeparator();
-        QAction *live = menu->addAction(u"实时预览"_s);
+        QAction *live = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "实时预览"));
         live->setObjectName(MainWindowNames::LivePreviewItem.toString());
         live->setCheckable(true);
         live->setChecked(State().preferences.livePreview);

@@ -53,7 +53,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
     if (choice.dialect == Dialect::Template) {
         const auto parsed = ParseTemplate(choice.piece, choice.prefix, choice.suffix);
         if (const auto *error = std::get_if<TemplateError>(&parsed)) {
-            outcome.reason = u"模板有误：%1"_s.arg(error->reason);
+            outcome.reason = FitDialog::tr("模板有误：%1").arg(error->reason);
             return outcome;
         }
         fitted.layout.pieceTemplate = std::get<PieceTemplate>(parsed);
@@ -90,39 +90,40 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
 
     panel(FitDialogNames::TitleBar, QRect(5, 5, 291, 21));
     panel(FitDialogNames::Panel, QRect(5, 25, 291, 201));
-    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), u"按长度上限复制"_s, QRect(5, 5, 291, 21), this,
-                            12, Qt::AlignCenter));
+    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), tr("按长度上限复制"), QRect(5, 5, 291, 21),
+                            this, 12, Qt::AlignCenter));
 
-    caption(FitDialogNames::FormatCaption, u"格式"_s, QRect(10, 32, 70, 21));
+    caption(FitDialogNames::FormatCaption, tr("格式"), QRect(10, 32, 70, 21));
     QStringList formats;
     for (Dialect dialect : Offered)
         formats << PlainTitle(dialect);
     m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(80, 32, 211, 21), this,
-                             9, u"格式"_s);
+                             9, tr("格式"));
 
-    caption(FitDialogNames::LimitCaption, u"长度上限"_s, QRect(10, 58, 70, 21));
-    m_limit = textBox(FitDialogNames::LimitBox, u"留空表示不限长度"_s, u"长度上限"_s, QRect(80, 58, 80, 21));
+    caption(FitDialogNames::LimitCaption, tr("长度上限"), QRect(10, 58, 70, 21));
+    m_limit =
+        textBox(FitDialogNames::LimitBox, tr("留空表示不限长度"), tr("长度上限"), QRect(80, 58, 80, 21));
     m_limit->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), m_limit));
     m_count = MakeChoiceBox(FitDialogNames::CountChoice.toString(),
-                            {u"字符（码位）"_s, u"UTF-16 单元"_s, u"UTF-8 字节"_s}, QRect(165, 58, 126, 21),
-                            this, 9, u"长度的计法"_s);
+                            {tr("字符（码位）"), tr("UTF-16 单元"), tr("UTF-8 字节")},
+                            QRect(165, 58, 126, 21), this, 9, tr("长度的计法"));
 
-    caption(FitDialogNames::TemplateCaption, u"模板"_s, QRect(10, 84, 70, 21));
-    m_piece = textBox(FitDialogNames::TemplateBox, u"每种颜色写一次，例如 [c={hex}]{char}[/c]"_s, u"模板"_s,
+    caption(FitDialogNames::TemplateCaption, tr("模板"), QRect(10, 84, 70, 21));
+    m_piece = textBox(FitDialogNames::TemplateBox, tr("每种颜色写一次，例如 [c={hex}]{char}[/c]"), tr("模板"),
                       QRect(80, 84, 211, 21));
-    caption(FitDialogNames::AroundCaption, u"前缀/后缀"_s, QRect(10, 110, 70, 21));
-    m_prefix = textBox(FitDialogNames::PrefixBox, u"整段之前写一次"_s, u"前缀"_s, QRect(80, 110, 103, 21));
-    m_suffix = textBox(FitDialogNames::SuffixBox, u"整段之后写一次"_s, u"后缀"_s, QRect(188, 110, 103, 21));
+    caption(FitDialogNames::AroundCaption, tr("前缀/后缀"), QRect(10, 110, 70, 21));
+    m_prefix = textBox(FitDialogNames::PrefixBox, tr("整段之前写一次"), tr("前缀"), QRect(80, 110, 103, 21));
+    m_suffix = textBox(FitDialogNames::SuffixBox, tr("整段之后写一次"), tr("后缀"), QRect(188, 110, 103, 21));
 
     m_result = MakeLabel(FitDialogNames::Result.toString(), QString(), QRect(10, 137, 281, 54), this, 9,
                          Qt::AlignLeft | Qt::AlignTop);
     m_result->setWordWrap(true);
 
-    m_copy = MakeButton(this, FitDialogNames::CopyButton.toString(), u"复制"_s, QRect(10, 197, 71, 21),
+    m_copy = MakeButton(this, FitDialogNames::CopyButton.toString(), tr("复制"), QRect(10, 197, 71, 21),
                         FitDialogNames::CopyFace.toString(), QRect(10, 197, 71, 21));
     connect(m_copy, &LabelButton::clicked, this, &FitDialog::Copy);
     LabelButton *close =
-        MakeButton(this, FitDialogNames::CloseButton.toString(), u"关闭"_s, QRect(220, 197, 71, 21),
+        MakeButton(this, FitDialogNames::CloseButton.toString(), tr("关闭"), QRect(220, 197, 71, 21),
                    FitDialogNames::CloseFace.toString(), QRect(220, 197, 71, 21));
     connect(close, &LabelButton::clicked, this, &FitDialog::Close);
 
@@ -178,20 +179,21 @@ void FitDialog::refresh()
     for (QLineEdit *box : {m_piece, m_prefix, m_suffix}) {
         box->setEnabled(ownPiece);
         // The theme gives a disabled box the same colours: say what it is for instead.
-        box->setPlaceholderText(ownPiece ? QString() : u"仅用于自定义模板"_s);
+        box->setPlaceholderText(ownPiece ? QString() : tr("仅用于自定义模板"));
     }
 
-    m_outcome = m_run ? FitRun(*m_run, now) : Outcome{{}, 0, u"请先生成代码。"_s};
+    m_outcome = m_run ? FitRun(*m_run, now) : Outcome{{}, 0, tr("请先生成代码。")};
     if (!m_outcome.reason.isEmpty()) {
         m_result->setText(m_outcome.reason);
     } else {
         const QString unit = LengthUnitWords(now.count);
         const qsizetype length = CountLength(m_outcome.text, now.count);
         const QString size = now.maxLength > 0
-                                 ? u"长度：%1 / %2 %3"_s.arg(length).arg(now.maxLength).arg(unit)
-                                 : u"长度：%1 %2"_s.arg(length).arg(unit);
-        const QString share = m_outcome.perColour == 1 ? u"每个字一种颜色"_s
-                                                       : u"每 %1 个字共用一种颜色"_s.arg(m_outcome.perColour);
+                                 ? tr("长度：%1 / %2 %3").arg(length).arg(now.maxLength).arg(unit)
+                                 : tr("长度：%1 %2").arg(length).arg(unit);
+        const QString share = m_outcome.perColour == 1
+                                  ? tr("每个字一种颜色")
+                                  : tr("每 %1 个字共用一种颜色").arg(m_outcome.perColour);
         m_result->setText(size + u"\n"_s + share);
     }
     m_copy->setEnabled(m_outcome.reason.isEmpty());

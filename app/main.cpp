@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(u"Tintwell"_s);
     QGuiApplication::setDesktopFileName(u"org.example.tintwell"_s);
     QGuiApplication::setWindowIcon(tintwell::ProgramIcon());
-    tintwell::UseChineseToolkitWords();
+    tintwell::UseInterfaceLanguage(tintwell::DesktopInterfaceLanguage());
 
     // A bus that has not answered by now is taken to be silent, so that nothing waits for it.
     bus.settle(60);

@@ -13,6 +13,7 @@
 #include "fitdialog.h"
 #include "homepage.h"
 #include "homepicture.h"
+#include "language.h"
 #include "keyboard.h"
 #include "labelbutton.h"
 #include "look.h"
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +61,25 @@ constexpr QRect PaneGeometry{6, 118, 325, 63};
 void DescribeSlot(ColorBox *slot)
 {
     slot->setAccessibleDescription(
-        !SlotChosen(slot) ? u"空"_s : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
+        !SlotChosen(slot) ? MainWindow::tr("空") : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
+}
+
+// Translated captions can need more room than the Chinese ones the switch row was drawn for (whose
+// places stay exactly as drawn). Then the row is laid out again from the left, each switch as wide
+// as its caption needs, and the options button keeps what is left up to its right edge.
+void FitSwitchRow(std::array<QCheckBox *, 4> leftToRight, LabelButton *options, Shape *optionsFace)
+{
+    const auto cut = [](const QCheckBox *box) { return box->sizeHint().width() > box->width(); };
+    if (!InterfaceTranslated() || std::none_of(leftToRight.begin(), leftToRight.end(), cut))
+        return;
+    int x = leftToRight.front()->x();
+    for (QCheckBox *box : leftToRight) {
+        box->setGeometry(x, box->y(), box->sizeHint().width(), box->height());
+        x += box->width() + 2;
+    }
+    const int right = options->geometry().right();
+    for (QWidget *part : {static_cast<QWidget *>(options), static_cast<QWidget *>(optionsFace)})
+        part->setGeometry(QRect(QPoint(x, part->y()), QPoint(right, part->geometry().bottom())));
 }
 
 // The markup box's whole text with its line breaks written as `lineBreak`, every other character
@@ -103,20 +123,21 @@ void MainWindow::buildControls()
         QStringView face;
         QRect faceBox;
         QStringView label;
-        const char16_t *caption;
+        const char *caption; // translated where it is used
         QRect labelBox;
-        const char16_t *accessibleName;
+        const char *accessibleName;
     };
     namespace names = MainWindowNames;
     static constexpr std::array<ButtonPlace, 5> buttonPlaces{{
-        {names::MinimiseFace, QRect(290, 5, 21, 21), names::MinimiseButton, u"-", QRect(290, 5, 21, 21),
-         u"最小化"},
-        {names::CloseFace, QRect(310, 5, 21, 21), names::CloseButton, u"x", QRect(310, 4, 21, 21), u"关闭"},
-        {names::OptionsFace, QRect(230, 60, 101, 21), names::OptionsButton, u"其它选项",
+        {names::MinimiseFace, QRect(290, 5, 21, 21), names::MinimiseButton, "-", QRect(290, 5, 21, 21),
+         QT_TR_NOOP("最小化")},
+        {names::CloseFace, QRect(310, 5, 21, 21), names::CloseButton, "x", QRect(310, 4, 21, 21),
+         QT_TR_NOOP("关闭")},
+        {names::OptionsFace, QRect(230, 60, 101, 21), names::OptionsButton, QT_TR_NOOP("其它选项"),
          QRect(230, 60, 101, 21), nullptr},
-        {names::GenerateFace, QRect(7, 395, 324, 21), names::GenerateButton, u"生成代码 + 效果预览",
-         QRect(9, 395, 322, 21), nullptr},
-        {names::CopyFace, QRect(7, 421, 324, 21), names::CopyButton, u"复制HTML代码到剪贴板",
+        {names::GenerateFace, QRect(7, 395, 324, 21), names::GenerateButton,
+         QT_TR_NOOP("生成代码 + 效果预览"), QRect(9, 395, 322, 21), nullptr},
+        {names::CopyFace, QRect(7, 421, 324, 21), names::CopyButton, QT_TR_NOOP("复制HTML代码到剪贴板"),
          QRect(9, 421, 319, 21), nullptr},
     }};
     std::array<Shape *, buttonPlaces.size()> faces{};
@@ -125,51 +146,51 @@ void MainWindow::buildControls()
     std::array<LabelButton *, buttonPlaces.size()> buttons{};
     for (std::size_t i = 0; i < buttonPlaces.size(); ++i) {
         const ButtonPlace &place = buttonPlaces[i];
-        buttons[i] = new LabelButton(place.label.toString(), QString::fromUtf16(place.caption),
-                                     place.labelBox, faces[i], this);
+        buttons[i] =
+            new LabelButton(place.label.toString(), tr(place.caption), place.labelBox, faces[i], this);
         if (place.accessibleName)
-            buttons[i]->setAccessibleName(QString::fromUtf16(place.accessibleName));
+            buttons[i]->setAccessibleName(tr(place.accessibleName));
     }
     const auto [minimise, close, options, generate, copy] = buttons;
 
     auto *home = new HomeImage(MainWindowNames::HomePicture.toString(), QRect(270, 8, 17, 17), HomePicture(),
                                HomeCursor(), this);
-    home->setToolTip(u"主页"_s);
-    home->setAccessibleName(u"主页"_s);
+    home->setToolTip(tr("主页"));
+    home->setAccessibleName(tr("主页"));
     connect(home, &HomeImage::clicked, this, [] { QDesktopServices::openUrl(QUrl(HomePageAddress())); });
 
-    m_inputLine = MakeTextBox(MainWindowNames::InputLine.toString(), u"请在这里输入渐变文字!"_s,
+    m_inputLine = MakeTextBox(MainWindowNames::InputLine.toString(), tr("请在这里输入渐变文字!"),
                               QRect(5, 30, 326, 26), this, 10.5);
     // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
     // the box trim a large paste very slowly).
     m_inputLine->setMaxLength(std::numeric_limits<int>::max());
     m_inputLine->installEventFilter(this);
-    m_inputLine->setAccessibleName(u"渐变文字"_s);
+    m_inputLine->setAccessibleName(tr("渐变文字"));
 
     struct SwitchPlace
     {
         QStringView name;
-        const char16_t *caption;
+        const char *caption;
         QRect geometry;
     };
     static constexpr std::array<SwitchPlace, 4> switchPlaces{{
-        {MainWindowNames::WaveSwitch, u"波浪", QRect(5, 60, 51, 23)},
-        {MainWindowNames::BoldSwitch, u"粗体", QRect(55, 60, 51, 23)},
-        {MainWindowNames::UnderlineSwitch, u"下划线", QRect(155, 60, 71, 23)},
-        {MainWindowNames::ItalicSwitch, u"斜体", QRect(105, 60, 46, 23)},
+        {MainWindowNames::WaveSwitch, QT_TR_NOOP("波浪"), QRect(5, 60, 51, 23)},
+        {MainWindowNames::BoldSwitch, QT_TR_NOOP("粗体"), QRect(55, 60, 51, 23)},
+        {MainWindowNames::UnderlineSwitch, QT_TR_NOOP("下划线"), QRect(155, 60, 71, 23)},
+        {MainWindowNames::ItalicSwitch, QT_TR_NOOP("斜体"), QRect(105, 60, 46, 23)},
     }};
     for (std::size_t i = 0; i < switchPlaces.size(); ++i) {
-        m_switches[i] =
-            MakeCheckBox(switchPlaces[i].name.toString(), QString::fromUtf16(switchPlaces[i].caption),
-                         switchPlaces[i].geometry, this, 9);
+        m_switches[i] = MakeCheckBox(switchPlaces[i].name.toString(), tr(switchPlaces[i].caption),
+                                     switchPlaces[i].geometry, this, 9);
     }
+    FitSwitchRow({m_switches[0], m_switches[1], m_switches[3], m_switches[2]}, options, faces[2]);
 
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = new ColorBox(MainWindowNames::Slot(n), QRect(5 + 30 * (n - 1), 85, 28, 27), this);
         MarkSlotChosen(slot, false);
         connect(slot, &ColorBox::clicked, this, [slot] { TrapAndSkip([slot] { PickIntoSlot(slot); }); });
         MakeKeyboardButton(slot);
-        slot->setAccessibleName(u"颜色 %1"_s.arg(n));
+        slot->setAccessibleName(tr("颜色 %1").arg(n));
         DescribeSlot(slot);
         connect(slot, &ColorBox::changed, slot, [slot] { DescribeSlot(slot); });
         m_slots[std::size_t(n - 1)] = slot;
@@ -195,7 +216,7 @@ void MainWindow::buildControls()
     for (ColorBox *slot : m_slots)
         connect(slot, &ColorBox::changed, this, [this] { scheduleLivePreview(); });
     m_markupBox->setTabChangesFocus(true);
-    m_markupBox->setAccessibleName(u"HTML代码"_s);
+    m_markupBox->setAccessibleName(tr("HTML代码"));
 
     m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { Timer1Timer(); });
 
@@ -235,7 +256,7 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
-        m_markupBox->setPlainText(u"这里将显示HTML代码。"_s);
+        m_markupBox->setPlainText(tr("这里将显示HTML代码。"));
         MakeTopmost(this);
         State().session.options = StartupOptions();
         resize(StartupWidth, height());
@@ -323,7 +344,7 @@ void MainWindow::BuildFadeMarkup()
         }
         if (run.outcome == RunOutcome::TooFewColours) {
             // The markup box keeps what it shows.
-            ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+            ShowMessageBox(tr("提示"), tr("必须选择至少两种渐变颜色!"));
             return;
         }
         m_lastRun = run.inputs;
@@ -357,7 +378,7 @@ void MainWindow::showLivePreview()
     const WindowRun run = runControls();
     QString reason;
     if (run.outcome == RunOutcome::TooFewColours && !run.failure) {
-        reason = u"必须选择至少两种渐变颜色!"_s; // the markup box keeps what it shows
+        reason = tr("必须选择至少两种渐变颜色!"); // the markup box keeps what it shows
     } else {
         if (run.failure) {
             reason = run.failure->description;
@@ -393,7 +414,7 @@ void MainWindow::GenerateAndPreview()
         if (!m_paneHost->pane())
             throw Failure{
                 FailureNumber::PreviewError,
-                u"预览窗格无法显示 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_paneHost->failure())};
+                tr("预览窗格无法显示 %1：%2").arg(QDir::toNativeSeparators(path), m_paneHost->failure())};
         LetPendingEventsRun();
     });
 }
@@ -446,7 +467,7 @@ void MainWindow::childEvent(QChildEvent *event)
     if (event->type() == QEvent::ChildPolished &&
         event->child()->objectName() == MainWindowNames::PreviewPane) {
         if (auto *pane = qobject_cast<QWidget *>(event->child()))
-            pane->setAccessibleName(u"效果预览"_s);
+            pane->setAccessibleName(tr("效果预览"));
     }
     FramelessWindow::childEvent(event);
 }

@@ -36,29 +36,29 @@ OptionsDialog::OptionsDialog() : FramelessWindow(OptionsDialogNames::Window.toSt
 
     panel(OptionsDialogNames::TitleBar.toString(), QRect(5, 5, 171, 21));
     panel(OptionsDialogNames::Panel.toString(), QRect(5, 25, 171, 131));
-    setTitleLabel(label(OptionsDialogNames::Title.toString(), u"其它设置"_s, QRect(5, 5, 171, 21), 12,
+    setTitleLabel(label(OptionsDialogNames::Title.toString(), tr("其它设置"), QRect(5, 5, 171, 21), 12,
                         Qt::AlignCenter));
-    label(OptionsDialogNames::SizeCaption.toString(), u"大小"_s, QRect(10, 30, 36, 21), 9.75,
+    label(OptionsDialogNames::SizeCaption.toString(), tr("大小"), QRect(10, 30, 36, 21), 9.75,
           Qt::AlignLeft | Qt::AlignVCenter);
-    m_size = textBox(OptionsDialogNames::SizeBox.toString(), u"4"_s, u"在此输入字体大小"_s,
+    m_size = textBox(OptionsDialogNames::SizeBox.toString(), u"4"_s, tr("在此输入字体大小"),
                      QRect(45, 30, 126, 21));
-    m_size->setAccessibleName(u"大小"_s);
+    m_size->setAccessibleName(tr("大小"));
 
-    m_link = MakeCheckBox(OptionsDialogNames::LinkSwitch.toString(), u"设置超链接"_s, QRect(10, 60, 131, 16),
+    m_link = MakeCheckBox(OptionsDialogNames::LinkSwitch.toString(), tr("设置超链接"), QRect(10, 60, 131, 16),
                           this, 9.75);
 
-    label(OptionsDialogNames::TargetCaption.toString(), u"超链接目标"_s, QRect(10, 79, 91, 21), 9.75,
+    label(OptionsDialogNames::TargetCaption.toString(), tr("超链接目标"), QRect(10, 79, 91, 21), 9.75,
           Qt::AlignLeft | Qt::AlignVCenter);
     m_target = textBox(OptionsDialogNames::TargetBox.toString(), StartupOptions().target,
-                       u"在此输入链接地址"_s, QRect(10, 100, 161, 21));
-    m_target->setAccessibleName(u"超链接目标"_s);
+                       tr("在此输入链接地址"), QRect(10, 100, 161, 21));
+    m_target->setAccessibleName(tr("超链接目标"));
 
     LabelButton *ok =
-        MakeButton(this, OptionsDialogNames::OkButton.toString(), u"确定"_s, QRect(10, 130, 71, 21),
+        MakeButton(this, OptionsDialogNames::OkButton.toString(), tr("确定"), QRect(10, 130, 71, 21),
                    OptionsDialogNames::OkFace.toString(), QRect(10, 130, 71, 21));
     connect(ok, &LabelButton::clicked, this, &OptionsDialog::Ok);
     LabelButton *cancel =
-        MakeButton(this, OptionsDialogNames::CancelButton.toString(), u"取消"_s, QRect(100, 130, 71, 21),
+        MakeButton(this, OptionsDialogNames::CancelButton.toString(), tr("取消"), QRect(100, 130, 71, 21),
                    OptionsDialogNames::CancelFace.toString(), QRect(100, 130, 71, 21));
     connect(cancel, &LabelButton::clicked, this, &OptionsDialog::Cancel);
     setKeyboardOrder({m_size, m_link, m_target, ok, cancel});

@@ -3,6 +3,7 @@
 #include "messagedialog.h"
 #include "paneloader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QTimer>
@@ -38,8 +39,9 @@ PreviewPane *PaneHost::pane()
             if (m_awaited.isEmpty() || url != m_awaited)
                 return;
             m_awaited.clear();
-            ShowMessageBox(u"错误发生"_s, u"预览窗格无法显示 %1：%2"_s.arg(
-                                              QDir::toNativeSeparators(url.toLocalFile()), reason));
+            ShowMessageBox(QCoreApplication::translate("tintwell::PaneHost", "错误发生"),
+                           QCoreApplication::translate("tintwell::PaneHost", "预览窗格无法显示 %1：%2")
+                               .arg(QDir::toNativeSeparators(url.toLocalFile()), reason));
         };
         m_pane = CreatePreviewPane(m_window, m_geometry, listener, &m_failure);
         if (!m_pane)

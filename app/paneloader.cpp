@@ -26,20 +26,23 @@ PaneModule *LoadPaneModule(const QString &path, QString &whyNot)
     QPluginLoader loader(path);
     const QJsonObject metaData = loader.metaData();
     if (metaData.isEmpty()) {
-        whyNot = u"预览组件 %1 无法载入：%2"_s.arg(shownPath, loader.errorString());
+        whyNot = QCoreApplication::translate("tintwell::PaneLoader", "预览组件 %1 无法载入：%2")
+                     .arg(shownPath, loader.errorString());
         return nullptr;
     }
     if (metaData.value(u"IID"_s).toString() != QLatin1StringView(TINTWELL_PANE_MODULE_IID) ||
         metaData.value(u"MetaData"_s).toObject().value(u"version"_s).toString() !=
             QLatin1StringView(TINTWELL_VERSION)) {
-        whyNot = u"预览组件 %1 不属于这个版本的程序"_s.arg(shownPath);
+        whyNot = QCoreApplication::translate("tintwell::PaneLoader", "预览组件 %1 不属于这个版本的程序")
+                     .arg(shownPath);
         return nullptr;
     }
     // Never unloaded: the web engine cannot be, and the pane lives as long as the window. A module
     // already loaded gives its root object again.
     auto *module = qobject_cast<PaneModule *>(loader.instance());
     if (!module)
-        whyNot = u"预览组件 %1 无法载入：%2"_s.arg(shownPath, loader.errorString());
+        whyNot = QCoreApplication::translate("tintwell::PaneLoader", "预览组件 %1 无法载入：%2")
+                     .arg(shownPath, loader.errorString());
     return module;
 }
 
@@ -72,13 +75,14 @@ PreviewPane *CreatePreviewPane(QWidget *window, const QRect &geometry, const Pan
         if (PaneModule *module = LoadPaneModule(candidate, failure)) {
             if (PreviewPane *pane = module->createPane(window, {geometry, PreviewCharsetName()}, listener))
                 return pane;
-            failure = u"预览组件 %1 没有建成预览窗格"_s.arg(QDir::toNativeSeparators(candidate));
+            failure = QCoreApplication::translate("tintwell::PaneLoader", "预览组件 %1 没有建成预览窗格")
+                          .arg(QDir::toNativeSeparators(candidate));
         }
         if (reason.isEmpty())
             reason = failure;
     }
     if (reason.isEmpty())
-        reason = u"找不到预览组件 %1"_s.arg(ModuleFileName);
+        reason = QCoreApplication::translate("tintwell::PaneLoader", "找不到预览组件 %1").arg(ModuleFileName);
     if (whyNot)
         *whyNot = reason;
     return nullptr;

@@ -80,16 +80,16 @@ QString WriteFailureReason(int error, const QString &systemWords)
     switch (error) {
     case EACCES:
     case EPERM:
-        return u"没有写入这个文件夹的权限"_s;
+        return QCoreApplication::translate("tintwell::PreviewFile", "没有写入这个文件夹的权限");
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return u"磁盘已满"_s;
+        return QCoreApplication::translate("tintwell::PreviewFile", "磁盘已满");
     case EROFS:
-        return u"文件系统是只读的"_s;
+        return QCoreApplication::translate("tintwell::PreviewFile", "文件系统是只读的");
     case ENOENT:
-        return u"文件夹不存在"_s;
+        return QCoreApplication::translate("tintwell::PreviewFile", "文件夹不存在");
     default:
         return systemWords;
     }
@@ -100,9 +100,10 @@ void WritePreviewFile(const QString &path, const QString &text)
     QSaveFile file(path);
     // The error number is read right after the step that failed, before anything else can change it.
     const auto fail = [&path, &file](int error) {
-        throw Failure{FailureNumber::FileError,
-                      u"无法写入预览文件 %1：%2"_s.arg(QDir::toNativeSeparators(path),
-                                                       WriteFailureReason(error, file.errorString()))};
+        throw Failure{
+            FailureNumber::FileError,
+            QCoreApplication::translate("tintwell::PreviewFile", "无法写入预览文件 %1：%2")
+                .arg(QDir::toNativeSeparators(path), WriteFailureReason(error, file.errorString()))};
     };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

@@ -2,6 +2,8 @@
 
 #include "failure.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -30,7 +32,10 @@ QString ColorCode(Color color)
 QString HexPair(int value)
 {
     if (value < 0 || value > 255)
-        throw Failure{FailureNumber::Overflow, u"颜色数值超出范围：%1 不在 0 到 255 之间。"_s.arg(value)};
+        throw Failure{
+            FailureNumber::Overflow,
+            QCoreApplication::translate("tintwell::Failure", "颜色数值超出范围：%1 不在 0 到 255 之间。")
+                .arg(value)};
     const char16_t pair[2] = {HexDigits[value >> 4], HexDigits[value & 0xF]};
     return QString(reinterpret_cast<const QChar *>(pair), 2);
 }
@@ -39,7 +44,8 @@ namespace detail {
 void ThrowNotAHexPair(QStringView pair)
 {
     throw Failure{FailureNumber::TypeMismatch,
-                  u"颜色代码无效：“%1”不是两位十六进制数。"_s.arg(pair.toString())};
+                  QCoreApplication::translate("tintwell::Failure", "颜色代码无效：“%1”不是两位十六进制数。")
+                      .arg(pair.toString())};
 }
 } // namespace detail
 

@@ -2,6 +2,8 @@
 
 #include "types.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -9,30 +11,42 @@ namespace tintwell {
 Failure TooLong(qsizetype length)
 {
     if (length > RampCapacity)
-        return {FailureNumber::SubscriptOutOfRange,
-                u"文字太长：每次最多为 %1 个字符生成渐变代码。"_s.arg(RampCapacity)};
+        return {
+            FailureNumber::SubscriptOutOfRange,
+            QCoreApplication::translate("tintwell::Failure", "文字太长：每次最多为 %1 个字符生成渐变代码。")
+                .arg(RampCapacity)};
     return {FailureNumber::SubscriptOutOfRange,
-            u"渐变太长：这些颜色用在这段文字上需要超过 %1 个渐变位置，请缩短文字或减少颜色。"_s.arg(
-                RampCapacity)};
+            QCoreApplication::translate(
+                "tintwell::Failure",
+                "渐变太长：这些颜色用在这段文字上需要超过 %1 个渐变位置，请缩短文字或减少颜色。")
+                .arg(RampCapacity)};
 }
 
 Failure TooShort(qsizetype length, int stops)
 {
     if (length == 0)
-        return {FailureNumber::DivisionByZero, u"没有文字：请先输入要生成渐变代码的文字。"_s};
+        return {FailureNumber::DivisionByZero,
+                QCoreApplication::translate("tintwell::Failure", "没有文字：请先输入要生成渐变代码的文字。")};
     // Each of the stops - 1 segments needs more than half a character.
     return {FailureNumber::DivisionByZero,
-            u"文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。"_s.arg(stops).arg((stops - 1) / 2 + 1)};
+            QCoreApplication::translate("tintwell::Failure",
+                                        "文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。")
+                .arg(stops)
+                .arg((stops - 1) / 2 + 1)};
 }
 
 Failure TooManyColours()
 {
-    return {FailureNumber::SubscriptOutOfRange, u"颜色太多：最多使用 %1 种渐变颜色。"_s.arg(SlotCount)};
+    return {FailureNumber::SubscriptOutOfRange,
+            QCoreApplication::translate("tintwell::Failure", "颜色太多：最多使用 %1 种渐变颜色。")
+                .arg(SlotCount)};
 }
 
 QString LengthUnitWords(LengthCount count)
 {
-    static const QString units[] = {u"个字符"_s, u"个 UTF-16 单元"_s, u"个字节"_s};
+    const QString units[] = {QCoreApplication::translate("tintwell::Failure", "个字符"),
+                             QCoreApplication::translate("tintwell::Failure", "个 UTF-16 单元"),
+                             QCoreApplication::translate("tintwell::Failure", "个字节")};
     return units[int(count)];
 }
 
@@ -40,8 +54,11 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
 {
     const QString unit = LengthUnitWords(count);
     return {FailureNumber::DoesNotFit,
-            u"长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。"_s.arg(limit).arg(unit).arg(
-                shortest)};
+            QCoreApplication::translate("tintwell::Failure",
+                                        "长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。")
+                .arg(limit)
+                .arg(unit)
+                .arg(shortest)};
 }
 
 } // namespace tintwell

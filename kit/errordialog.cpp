@@ -14,15 +14,15 @@ ErrorDialog::ErrorDialog() : FramelessWindow(ErrorDialogNames::Window.toString()
     resize(340, CreatedHeight);
     new Shape(ErrorDialogNames::TitleBar.toString(), QRect(5, 5, 331, 21), this);
     new Shape(ErrorDialogNames::Panel.toString(), QRect(5, 25, 331, 81), this);
-    auto *title = MakeLabel(ErrorDialogNames::Title.toString(), u"错误"_s, QRect(5, 5, 331, 21), this);
+    auto *title = MakeLabel(ErrorDialogNames::Title.toString(), tr("错误"), QRect(5, 5, 331, 21), this);
     // Drawn from the top of its box, as the message box draws its message.
-    MakeLabel(ErrorDialogNames::Message.toString(), u"发生错误!"_s, QRect(5, 30, 331, 46), this, 12,
+    MakeLabel(ErrorDialogNames::Message.toString(), tr("发生错误!"), QRect(5, 30, 331, 46), this, 12,
               Qt::AlignHCenter | Qt::AlignTop);
     auto *close =
-        MakeButton(this, ErrorDialogNames::CloseButton.toString(), u"关闭"_s, QRect(58, 80, 101, 21),
+        MakeButton(this, ErrorDialogNames::CloseButton.toString(), tr("关闭"), QRect(58, 80, 101, 21),
                    ErrorDialogNames::CloseFace.toString(), QRect(56, 80, 101, 21));
     auto *ignore =
-        MakeButton(this, ErrorDialogNames::IgnoreButton.toString(), u"忽略"_s, QRect(168, 80, 101, 21),
+        MakeButton(this, ErrorDialogNames::IgnoreButton.toString(), tr("忽略"), QRect(168, 80, 101, 21),
                    ErrorDialogNames::IgnoreFace.toString(), QRect(166, 80, 101, 21));
     connect(close, &LabelButton::clicked, this, [] { EndProgram(); });
     connect(ignore, &LabelButton::clicked, this, &QWidget::hide);
@@ -49,7 +49,7 @@ void ShowErrorBox(const Failure &failure)
     box->resize(box->width(), ErrorDialog::ShownHeight);
     MakeTopmost(box);
     box->findChild<QLabel *>(ErrorDialogNames::Title.toString(), Qt::FindDirectChildrenOnly)
-        ->setText(u"错误："_s + QString::number(failure.number) + u" 发生!"_s);
+        ->setText(ErrorDialog::tr("错误：%1 发生!").arg(failure.number));
     box->findChild<LabelButton *>(ErrorDialogNames::IgnoreButton.toString(), Qt::FindDirectChildrenOnly)
         ->setFocus(Qt::OtherFocusReason);
 }

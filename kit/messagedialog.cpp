@@ -18,7 +18,7 @@ MessageDialog::MessageDialog() : FramelessWindow(MessageDialogNames::Window.toSt
     auto *message = MakeLabel(MessageDialogNames::Message.toString(), QString(), QRect(10, 30, 361, 51), this,
                               12, Qt::AlignHCenter | Qt::AlignTop);
     message->setWordWrap(true);
-    auto *ok = MakeButton(this, MessageDialogNames::OkButton.toString(), u"确定"_s, QRect(135, 80, 101, 21),
+    auto *ok = MakeButton(this, MessageDialogNames::OkButton.toString(), tr("确定"), QRect(135, 80, 101, 21),
                           MessageDialogNames::OkFace.toString(), QRect(135, 80, 101, 21));
     connect(ok, &LabelButton::clicked, this, &QWidget::hide);
     setTitleLabel(title);

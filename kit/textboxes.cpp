@@ -20,8 +20,10 @@ namespace {
 // captions it (in the toolkit's words, translated).
 bool IsPasteItem(const QAction *action)
 {
+    // The toolkit's own source text, looked up in the toolkit's words (not ours to translate).
+    static constexpr const char *ToolkitPaste = "&Paste";
     return action->objectName() == QLatin1StringView("edit-paste") ||
-           action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
+           action->text().section(u'\t', 0, 0) == QLineEdit::tr(ToolkitPaste);
 }
 
 // Points the paste item of a toolkit context menu at `paste` instead of the toolkit's own.

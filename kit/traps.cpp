@@ -3,6 +3,8 @@
 #include "errordialog.h"
 #include "messagedialog.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <new>
 
@@ -36,11 +38,13 @@ Failure CurrentFailure()
     } catch (const Failure &failure) {
         return failure;
     } catch (const std::bad_alloc &) {
-        return Failure{OutOfMemoryFailureNumber, u"内存不足"_s};
+        return Failure{OutOfMemoryFailureNumber, QCoreApplication::translate("tintwell::Traps", "内存不足")};
     } catch (const std::exception &e) {
-        return Failure{InternalFailureNumber, u"程序内部错误："_s + QString::fromLocal8Bit(e.what())};
+        return Failure{InternalFailureNumber,
+                       QCoreApplication::translate("tintwell::Traps", "程序内部错误：") +
+                           QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return Failure{InternalFailureNumber, u"程序内部错误"_s};
+        return Failure{InternalFailureNumber, QCoreApplication::translate("tintwell::Traps", "程序内部错误")};
     }
 }
 
@@ -51,7 +55,9 @@ bool TrapWithErrorBox(const std::function<void()> &step)
 
 bool TrapWithMessageBox(const std::function<void()> &step)
 {
-    return Trap(step, [](const Failure &failure) { ShowMessageBox(u"错误发生"_s, failure.description); });
+    return Trap(step, [](const Failure &failure) {
+        ShowMessageBox(QCoreApplication::translate("tintwell::Traps", "错误发生"), failure.description);
+    });
 }
 
 bool TrapAndSkip(const std::function<void()> &step)

@@ -2,6 +2,7 @@
 
 #include "benchtrace.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QQuickWindow>
 #include <QTimer>
@@ -42,7 +43,9 @@ PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEngi
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
             return;
         // Chromium's "file not found" (-6) is the one a user meets: the file went away.
-        const QString reason = info.errorCode() == -6 ? u"预览文件不存在"_s : info.errorString();
+        const QString reason = info.errorCode() == -6
+                                   ? QCoreApplication::translate("tintwell::WebPane", "预览文件不存在")
+                                   : info.errorString();
         emit loadFailed(info.url(), reason);
     });
 }

@@ -20,12 +20,19 @@ using namespace Qt::StringLiterals;
 namespace tintwell {
 namespace {
 
-const QString PanelClosedCaption = u"自定义>"_s;
-const QString PanelOpenCaption = u"<自定义"_s;
+QString PanelClosedCaption()
+{
+    return ColorPicker::tr("自定义>");
+}
+
+QString PanelOpenCaption()
+{
+    return ColorPicker::tr("<自定义");
+}
 
 QString ChannelName(int channel)
 {
-    static const std::array<QString, 3> names{u"红"_s, u"绿"_s, u"蓝"_s};
+    const std::array<QString, 3> names{ColorPicker::tr("红"), ColorPicker::tr("绿"), ColorPicker::tr("蓝")};
     return names[size_t(channel)];
 }
 
@@ -37,7 +44,7 @@ QString ColorName(Color color)
 
 [[noreturn]] void NotANumber(const QString &text)
 {
-    throw Failure{FailureNumber::TypeMismatch, u"颜色值“%1”不是数字。"_s.arg(text)};
+    throw Failure{FailureNumber::TypeMismatch, ColorPicker::tr("颜色值“%1”不是数字。").arg(text)};
 }
 
 } // namespace
@@ -49,7 +56,7 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
     setFixedSize(CollapsedWidth, WindowHeight);
 
     new Shape(ColorPickerNames::TitleBar.toString(), QRect(5, 5, 276, 21), this);
-    QLabel *title = MakeLabel(ColorPickerNames::Title.toString(), u"颜色"_s, QRect(5, 5, 276, 21), this);
+    QLabel *title = MakeLabel(ColorPickerNames::Title.toString(), tr("颜色"), QRect(5, 5, 276, 21), this);
     ApplyColor(title, ColorProperty::ForeColor, Qt::black);
     setTitleLabel(title);
 
@@ -86,24 +93,25 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
         return MakeButton(this, label, caption, geometry, face, geometry);
     };
     LabelButton *ok = button(ColorPickerNames::OkButton.toString(), ColorPickerNames::OkFace.toString(),
-                             u"确定"_s, QRect(5, 240, 91, 21));
+                             tr("确定"), QRect(5, 240, 91, 21));
     connect(ok, &LabelButton::clicked, this, &ColorPicker::ConfirmPick);
-    LabelButton *cancel = button(ColorPickerNames::CancelButton.toString(),
-                                 ColorPickerNames::CancelFace.toString(), u"取消"_s, QRect(100, 240, 91, 21));
+    LabelButton *cancel =
+        button(ColorPickerNames::CancelButton.toString(), ColorPickerNames::CancelFace.toString(), tr("取消"),
+               QRect(100, 240, 91, 21));
     connect(cancel, &LabelButton::clicked, this, &ColorPicker::CancelPick);
     m_toggle = button(ColorPickerNames::PanelButton.toString(), ColorPickerNames::PanelFace.toString(),
-                      PanelClosedCaption, QRect(195, 240, 86, 21));
+                      PanelClosedCaption(), QRect(195, 240, 86, 21));
     connect(m_toggle, &LabelButton::clicked, this, &ColorPicker::TogglePanel);
     setKeyAnswers(ok, cancel);
 
     m_spectrum = new ColorBox(ColorPickerNames::Spectrum.toString(), QRect(285, 5, 176, 186), this);
     m_spectrum->setColor(0);
     m_spectrum->setImage(SpectrumImage());
-    m_spectrum->setAccessibleName(u"色谱"_s);
+    m_spectrum->setAccessibleName(tr("色谱"));
     connect(m_spectrum, &ColorBox::mouseDown, this, [this](QPoint p, Qt::MouseButton) { SpectrumPick(p); });
 
     m_preview = new ColorBox(ColorPickerNames::Preview.toString(), QRect(285, 195, 66, 61), this);
-    m_preview->setAccessibleName(u"颜色预览"_s);
+    m_preview->setAccessibleName(tr("颜色预览"));
     connect(m_preview, &ColorBox::changed, this,
             [this] { m_preview->setAccessibleDescription(ColorName(m_preview->color())); });
     m_preview->setColor(FreshBoxColor);
@@ -194,7 +202,7 @@ void ColorPicker::Load()
 
 bool ColorPicker::PanelOpen() const
 {
-    return m_toggle->text() != PanelClosedCaption;
+    return m_toggle->text() != PanelClosedCaption();
 }
 
 void ColorPicker::SetWidth(int width)
@@ -207,7 +215,7 @@ void ColorPicker::ShowCollapsed()
     SetWidth(CollapsedWidth);
     show();
     raise();
-    m_toggle->setText(PanelClosedCaption);
+    m_toggle->setText(PanelClosedCaption());
     // The keyboard starts on the current choice, or on the first swatch before there is one.
     const int current = m_selectedSwatch.value_or(0);
     SetKeyboardSwatch(current);
@@ -216,12 +224,12 @@ void ColorPicker::ShowCollapsed()
 
 void ColorPicker::TogglePanel()
 {
-    if (m_toggle->text() == PanelClosedCaption) {
-        m_toggle->setText(PanelOpenCaption);
+    if (m_toggle->text() == PanelClosedCaption()) {
+        m_toggle->setText(PanelOpenCaption());
         SetWidth(OpenWidth);
     } else {
         SetWidth(CollapsedWidth);
-        m_toggle->setText(PanelClosedCaption);
+        m_toggle->setText(PanelClosedCaption());
     }
 }
 
@@ -284,7 +292,7 @@ void ColorPicker::RecomputeFromChannels()
         bool ok = false;
         const uint value = joined.toUInt(&ok, 16);
         if (!ok)
-            throw Failure{FailureNumber::Overflow, u"颜色值太大。"_s};
+            throw Failure{FailureNumber::Overflow, tr("颜色值太大。")};
         m_preview->setColor(Color(value));
     });
 }

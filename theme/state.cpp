@@ -36,9 +36,11 @@ void ResetProgramState()
 {
     ProgramState &state = State();
     state.preferences = Preferences();
-    if (QTranslator *words = state.session.toolkitWords) {
-        QCoreApplication::removeTranslator(words);
-        delete words;
+    for (QPointer<QTranslator> *installed : {&state.session.toolkitWords, &state.session.ownWords}) {
+        if (QTranslator *words = *installed) {
+            QCoreApplication::removeTranslator(words);
+            delete words;
+        }
     }
     state.session.options = StartupOptions();
     state.session.picker = PickerAnswer();

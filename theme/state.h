@@ -80,6 +80,8 @@ struct Session
     bool keyboardInUse = false;
     // The toolkit's own words in Chinese, once installed.
     QPointer<QTranslator> toolkitWords;
+    // The interface's English words, once installed (the Chinese ones are in the code).
+    QPointer<QTranslator> ownWords;
 };
 
 // Stand-ins the tests put in to observe what would otherwise end the test or make a sound.

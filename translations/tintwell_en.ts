@@ -1,0 +1,487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>tintwell::ColorPicker</name>
+    <message>
+        <source>自定义&gt;</source>
+        <translation>Custom &gt;</translation>
+    </message>
+    <message>
+        <source>&lt;自定义</source>
+        <translation>&lt; Custom</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>颜色值“%1”不是数字。</source>
+        <translation>The colour value “%1” is not a number.</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>色谱</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>颜色预览</source>
+        <translation>Colour preview</translation>
+    </message>
+    <message>
+        <source>颜色值太大。</source>
+        <translation>The colour value is too large.</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::ErrorDialog</name>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>发生错误!</source>
+        <translation>An error occurred!</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>错误：%1 发生!</source>
+        <translation>Error %1 occurred!</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::FadeMenus</name>
+    <message>
+        <source>&amp;&amp;#RRGGBB 颜色代码</source>
+        <translation>&amp;&amp;#RRGGBB colour codes</translation>
+    </message>
+    <message>
+        <source>ANSI 终端颜色</source>
+        <translation>ANSI terminal colour</translation>
+    </message>
+    <message>
+        <source>§x§R§R§G§G§B§B 颜色代码</source>
+        <translation>§x§R§R§G§G§B§B colour codes</translation>
+    </message>
+    <message>
+        <source>&amp;&amp;x&amp;&amp;R&amp;&amp;R&amp;&amp;G&amp;&amp;G&amp;&amp;B&amp;&amp;B 颜色代码</source>
+        <translation>&amp;&amp;x&amp;&amp;R&amp;&amp;R&amp;&amp;G&amp;&amp;G&amp;&amp;B&amp;&amp;B colour codes</translation>
+    </message>
+    <message>
+        <source>MiniMessage &lt;gradient&gt;（颜色由读取方计算，略有不同）</source>
+        <translation>MiniMessage &lt;gradient&gt; (the reader works out the colours; they differ slightly)</translation>
+    </message>
+    <message>
+        <source>自定义模板</source>
+        <translation>Custom template</translation>
+    </message>
+    <message>
+        <source>%1（%2 字符）</source>
+        <translation>%1 (%2 characters)</translation>
+    </message>
+    <message>
+        <source>清除此颜色</source>
+        <translation>Clear this colour</translation>
+    </message>
+    <message>
+        <source>反转颜色顺序</source>
+        <translation>Reverse the colours</translation>
+    </message>
+    <message>
+        <source>平滑混色 (OKLab)</source>
+        <translation>Smooth mixing (OKLab)</translation>
+    </message>
+    <message>
+        <source>复制为</source>
+        <translation>Copy as</translation>
+    </message>
+    <message>
+        <source> · 超出上限 %1</source>
+        <translation> · over the limit of %1</translation>
+    </message>
+    <message>
+        <source>按长度上限复制…</source>
+        <translation>Copy within a length limit…</translation>
+    </message>
+    <message>
+        <source>实时预览</source>
+        <translation>Live preview</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::Failure</name>
+    <message>
+        <source>颜色数值超出范围：%1 不在 0 到 255 之间。</source>
+        <translation>Colour value out of range: %1 is not between 0 and 255.</translation>
+    </message>
+    <message>
+        <source>颜色代码无效：“%1”不是两位十六进制数。</source>
+        <translation>Invalid colour code: “%1” is not two hexadecimal digits.</translation>
+    </message>
+    <message>
+        <source>文字太长：每次最多为 %1 个字符生成渐变代码。</source>
+        <translation>Text too long: a fade takes at most %1 characters at a time.</translation>
+    </message>
+    <message>
+        <source>渐变太长：这些颜色用在这段文字上需要超过 %1 个渐变位置，请缩短文字或减少颜色。</source>
+        <translation>Fade too long: these colours on this text need more than %1 fade positions. Shorten the text or use fewer colours.</translation>
+    </message>
+    <message>
+        <source>没有文字：请先输入要生成渐变代码的文字。</source>
+        <translation>No text: first type the text to fade.</translation>
+    </message>
+    <message>
+        <source>文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。</source>
+        <translation>Text too short: with %1 colours the text needs at least %2 characters.</translation>
+    </message>
+    <message>
+        <source>颜色太多：最多使用 %1 种渐变颜色。</source>
+        <translation>Too many colours: a fade takes at most %1 colours.</translation>
+    </message>
+    <message>
+        <source>个字符</source>
+        <translation>characters</translation>
+    </message>
+    <message>
+        <source>个 UTF-16 单元</source>
+        <translation>UTF-16 units</translation>
+    </message>
+    <message>
+        <source>个字节</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。</source>
+        <translation>The length limit of %1 %2 is too small: even with several characters sharing a colour, the shortest takes %3 %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::FitDialog</name>
+    <message>
+        <source>模板有误：%1</source>
+        <translation>Template error: %1</translation>
+    </message>
+    <message>
+        <source>按长度上限复制</source>
+        <translation>Copy within a length limit</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>长度上限</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <source>留空表示不限长度</source>
+        <translation>Leave empty for no limit</translation>
+    </message>
+    <message>
+        <source>字符（码位）</source>
+        <translation>Characters (code points)</translation>
+    </message>
+    <message>
+        <source>UTF-16 单元</source>
+        <translation>UTF-16 units</translation>
+    </message>
+    <message>
+        <source>UTF-8 字节</source>
+        <translation>UTF-8 bytes</translation>
+    </message>
+    <message>
+        <source>长度的计法</source>
+        <translation>How the length counts</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>每种颜色写一次，例如 [c={hex}]{char}[/c]</source>
+        <translation>Written once per colour, such as [c={hex}]{char}[/c]</translation>
+    </message>
+    <message>
+        <source>前缀/后缀</source>
+        <translation>Prefix/suffix</translation>
+    </message>
+    <message>
+        <source>整段之前写一次</source>
+        <translation>Written once before the whole</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>整段之后写一次</source>
+        <translation>Written once after the whole</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>仅用于自定义模板</source>
+        <translation>Only for a custom template</translation>
+    </message>
+    <message>
+        <source>请先生成代码。</source>
+        <translation>Generate the code first.</translation>
+    </message>
+    <message>
+        <source>长度：%1 / %2 %3</source>
+        <translation>Length: %1 / %2 %3</translation>
+    </message>
+    <message>
+        <source>长度：%1 %2</source>
+        <translation>Length: %1 %2</translation>
+    </message>
+    <message>
+        <source>每个字一种颜色</source>
+        <translation>One colour per character</translation>
+    </message>
+    <message>
+        <source>每 %1 个字共用一种颜色</source>
+        <translation>Every %1 characters share a colour</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::MainWindow</name>
+    <message>
+        <source>空</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>其它选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>生成代码 + 效果预览</source>
+        <translation>Generate code + preview</translation>
+    </message>
+    <message>
+        <source>复制HTML代码到剪贴板</source>
+        <translation>Copy the HTML code to the clipboard</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>Home page</translation>
+    </message>
+    <message>
+        <source>请在这里输入渐变文字!</source>
+        <translation>Type the text to fade here!</translation>
+    </message>
+    <message>
+        <source>渐变文字</source>
+        <translation>Text to fade</translation>
+    </message>
+    <message>
+        <source>波浪</source>
+        <translation>Wave</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>颜色 %1</source>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>HTML代码</source>
+        <translation>HTML code</translation>
+    </message>
+    <message>
+        <source>这里将显示HTML代码。</source>
+        <translation>The HTML code will show here.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>必须选择至少两种渐变颜色!</source>
+        <translation>Choose at least two colours for the fade!</translation>
+    </message>
+    <message>
+        <source>预览窗格无法显示 %1：%2</source>
+        <translation>The preview pane cannot show %1: %2</translation>
+    </message>
+    <message>
+        <source>效果预览</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::MessageDialog</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::OptionsDialog</name>
+    <message>
+        <source>其它设置</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>在此输入字体大小</source>
+        <translation>Type the font size here</translation>
+    </message>
+    <message>
+        <source>设置超链接</source>
+        <translation>Make it a link</translation>
+    </message>
+    <message>
+        <source>超链接目标</source>
+        <translation>Link target</translation>
+    </message>
+    <message>
+        <source>在此输入链接地址</source>
+        <translation>Type the link address here</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::PaneHost</name>
+    <message>
+        <source>错误发生</source>
+        <translation>An error occurred</translation>
+    </message>
+    <message>
+        <source>预览窗格无法显示 %1：%2</source>
+        <translation>The preview pane cannot show %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::PaneLoader</name>
+    <message>
+        <source>预览组件 %1 无法载入：%2</source>
+        <translation>The preview component %1 cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>预览组件 %1 不属于这个版本的程序</source>
+        <translation>The preview component %1 belongs to another version of the program</translation>
+    </message>
+    <message>
+        <source>预览组件 %1 没有建成预览窗格</source>
+        <translation>The preview component %1 did not build a preview pane</translation>
+    </message>
+    <message>
+        <source>找不到预览组件 %1</source>
+        <translation>The preview component %1 cannot be found</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::PreviewFile</name>
+    <message>
+        <source>没有写入这个文件夹的权限</source>
+        <translation>no permission to write to this folder</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>文件夹不存在</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>无法写入预览文件 %1：%2</source>
+        <translation>Cannot write the preview file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::Traps</name>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>程序内部错误：</source>
+        <translation>Internal error of the program: </translation>
+    </message>
+    <message>
+        <source>程序内部错误</source>
+        <translation>Internal error of the program</translation>
+    </message>
+    <message>
+        <source>错误发生</source>
+        <translation>An error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::WebPane</name>
+    <message>
+        <source>预览文件不存在</source>
+        <translation>the preview file does not exist</translation>
+    </message>
+</context>
+</TS>
