@@ -31,8 +31,12 @@ constexpr std::array<Dialect, 11> Offered = {
 
 constexpr std::array<LengthCount, 3> Counts = {LengthCount::Chars, LengthCount::Utf16, LengthCount::Bytes};
 
+// A format's name in the choice box, which shows one line: the gradient's note on its colours is
+// left to the "复制为" menu.
 QString PlainTitle(Dialect dialect)
 {
+    if (dialect == Dialect::Gradient)
+        return u"MiniMessage <gradient>"_s;
     return DialectTitle(dialect).replace(u"&&"_s, u"&"_s);
 }
 
@@ -72,7 +76,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
 
 FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind::Dialog)
 {
-    resize(301, 231);
+    resize(361, 231);
     const auto panel = [this](QStringView name, const QRect &geometry) {
         return new Shape(name.toString(), geometry, this);
     };
@@ -88,34 +92,34 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
         return box;
     };
 
-    panel(FitDialogNames::TitleBar, QRect(5, 5, 291, 21));
-    panel(FitDialogNames::Panel, QRect(5, 25, 291, 201));
-    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), tr("按长度上限复制"), QRect(5, 5, 291, 21),
+    panel(FitDialogNames::TitleBar, QRect(5, 5, 351, 21));
+    panel(FitDialogNames::Panel, QRect(5, 25, 351, 201));
+    setTitleLabel(MakeLabel(FitDialogNames::Title.toString(), tr("按长度上限复制"), QRect(5, 5, 351, 21),
                             this, 12, Qt::AlignCenter));
 
-    caption(FitDialogNames::FormatCaption, tr("格式"), QRect(10, 32, 70, 21));
+    caption(FitDialogNames::FormatCaption, tr("格式"), QRect(10, 32, 80, 21));
     QStringList formats;
     for (Dialect dialect : Offered)
         formats << PlainTitle(dialect);
-    m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(80, 32, 211, 21), this,
+    m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(95, 32, 256, 21), this,
                              9, tr("格式"));
 
-    caption(FitDialogNames::LimitCaption, tr("长度上限"), QRect(10, 58, 70, 21));
+    caption(FitDialogNames::LimitCaption, tr("长度上限"), QRect(10, 58, 80, 21));
     m_limit =
-        textBox(FitDialogNames::LimitBox, tr("留空表示不限长度"), tr("长度上限"), QRect(80, 58, 80, 21));
+        textBox(FitDialogNames::LimitBox, tr("留空表示不限长度"), tr("长度上限"), QRect(95, 58, 90, 21));
     m_limit->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), m_limit));
     m_count = MakeChoiceBox(FitDialogNames::CountChoice.toString(),
                             {tr("字符（码位）"), tr("UTF-16 单元"), tr("UTF-8 字节")},
-                            QRect(165, 58, 126, 21), this, 9, tr("长度的计法"));
+                            QRect(190, 58, 161, 21), this, 9, tr("长度的计法"));
 
-    caption(FitDialogNames::TemplateCaption, tr("模板"), QRect(10, 84, 70, 21));
+    caption(FitDialogNames::TemplateCaption, tr("模板"), QRect(10, 84, 80, 21));
     m_piece = textBox(FitDialogNames::TemplateBox, tr("每种颜色写一次，例如 [c={hex}]{char}[/c]"), tr("模板"),
-                      QRect(80, 84, 211, 21));
-    caption(FitDialogNames::AroundCaption, tr("前缀/后缀"), QRect(10, 110, 70, 21));
-    m_prefix = textBox(FitDialogNames::PrefixBox, tr("整段之前写一次"), tr("前缀"), QRect(80, 110, 103, 21));
-    m_suffix = textBox(FitDialogNames::SuffixBox, tr("整段之后写一次"), tr("后缀"), QRect(188, 110, 103, 21));
+                      QRect(95, 84, 256, 21));
+    caption(FitDialogNames::AroundCaption, tr("前缀/后缀"), QRect(10, 110, 80, 21));
+    m_prefix = textBox(FitDialogNames::PrefixBox, tr("整段之前写一次"), tr("前缀"), QRect(95, 110, 126, 21));
+    m_suffix = textBox(FitDialogNames::SuffixBox, tr("整段之后写一次"), tr("后缀"), QRect(225, 110, 126, 21));
 
-    m_result = MakeLabel(FitDialogNames::Result.toString(), QString(), QRect(10, 137, 281, 54), this, 9,
+    m_result = MakeLabel(FitDialogNames::Result.toString(), QString(), QRect(10, 137, 341, 54), this, 9,
                          Qt::AlignLeft | Qt::AlignTop);
     m_result->setWordWrap(true);
 
@@ -123,8 +127,8 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
                         FitDialogNames::CopyFace.toString(), QRect(10, 197, 71, 21));
     connect(m_copy, &LabelButton::clicked, this, &FitDialog::Copy);
     LabelButton *close =
-        MakeButton(this, FitDialogNames::CloseButton.toString(), tr("关闭"), QRect(220, 197, 71, 21),
-                   FitDialogNames::CloseFace.toString(), QRect(220, 197, 71, 21));
+        MakeButton(this, FitDialogNames::CloseButton.toString(), tr("关闭"), QRect(280, 197, 71, 21),
+                   FitDialogNames::CloseFace.toString(), QRect(280, 197, 71, 21));
     connect(close, &LabelButton::clicked, this, &FitDialog::Close);
 
     for (QComboBox *choice : {m_format, m_count})

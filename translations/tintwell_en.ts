@@ -205,7 +205,7 @@
     </message>
     <message>
         <source>字符（码位）</source>
-        <translation>Characters (code points)</translation>
+        <translation>Code points</translation>
     </message>
     <message>
         <source>UTF-16 单元</source>
@@ -257,7 +257,7 @@
     </message>
     <message>
         <source>仅用于自定义模板</source>
-        <translation>Only for a custom template</translation>
+        <translation>Template only</translation>
     </message>
     <message>
         <source>请先生成代码。</source>

@@ -15,6 +15,11 @@
 #include "previewfile.h"
 #include "state.h"
 #include "titlecolors.h"
+#include "windowtexts.h"
+#include "colorpicker.h"
+#include "colorpickernames.h"
+#include "fitdialog.h"
+#include "picker.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -76,6 +81,7 @@ private slots:
     void layout_data();
     void layout();
     void titleButtons_neverReachTheTitle();
+    void everyWindow_showsItsTextsWhole();
 
     void generate_writesMarkupFileAndPane();
     void generate_outcomes_data();
@@ -678,4 +684,25 @@ void MainWindowTest::encodePreviewText()
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::everyWindow_showsItsTextsWhole()
+{
+    // Every window as a user meets it, the picker with its panel open: no caption, button or
+    // placeholder is cut off by the places the windows were drawn for.
+    FitDialog *fit = FitWindow();
+    fit->open(FadeInputs{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hello"_s, {}, StartupOptions()},
+              nullptr);
+    OptionsDialog *options = OptionsWindow();
+    options->show();
+    ColorPicker *picker = PickerWindow();
+    picker->show();
+    test::Click(picker, ColorPickerNames::PanelButton);
+    ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+    ShowErrorBox(Failure{9, u"文字太长"_s});
+    QStringList cut;
+    for (QWidget *window : std::initializer_list<QWidget *>{m_fixture.window(), fit, options, picker,
+                                                            MessageBoxWindow(), ErrorBoxWindow()})
+        cut << test::InspectWindowTexts(window).cut;
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" || "_s)));
+}
+
 #include "tst_mainwindow.moc"

@@ -763,7 +763,7 @@ void EndToEndTest::fitWindow_ampersandWithinTheLimit()
     Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Up"_s, u"Return"_s});
     QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 2; }, 10000));
     const QString fit = program.waitForDialog();
-    QVERIFY2(Run(u"xdotool"_s, {u"getwindowgeometry"_s, fit}).contains(u"301x231"_s),
+    QVERIFY2(Run(u"xdotool"_s, {u"getwindowgeometry"_s, fit}).contains(u"361x231"_s),
              "the fitting window did not open");
     QTest::qWait(300);
     // Format: eight down from <font> is the ampersand codes; then the limit, and Enter copies.

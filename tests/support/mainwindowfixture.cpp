@@ -1,5 +1,7 @@
 #include "mainwindowfixture.h"
 
+#include "language.h"
+
 #include "fitdialog.h"
 
 #include "colorbox.h"
@@ -34,8 +36,9 @@ void MainWindowFixture::installHandlers()
     };
 }
 
-bool MainWindowFixture::start()
+bool MainWindowFixture::start(InterfaceLanguage language)
 {
+    m_language = language;
     if (!m_folder.isValid()) {
         qWarning("no temporary folder for the preview file");
         return false;
@@ -43,6 +46,7 @@ bool MainWindowFixture::start()
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
     ResetProgram();
     installHandlers();
+    UseInterfaceLanguage(m_language);
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get())) {
@@ -63,6 +67,7 @@ void MainWindowFixture::reset()
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(m_folder.path()));
     ResetProgram();
     installHandlers();
+    UseInterfaceLanguage(m_language);
     beeps = 0;
     ends = 0;
     for (int n = 1; n <= SlotCount; ++n) {

@@ -4,6 +4,7 @@
 // pane, writing its preview file into a folder of its own; between cases everything a user can
 // change goes back to how a fresh start leaves it.
 
+#include "language.h"
 #include "mainwindow.h"
 #include "support.h"
 
@@ -22,8 +23,9 @@ QWebEngineView *PaneView(MainWindow *window);
 class MainWindowFixture
 {
 public:
-    // Builds and shows the window and its pane; false (with a warning) when that fails.
-    bool start();
+    // Builds and shows the window and its pane, speaking `language` (every window the window
+    // builds, and after each reset); false (with a warning) when that fails.
+    bool start(InterfaceLanguage language = InterfaceLanguage::Chinese);
     // Ends the window, puts the default handlers back.
     void stop();
     // Before each case: the program state reset, counters at zero, every slot empty, every switch
@@ -48,6 +50,7 @@ private:
     void installHandlers();
 
     QTemporaryDir m_folder;
+    InterfaceLanguage m_language = InterfaceLanguage::Chinese;
     std::unique_ptr<MainWindow> m_window;
 };
 

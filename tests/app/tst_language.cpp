@@ -1,0 +1,171 @@
+// Which language the window speaks, and every window in English as a user of another language
+// sees it: no Chinese left anywhere a user or a screen reader meets it, and no text cut off by the
+// fixed sizes the windows were drawn for.
+
+#include "colorpicker.h"
+#include "colorpickernames.h"
+#include "errordialog.h"
+#include "fade.h"
+#include "fitdialog.h"
+#include "language.h"
+#include "mainwindowfixture.h"
+#include "mainwindownames.h"
+#include "messagedialog.h"
+#include "optionsdialog.h"
+#include "picker.h"
+#include "state.h"
+#include "windowtexts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+namespace {
+
+QMenu *OpenMenu(QWidget *widget, QWidget *target, QStringView menuName)
+{
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    return widget->findChild<QMenu *>(menuName.toString());
+}
+
+} // namespace
+
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { test::BeforeTheApplication(); }
+
+private slots:
+    void choice_data();
+    void choice();
+
+    void initTestCase() { QVERIFY(m_fixture.start(InterfaceLanguage::English)); }
+    void init() { m_fixture.reset(); }
+    void cleanupTestCase() { m_fixture.stop(); }
+
+    void english_everyWindowWholeAndWithoutChinese();
+    void english_menusAndMessages();
+    void english_failureReasons();
+
+private:
+    test::MainWindowFixture m_fixture;
+};
+
+void LanguageTest::choice_data()
+{
+    QTest::addColumn<QStringList>("uiLanguages");
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("none set") << QStringList() << true;
+    QTest::newRow("C") << QStringList{u"C"_s} << true;
+    QTest::newRow("POSIX") << QStringList{u"POSIX"_s} << true;
+    QTest::newRow("zh_CN") << QStringList{u"zh-CN"_s, u"zh-Hans-CN"_s, u"zh"_s} << true;
+    QTest::newRow("zh_TW") << QStringList{u"zh-TW"_s, u"zh-Hant-TW"_s} << true;
+    QTest::newRow("en_US") << QStringList{u"en-US"_s, u"en"_s} << false;
+    QTest::newRow("de_DE") << QStringList{u"de-DE"_s, u"de"_s} << false;
+    // The first language decides, as LANGUAGE=en:zh_CN puts English first.
+    QTest::newRow("English, then Chinese") << QStringList{u"en"_s, u"zh-CN"_s} << false;
+    QTest::newRow("Chinese, then English") << QStringList{u"zh-CN"_s, u"en"_s} << true;
+}
+
+void LanguageTest::choice()
+{
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(bool, chinese);
+    QCOMPARE(ChooseInterfaceLanguage(uiLanguages) == InterfaceLanguage::Chinese, chinese);
+}
+
+void LanguageTest::english_everyWindowWholeAndWithoutChinese()
+{
+    // A run for the fitting window, and the picker with its custom panel open.
+    m_fixture.chooseRedAndBlue();
+    m_fixture.input()->setText(u"Hello there"_s);
+    m_fixture.click(MainWindowNames::GenerateButton);
+    QCOMPARE(m_fixture.child<QWidget>(MainWindowNames::GenerateButton)->property("text").toString(),
+             u"Generate code + preview"_s);
+
+    FitDialog *fit = FitWindow();
+    fit->open(FadeInputs{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hello"_s, {}, StartupOptions()},
+              nullptr);
+    OptionsDialog *options = OptionsWindow();
+    options->show();
+    ColorPicker *picker = PickerWindow();
+    picker->show();
+    test::Click(picker, ColorPickerNames::PanelButton);
+    QCOMPARE(picker->width(), ColorPicker::OpenWidth);
+    ShowMessageBox(u"Note"_s, u"Choose at least two colours for the fade!"_s);
+    ShowErrorBox(Failure{9, u"Text too long"_s});
+
+    test::WindowTexts findings;
+    for (QWidget *window : std::initializer_list<QWidget *>{m_fixture.window(), fit, options, picker,
+                                                            MessageBoxWindow(), ErrorBoxWindow()}) {
+        const test::WindowTexts found = test::InspectWindowTexts(window);
+        findings.chinese << found.chinese;
+        findings.cut << found.cut;
+    }
+    QVERIFY2(findings.chinese.isEmpty(), qPrintable(findings.chinese.join(u" || "_s)));
+    QVERIFY2(findings.cut.isEmpty(), qPrintable(findings.cut.join(u" || "_s)));
+}
+
+void LanguageTest::english_menusAndMessages()
+{
+    // Too few colours: the message box, in English.
+    m_fixture.input()->setText(u"Hi"_s);
+    m_fixture.click(MainWindowNames::GenerateButton);
+    QVERIFY(MessageBoxWindow()->isVisible());
+    test::WindowTexts findings = test::InspectWindowTexts(MessageBoxWindow());
+    MessageBoxWindow()->hide();
+
+    m_fixture.chooseRedAndBlue();
+    m_fixture.click(MainWindowNames::GenerateButton);
+    auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
+    QMenu *markupMenu = OpenMenu(box, box->viewport(), MainWindowNames::MarkupMenu);
+    QVERIFY(markupMenu);
+    const QStringList markupItems = test::MenuItemTexts(markupMenu);
+    QVERIFY2(markupItems.contains(u"Live preview"_s), qPrintable(markupItems.join(u'|')));
+    markupMenu->close();
+    QWidget *slot = m_fixture.child<QWidget>(MainWindowNames::Slot(1));
+    QMenu *slotMenu = OpenMenu(slot, slot, MainWindowNames::SlotMenu);
+    QVERIFY(slotMenu);
+    const QStringList slotItems = test::MenuItemTexts(slotMenu);
+    slotMenu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    for (const QString &text : markupItems + slotItems) {
+        if (test::HasChinese(text))
+            findings.chinese << text;
+    }
+    QVERIFY2(findings.chinese.isEmpty(), qPrintable(findings.chinese.join(u" || "_s)));
+    QVERIFY2(findings.cut.isEmpty(), qPrintable(findings.cut.join(u" || "_s)));
+}
+
+void LanguageTest::english_failureReasons()
+{
+    // The engine's reasons reach the error box in English too.
+    QString output;
+    try {
+        FadeEngine engine;
+        const std::array<Color, 2> stops{MakeColor(255, 0, 0), MakeColor(0, 0, 255)};
+        engine.Build(stops, QString(), {}, StartupOptions(), output);
+        QFAIL("an empty text ran");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.description, u"No text: first type the text to fade."_s);
+    }
+}
+
+QTEST_MAIN(LanguageTest)
+#include "tst_language.moc"
