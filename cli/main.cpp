@@ -1,6 +1,7 @@
 // tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
 #include "fade.h"
+#include "language.h"
 #include "lines.h"
 #include "options.h"
 #include "utf8.h"
@@ -429,6 +430,7 @@ int FadeLinesOf(const Request &request)
 
 int main(int argc, char **argv)
 {
+    const tintwell::cli::ReasonLanguage language(argc, argv);
     const Options options;
     Request request;
     try {
