@@ -1,5 +1,7 @@
 #include "homepage.h"
 
+#include "language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,13 +12,25 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
-QString AboutPagePath()
+namespace {
+
+QString FindPage(const QString &name)
 {
-    const QString beside =
-        QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/tintwell/about.html"_s);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/tintwell/"_s + name);
     if (QFileInfo(beside).isFile())
         return QDir::cleanPath(beside);
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"tintwell/about.html"_s);
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"tintwell/"_s + name);
+}
+
+} // namespace
+
+QString AboutPagePath()
+{
+    if (InterfaceTranslated()) {
+        if (const QString english = FindPage(u"about.en.html"_s); !english.isEmpty())
+            return english;
+    }
+    return FindPage(u"about.html"_s);
 }
 
 QString HomePageAddress()

@@ -10,7 +10,8 @@ namespace tintwell {
 QString HomePageAddress();
 
 // Where the about page lies: <program folder>/../share/tintwell/about.html (the build tree and an
-// installed copy alike), else in the system's data folders; empty when it is nowhere.
+// installed copy alike), else in the system's data folders; empty when it is nowhere. An English
+// interface opens about.en.html, found the same way, and the Chinese page where that is missing.
 QString AboutPagePath();
 
 } // namespace tintwell
