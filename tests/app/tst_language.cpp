@@ -7,6 +7,7 @@
 #include "errordialog.h"
 #include "fade.h"
 #include "fitdialog.h"
+#include "homepage.h"
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +63,7 @@ private slots:
     void english_everyWindowWholeAndWithoutChinese();
     void english_menusAndMessages();
     void english_failureReasons();
+    void english_aboutPage();
 
 private:
     test::MainWindowFixture m_fixture;
@@ -165,6 +168,17 @@ void LanguageTest::english_failureReasons()
     } catch (const Failure &failure) {
         QCOMPARE(failure.description, u"No text: first type the text to fade."_s);
     }
+}
+
+void LanguageTest::english_aboutPage()
+{
+    // The build tree holds both pages where an installed copy has them.
+    const QString about = AboutPagePath();
+    QVERIFY2(about.endsWith(u"/about.en.html"_s), qPrintable(about));
+    QFile page(about);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY(text.contains(u"lang=\"en\""_s) && text.contains(u"Generate code + preview"_s));
 }
 
 QTEST_MAIN(LanguageTest)

@@ -318,6 +318,8 @@ private slots:
     void noSessionBus_startsAsUsual();
     void keysOnly_sameMarkupAsTheMouse();
     void screenReader_hearsRolesAndNames();
+    void language_followsTheDesktop_data();
+    void language_followsTheDesktop();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
@@ -642,10 +644,32 @@ while time.time() < deadline:
 sys.exit(2)
 )"_s;
 
+QString Python()
+{
+    return QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+}
+
+bool CanReadAccessibleTree()
+{
+    return QProcess::execute(Python(), {u"-c"_s, u"import pyatspi"_s}) == 0;
+}
+
+// The running program's accessible tree, as a screen reader on `bus` reads it.
+QStringList AccessibleTree(const QString &bus)
+{
+    QProcess client;
+    QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
+    clientEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+    client.setProcessEnvironment(clientEnv);
+    client.start(Python(), {u"-c"_s, AccessibleTreeScript});
+    if (!client.waitForFinished(60000))
+        client.kill();
+    return QString::fromUtf8(client.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 void EndToEndTest::screenReader_hearsRolesAndNames()
 {
-    const QString python = QFile::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
-    if (QProcess::execute(python, {u"-c"_s, u"import pyatspi"_s}) != 0)
+    if (!CanReadAccessibleTree())
         QSKIP("needs python3-pyatspi and at-spi2-core");
     Home home;
     QVERIFY(home.make());
@@ -657,14 +681,7 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
     const auto tree = [&] {
-        QProcess client;
-        QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
-        clientEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
-        client.setProcessEnvironment(clientEnv);
-        client.start(python, {u"-c"_s, AccessibleTreeScript});
-        if (!client.waitForFinished(60000))
-            client.kill();
-        return QString::fromUtf8(client.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return AccessibleTree(bus);
     };
 
     QStringList heard = tree();
@@ -698,6 +715,76 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
     Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Down"_s, u"Right"_s, u"Return"_s});
     QTest::qWait(500);
     QVERIFY(tree().contains(u"push button|颜色 1|#FF8080"_s));
+}
+
+void EndToEndTest::language_followsTheDesktop_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("heard");
+    const QStringList chinese{u"push button|其它选项|"_s,
+                              u"push button|生成代码 + 效果预览|"_s,
+                              u"push button|复制HTML代码到剪贴板|"_s,
+                              u"text|渐变文字|"_s,
+                              u"check box|下划线|"_s,
+                              u"push button|颜色 1|空"_s};
+    const QStringList english{u"push button|Options|"_s,
+                              u"push button|Generate code + preview|"_s,
+                              u"push button|Copy the HTML code to the clipboard|"_s,
+                              u"text|Text to fade|"_s,
+                              u"check box|Underline|"_s,
+                              u"push button|Colour 1|empty"_s};
+    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << chinese;
+    QTest::newRow("zh_CN.UTF-8") << u"zh_CN.UTF-8"_s << QString() << chinese;
+    QTest::newRow("en_US.UTF-8") << u"en_US.UTF-8"_s << QString() << english;
+    QTest::newRow("de_DE.UTF-8") << u"de_DE.UTF-8"_s << QString() << english;
+    QTest::newRow("LANGUAGE=en over zh_CN") << u"zh_CN.UTF-8"_s << u"en_GB:zh_CN"_s << english;
+}
+
+// The window in the desktop's language, as a screen reader hears it and as a user sees it (with
+// TINTWELL_E2E_SHOTS naming a folder, each language's main window, picker and options window are
+// saved there).
+void EndToEndTest::language_followsTheDesktop()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QStringList, heard);
+    if (!CanReadAccessibleTree())
+        QSKIP("needs python3-pyatspi and at-spi2-core");
+    Home home;
+    QVERIFY(home.make());
+    const QString bus = startBus(home);
+    QVERIFY2(!bus.isEmpty(), "no private session bus");
+    QProcessEnvironment env = home.environment(bus);
+    env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    env.insert(u"LANG"_s, lang);
+    env.remove(u"LC_ALL"_s);
+    env.remove(u"LC_MESSAGES"_s);
+    if (language.isEmpty())
+        env.remove(u"LANGUAGE"_s);
+    else
+        env.insert(u"LANGUAGE"_s, language);
+    Instance program(env, m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+
+    const QStringList tree = AccessibleTree(bus);
+    for (const QString &line : heard)
+        QVERIFY2(tree.contains(line), qPrintable(line + u" not among:\n"_s + tree.join(u'\n')));
+
+    const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS");
+    if (shots.isEmpty())
+        return;
+    const QString prefix =
+        QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QTest::qWait(1500); // the pane and the title's first colours
+    GrabWindow(window, prefix + u"-main.png"_s);
+    program.click(window, OptionsButton);
+    if (const QString options = program.waitForDialog(); !options.isEmpty()) {
+        QTest::qWait(300);
+        GrabWindow(options, prefix + u"-options.png"_s);
+        Run(u"xdotool"_s, {u"key"_s, u"--window"_s, options, u"Escape"_s});
+    }
 }
 
 // A copy of the program without its pane module (left out, or removed by hand) still shows its
