@@ -455,17 +455,6 @@ template <char16_t Mark> struct HexCodePieces
     }
 };
 
-// A channel's value from its ramp entry.
-inline int ChannelValue(quint32 entry)
-{
-    char16_t units[2];
-    std::memcpy(units, &entry, sizeof units);
-    const auto digit = [](char16_t u) {
-        return u <= u'9' ? u - u'0' : u - u'A' + 10;
-    };
-    return 16 * digit(units[0]) + digit(units[1]);
-}
-
 inline char16_t *PutDecimal(char16_t *out, int value)
 {
     if (value >= 100)
@@ -517,17 +506,18 @@ struct TemplatePieces
                 out = PutColour(out, run, l);
                 break;
             case Kind::Red:
-                out = PutDecimal(out, ChannelValue(run.red[l]));
+                out = PutDecimal(out, HexPairWordValue(run.red[l]));
                 break;
             case Kind::Green:
-                out = PutDecimal(out, ChannelValue(run.green[l]));
+                out = PutDecimal(out, HexPairWordValue(run.green[l]));
                 break;
             case Kind::Blue:
-                out = PutDecimal(out, ChannelValue(run.blue[l]));
+                out = PutDecimal(out, HexPairWordValue(run.blue[l]));
                 break;
             case Kind::Irc: {
-                const int number = NearestIrcColour(ChannelValue(run.red[l]), ChannelValue(run.green[l]),
-                                                    ChannelValue(run.blue[l]));
+                const int number =
+                    NearestIrcColour(HexPairWordValue(run.red[l]), HexPairWordValue(run.green[l]),
+                                     HexPairWordValue(run.blue[l]));
                 *out++ = char16_t(u'0' + number / 10);
                 *out++ = char16_t(u'0' + number % 10);
                 break;
@@ -644,9 +634,13 @@ public:
 
 private:
     Text m_open;
-    std::array<QStringView, 8> m_closings; // link, three styles, size and a final reset at most
+    std::array<QStringView, 8> m_closings; // link, three styles, size, the hidden copy, or a reset
     int m_count = 0;
 };
+
+// The usual inline style that keeps a text from the eye and leaves it to screen readers.
+constexpr QStringView VisuallyHidden = u"position:absolute;width:1px;height:1px;padding:0;margin:-1px;"
+                                       u"overflow:hidden;clip:rect(0,0,0,0);white-space:nowrap;border:0";
 
 constexpr QStringView SizeKeywords[7] = {u"x-small", u"small",    u"medium",   u"large",
                                          u"x-large", u"xx-large", u"xxx-large"};
@@ -706,14 +700,24 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
               wrap.opening(), wrap.closing(), output);
         break;
     }
-    case Dialect::Html:
+    case Dialect::Html: {
         if (link)
             (wrap.add(u"</a>") << u"<a href=\"").escaped<HtmlEscape>(options.target) << u"\">";
         styles(u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>");
         if (size)
             wrap.add(u"</span>") << u"<span style=\"font-size:" << SizeKeywords[*size - 1] << u"\">";
+        // Screen readers skip the pieces and read the text beside them, which takes no room on the
+        // page; a link around both takes the text as its name.
+        Text hidden;
+        if (layout.accessible) {
+            (hidden << u"</span><span style=\"" << VisuallyHidden << u"\">")
+                    .escaped<HtmlEscape>(QStringView(run.units, run.textUnits()))
+                << u"</span>";
+            wrap.add(hidden) << u"<span aria-hidden=\"true\">";
+        }
         Write(run, HtmlPieces{run, switches.wave}, wrap.opening(), wrap.closing(), output);
         break;
+    }
     case Dialect::BbCode: {
         if (link)
             wrap.add(u"[/url]") << u"[url=" << options.target << u"]";

@@ -3,8 +3,10 @@
 #include "characters.h"
 #include "dialects.h"
 #include "runfailures.h"
+#include "words.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace tintwell {
@@ -38,19 +40,69 @@ void FadeEngine::resetTables()
 
 RunOutcome FadeEngine::Build(std::span<const Color> colors, QStringView text, const StyleSwitches &switches,
                              const LinkAndSize &options, QString &output, Mixing mixing, Dialect dialect,
-                             const RunLayout &layout)
+                             const RunLayout &layout, const ContrastGoal &contrast)
 {
     resetTables();
+    m_completed = false;
+    m_report.reset();
+    m_contrast = contrast;
     if (colors.size() < 2)
         return RunOutcome::TooFewColours;
     if (colors.size() > std::size_t(SlotCount))
         throw TooManyColours();
-    StopCodeTable &stops = m_tables.StopCodes;
-    for (Color color : colors)
-        WriteColorCode(color, stops.codes[++stops.count].data());
+    if (!ContrastReachable(contrast)) {
+        output.resize(0);
+        throw ContrastUnreachable(contrast.background, contrast.minimum,
+                                  HighestContrast(contrast.background));
+    }
+    const bool lift = contrast.minimum > 0;
+    m_lifter.setGoal(contrast);
+    m_liftUnits = lift && dialect != Dialect::Gradient;
     m_stops.assign(colors.begin(), colors.end());
+    if (lift && dialect == Dialect::Gradient) {
+        // The stops are all the dialect writes; the ramps mix between the lifted ones, as the
+        // reader will, for the report.
+        for (Color &stop : m_stops)
+            stop = m_lifter.lift(stop);
+    }
+    StopCodeTable &stops = m_tables.StopCodes;
+    for (Color color : m_stops)
+        WriteColorCode(color, stops.codes[++stops.count].data());
     run(text, switches, options, mixing, dialect, layout, output);
+    m_completed = true;
     return RunOutcome::Completed;
+}
+
+const ContrastReport &FadeEngine::Contrast() const
+{
+    if (m_report)
+        return *m_report;
+    ContrastTally tally(m_contrast.background);
+    if (m_completed) {
+        // A completed run has at most 1000 characters, and each unit's colour is at its first
+        // character; neighbouring units of one colour are measured once.
+        const quint32 *const red = m_tables.RedRamp.entries.data();
+        const quint32 *const green = m_tables.GreenRamp.entries.data();
+        const quint32 *const blue = m_tables.BlueRamp.entries.data();
+        qsizetype from = 1;  // the first character of the colour being counted
+        qsizetype count = 0; // its characters so far
+        const auto add = [&] {
+            tally.add(MakeColor(HexPairWordValue(red[from]), HexPairWordValue(green[from]),
+                                HexPairWordValue(blue[from])),
+                      int(count));
+        };
+        for (qsizetype first = 1; first <= m_length; first += m_perColour) {
+            if (red[first] != red[from] || green[first] != green[from] || blue[first] != blue[from]) {
+                add();
+                from = first;
+                count = 0;
+            }
+            count += std::min<qsizetype>(m_perColour, m_length - first + 1);
+        }
+        add();
+    }
+    m_report = tally.report();
+    return *m_report;
 }
 
 void FadeEngine::run(QStringView text, const StyleSwitches &switches, const LinkAndSize &options,
@@ -94,6 +146,34 @@ void FadeEngine::buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo)
         BuildOklabRamps(m_tables, units);
     else
         BuildSrgbRamps(m_tables, units, fillTo);
+    if (m_liftUnits)
+        liftUnits(std::min<qsizetype>(units, RampCapacity));
+}
+
+void FadeEngine::liftUnits(qsizetype count)
+{
+    quint32 *const red = m_tables.RedRamp.entries.data();
+    quint32 *const green = m_tables.GreenRamp.entries.data();
+    quint32 *const blue = m_tables.BlueRamp.entries.data();
+    // Neighbouring units of one colour are looked at once. No entry is 0, so the first is new.
+    std::array<quint32, 3> built{};
+    std::array<quint32, 3> lifted{};
+    for (qsizetype u = 1; u <= count; ++u) {
+        const std::array<quint32, 3> entry{red[u], green[u], blue[u]};
+        if (entry != built) {
+            built = entry;
+            const Color colour =
+                MakeColor(HexPairWordValue(entry[0]), HexPairWordValue(entry[1]), HexPairWordValue(entry[2]));
+            const Color to = m_lifter.lift(colour);
+            lifted = to == colour ? entry
+                                  : std::array<quint32, 3>{HexPairWords[std::size_t(RedOf(to))],
+                                                           HexPairWords[std::size_t(GreenOf(to))],
+                                                           HexPairWords[std::size_t(BlueOf(to))]};
+        }
+        red[u] = lifted[0];
+        green[u] = lifted[1];
+        blue[u] = lifted[2];
+    }
 }
 
 void FadeEngine::buildUnitColours(Mixing mixing, int perColour)
@@ -236,7 +316,7 @@ QString FadeText(const FadeInputs &inputs, Dialect dialect)
     FadeEngine engine;
     QString text;
     engine.Build(inputs.stops, inputs.text, inputs.switches, inputs.options, text, inputs.mixing, dialect,
-                 inputs.layout);
+                 inputs.layout, inputs.contrast);
     return text;
 }
 

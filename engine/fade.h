@@ -2,6 +2,7 @@
 
 // The run: from stops, a text, the switches and the options to the markup in a dialect.
 
+#include "contrast.h"
 #include "failure.h"
 #include "ramps.h"
 #include "types.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,12 +48,28 @@ public:
     // the smallest K from 1 up whose merged output fits is used (a K whose run fails is passed
     // over). When no K fits, it throws DoesNotFit with `output` empty; when every K fails (too
     // short a text) or the text is over 1000 characters, it fails as the run with K = 1 does.
+    //
+    // `contrast` lifts every unit's colour that falls below its minimum against its background to
+    // the nearest that does not (LiftToContrast), before anything is merged, fitted or written: the
+    // merging sees the lifted colours, and the fitting counts what is written. The gradient dialect
+    // writes only the stops, so there the stops are lifted. A goal that no colour reaches (not
+    // even black or white) throws ContrastUnreachable (78) with `output` empty, after the stops'
+    // own refusals and before anything else. The goal is an argument of its own rather than part
+    // of `layout`: it changes the colours, where the layout only changes how they are written.
     RunOutcome Build(std::span<const Color> stops, QStringView text, const StyleSwitches &switches,
                      const LinkAndSize &options, QString &output, Mixing mixing = Mixing::Srgb,
-                     Dialect dialect = Dialect::Font, const RunLayout &layout = {});
+                     Dialect dialect = Dialect::Font, const RunLayout &layout = {},
+                     const ContrastGoal &contrast = {});
 
     // The characters per colour the last run used: the layout's K, or the one the limit chose.
     int PerColour() const { return m_perColour; }
+
+    // How the last run's characters stand against its goal's background (white unless the goal
+    // named another), on the colours it wrote, after any lift; for the gradient dialect, on the
+    // colours this program mixes between the stops it wrote, near what the reader shows. Nothing
+    // measured (no characters) after a run that failed or was refused. Measured the first time it
+    // is asked for, unit colour by unit colour, so a run nobody asks about costs nothing more.
+    const ContrastReport &Contrast() const;
 
     const StopCodeTable &StopCodes() const { return m_tables.StopCodes; }
     qsizetype SegmentLength() const { return m_tables.SegmentLength; }
@@ -61,6 +79,8 @@ public:
 
 private:
     void resetTables();
+    // The goal's lift over the ramps' entries 1..count, the units of a run.
+    void liftUnits(qsizetype count);
     void run(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
              Dialect dialect, const RunLayout &layout, QString &output);
     // Where the characters begin, and how many there are.
@@ -83,6 +103,12 @@ private:
     std::vector<qsizetype> m_bounds;
     std::vector<Color> m_stops;
     int m_perColour = 1;
+
+    ContrastGoal m_contrast;
+    ContrastLifter m_lifter;
+    bool m_liftUnits = false; // every dialect but the gradient lifts its units' colours
+    bool m_completed = false; // the last run wrote the whole text
+    mutable std::optional<ContrastReport> m_report;
 };
 
 } // namespace tintwell

@@ -22,6 +22,8 @@ inline constexpr int FileError = 75;
 inline constexpr int PreviewError = 76;
 // Ours, for a run that cannot fit the length limit it was given, even in one colour.
 inline constexpr int DoesNotFit = 77;
+// Ours, for a least contrast that no colour reaches against the background, not even black or white.
+inline constexpr int ContrastUnreachable = 78;
 } // namespace FailureNumber
 
 } // namespace tintwell

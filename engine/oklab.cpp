@@ -115,18 +115,6 @@ struct ChannelTable
     }
 };
 
-inline std::array<double, 3> Linear(const Lab &color)
-{
-    const double l_ = RowTimes(LabToLmsRoots, 0, color.L, color.a, color.b);
-    const double m_ = RowTimes(LabToLmsRoots, 1, color.L, color.a, color.b);
-    const double s_ = RowTimes(LabToLmsRoots, 2, color.L, color.a, color.b);
-    const double l = l_ * l_ * l_;
-    const double m = m_ * m_ * m_;
-    const double s = s_ * s_ * s_;
-    return {RowTimes(LmsToLinear, 0, l, m, s), RowTimes(LmsToLinear, 1, l, m, s),
-            RowTimes(LmsToLinear, 2, l, m, s)};
-}
-
 const ChannelTable &Channels()
 {
     static const ChannelTable table;
@@ -160,11 +148,6 @@ Lab FromSrgb(int red, int green, int blue)
             RowTimes(LmsRootsToLab, 2, l, m, s)};
 }
 
-std::array<double, 3> ToLinear(const Lab &color)
-{
-    return Linear(color);
-}
-
 int ChannelOfLinear(double linear)
 {
     return Channels().channel(linear);
@@ -183,7 +166,7 @@ void ExactColour(std::span<const Lab> stops, int length, int i, std::array<int, 
     const Lab &from = stops[std::size_t(k)];
     const Lab &to = stops[std::size_t(k) + 1];
     const std::array<double, 3> linear =
-        Linear({from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
+        ToLinear({from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
     for (int c = 0; c < 3; ++c)
         channels[std::size_t(c)] = Channels().channel(linear[std::size_t(c)]);
 }

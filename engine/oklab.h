@@ -3,6 +3,8 @@
 // Mixing in Björn Ottosson's OKLab (2020), with the constants of his reference code and the
 // standard sRGB transfer curve both ways.
 
+#include "oklabmatrices.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -21,8 +23,18 @@ struct Lab
 Lab FromSrgb(int red, int green, int blue);
 
 // The linear sRGB channels (red, green, blue) of an OKLab colour; outside 0..1 when the colour is
-// outside sRGB.
-std::array<double, 3> ToLinear(const Lab &color);
+// outside sRGB. Inline: a contrast lift calls it a few hundred times a colour.
+inline std::array<double, 3> ToLinear(const Lab &color)
+{
+    const double l_ = RowTimes(LabToLmsRoots, 0, color.L, color.a, color.b);
+    const double m_ = RowTimes(LabToLmsRoots, 1, color.L, color.a, color.b);
+    const double s_ = RowTimes(LabToLmsRoots, 2, color.L, color.a, color.b);
+    const double l = l_ * l_ * l_;
+    const double m = m_ * m_ * m_;
+    const double s = s_ * s_ * s_;
+    return {RowTimes(LmsToLinear, 0, l, m, s), RowTimes(LmsToLinear, 1, l, m, s),
+            RowTimes(LmsToLinear, 2, l, m, s)};
+}
 
 // The 8-bit channel of a linear value: encoded with the sRGB curve, times 255, rounded half to even
 // and held to 0..255.

@@ -2,6 +2,8 @@
 
 #include "types.h"
 
+#include "contrast.h"
+
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +61,17 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
                 .arg(limit)
                 .arg(unit)
                 .arg(shortest)};
+}
+
+Failure ContrastUnreachable(Color background, double minimum, double highest)
+{
+    const QString colour =
+        u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) + HexPair(BlueOf(background));
+    return {FailureNumber::ContrastUnreachable,
+            QCoreApplication::translate("tintwell::Failure",
+                                        "对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），"
+                                        "达不到要求的 %3:1。")
+                .arg(colour, RatioText(highest), QString::number(minimum))};
 }
 
 } // namespace tintwell

@@ -19,5 +19,8 @@ Failure TooManyColours();
 QString LengthUnitWords(LengthCount count);
 // No characters per colour make the output fit `limit`; `shortest` is the least any of them takes.
 Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count);
+// No colour reaches `minimum` against `background`: `highest` is the most any colour reaches there
+// (black's or white's).
+Failure ContrastUnreachable(Color background, double minimum, double highest);
 
 } // namespace tintwell

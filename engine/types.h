@@ -4,6 +4,7 @@
 // line.
 
 #include "colorcode.h"
+#include "contrast.h"
 #include "piecetemplate.h"
 
 #include <QList>
@@ -68,6 +69,8 @@ enum class Dialect {
     Ampersand,   // &x&R&R&G&G&B&B, the same with '&'
     // <gradient:#RRGGBB:...>text</gradient> with the stops themselves: the reader works out the
     // colours, so they differ slightly from every other dialect's. Styles and link as MiniMessage.
+    // A least contrast (ContrastGoal) lifts the stops; the colours the reader mixes between two
+    // lifted stops may still fall below it.
     Gradient,
     Template, // the user's own piece (RunLayout::pieceTemplate) around each character
 };
@@ -99,6 +102,10 @@ struct RunLayout
     qsizetype maxLength = 0;
     LengthCount count = LengthCount::Chars;
     PieceTemplate pieceTemplate; // Dialect::Template's piece
+    // Dialect::Html only: the coloured pieces hidden from screen readers, and beside them the plain
+    // text hidden from the eye, so that a screen reader reads words instead of a character at a
+    // time. It looks exactly as without.
+    bool accessible = false;
     bool operator==(const RunLayout &) const = default;
 };
 
@@ -124,6 +131,7 @@ struct FadeInputs
     LinkAndSize options;
     Mixing mixing = Mixing::Srgb;
     RunLayout layout = {};
+    ContrastGoal contrast = {};
 };
 
 // One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds

@@ -48,6 +48,17 @@ inline QString WordText(quint32 word)
     return QString(reinterpret_cast<const QChar *>(units), 2);
 }
 
+// The channel value 0..255 of a ramp entry: its two capital hex digits read back.
+inline int HexPairWordValue(quint32 word)
+{
+    char16_t units[2];
+    std::memcpy(units, &word, sizeof units);
+    const auto digit = [](char16_t u) {
+        return u <= u'9' ? u - u'0' : u - u'A' + 10;
+    };
+    return 16 * digit(units[0]) + digit(units[1]);
+}
+
 // The ramp entry of every channel value: its two capital hex digits.
 inline constexpr std::array<quint32, 256> HexPairWords = [] {
     constexpr char16_t digits[] = u"0123456789ABCDEF";

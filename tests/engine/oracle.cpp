@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -122,7 +124,12 @@ int Channel(double linear)
     return int(std::clamp(std::nearbyint(encoded * 255), 0.0, 255.0));
 }
 
-Rgb ToRgb(const Lab &c)
+struct LinearRgb
+{
+    double red, green, blue;
+};
+
+LinearRgb ToLinearRgb(const Lab &c)
 {
     const auto &M2inverse = oklab::LabToLmsRoots;
     const auto &M1inverse = oklab::LmsToLinear;
@@ -130,9 +137,131 @@ Rgb ToRgb(const Lab &c)
     const double m_ = M2inverse[1][0] * c.L + M2inverse[1][1] * c.a + M2inverse[1][2] * c.b;
     const double s_ = M2inverse[2][0] * c.L + M2inverse[2][1] * c.a + M2inverse[2][2] * c.b;
     const double l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
-    return {Channel(M1inverse[0][0] * l + M1inverse[0][1] * m + M1inverse[0][2] * s),
-            Channel(M1inverse[1][0] * l + M1inverse[1][1] * m + M1inverse[1][2] * s),
-            Channel(M1inverse[2][0] * l + M1inverse[2][1] * m + M1inverse[2][2] * s)};
+    return {M1inverse[0][0] * l + M1inverse[0][1] * m + M1inverse[0][2] * s,
+            M1inverse[1][0] * l + M1inverse[1][1] * m + M1inverse[1][2] * s,
+            M1inverse[2][0] * l + M1inverse[2][1] * m + M1inverse[2][2] * s};
+}
+
+Rgb Rounded(const LinearRgb &c)
+{
+    return {Channel(c.red), Channel(c.green), Channel(c.blue)};
+}
+
+Rgb ToRgb(const Lab &c)
+{
+    return Rounded(ToLinearRgb(c));
+}
+
+// Contrast as WCAG 2.x defines it.
+double Luminance(const Rgb &c)
+{
+    return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue);
+}
+
+double Ratio(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+Rgb RgbOf(Color colour)
+{
+    return {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+}
+
+Color ToColor(const Rgb &c)
+{
+    return MakeColor(c.red, c.green, c.blue);
+}
+
+// The colour at lightness l with the hue of (a, b), its chroma cut back by halvings of the factor
+// on it until sRGB holds it.
+LinearRgb Clipped(double l, double a, double b)
+{
+    const auto inside = [](const LinearRgb &c) {
+        for (double channel : {c.red, c.green, c.blue})
+            if (channel < -1e-7 || channel > 1 + 1e-7)
+                return false;
+        return true;
+    };
+    LinearRgb c = ToLinearRgb({l, a, b});
+    if (inside(c))
+        return c;
+    double in = 0, out = 1;
+    c = ToLinearRgb({l, a * in, b * in});
+    for (int i = 0; i < 20; ++i) {
+        const double middle = (in + out) / 2;
+        const LinearRgb tried = ToLinearRgb({l, a * middle, b * middle});
+        if (inside(tried)) {
+            in = middle;
+            c = tried;
+        } else {
+            out = middle;
+        }
+    }
+    return c;
+}
+
+// A colour below the minimum: its lightness halved toward white and toward black to where its
+// luminance reaches the target, the smaller move taken (down on a tie), then rounded and stepped
+// on by 1/1024 while the rounding falls short.
+Rgb LiftedRgb(const Rgb &colour, const ContrastGoal &goal)
+{
+    const double background = Luminance(RgbOf(goal.background));
+    const double r = goal.minimum;
+    if (!(r > 0) || Ratio(Luminance(colour), background) >= r)
+        return colour;
+    const Lab lab = ToLab(ToColor(colour));
+    const auto halved = [&](int direction) {
+        const double target = direction > 0 ? r * (background + 0.05) - 0.05 : (background + 0.05) / r - 0.05;
+        double near = lab.L, far = direction > 0 ? 1.0 : 0.0;
+        for (int i = 0; i < 30; ++i) {
+            const double middle = (near + far) / 2;
+            const LinearRgb c = Clipped(middle, lab.a, lab.b);
+            const double y = 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;
+            if (direction > 0 ? y >= target : y <= target)
+                far = middle;
+            else
+                near = middle;
+        }
+        return far;
+    };
+    const bool up = Ratio(Luminance({255, 255, 255}), background) >= r;
+    const bool down = Ratio(Luminance({0, 0, 0}), background) >= r;
+    int direction = -1;
+    double lightness = 0;
+    if (up && down) {
+        const double upTo = halved(1), downTo = halved(-1);
+        direction = upTo - lab.L < lab.L - downTo ? 1 : -1;
+        lightness = direction > 0 ? upTo : downTo;
+    } else if (up || down) {
+        direction = up ? 1 : -1;
+        lightness = halved(direction);
+    } else {
+        return colour;
+    }
+    for (int k = 0;; ++k) {
+        const double l = direction > 0 ? lightness + k / 1024.0 : lightness - k / 1024.0;
+        if (direction > 0 ? l >= 1 : l <= 0)
+            return direction > 0 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        const Rgb rounded = Rounded(Clipped(l, lab.a, lab.b));
+        const double y = Luminance(rounded);
+        if (Ratio(y, background) >= r && (direction > 0 ? y > background : y < background))
+            return rounded;
+    }
+}
+
+// Lifts are slow done this plainly, and the tests and the fuzzer ask for the same ones again and
+// again.
+Rgb LiftedRgbRemembered(const Rgb &colour, const ContrastGoal &goal)
+{
+    static std::map<std::tuple<Color, Color, double>, Rgb> lifted;
+    const auto key = std::tuple{ToColor(colour), goal.background, goal.minimum};
+    const auto found = lifted.find(key);
+    if (found != lifted.end())
+        return found->second;
+    if (lifted.size() > 200000)
+        lifted.clear();
+    return lifted[key] = LiftedRgb(colour, goal);
 }
 
 // Character i of L sits at t = i (n - 1) / (L - 1) and mixes stops k and k + 1 at t - k.
@@ -149,7 +278,7 @@ std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
         const qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
         const double u = t - double(k);
         const Lab a = ToLab(stops[k]), b = ToLab(stops[k + 1]);
-        colours.push_back(ToRgb({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
+        colours.push_back(ToRgb(Lab{a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
     }
     return colours;
 }
@@ -340,10 +469,11 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
     return {};
 }
 
-// Wraps the pieces, innermost wrapper first.
+// Wraps the pieces, innermost wrapper first; `plain` is the text the pieces hold.
 QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, const LinkAndSize &options,
-                const PieceTemplate &pieceTemplate)
+                const RunLayout &layout, const QString &plain)
 {
+    const PieceTemplate &pieceTemplate = layout.pieceTemplate;
     const bool link = options.link;
     const QString &target = options.target;
     const std::optional<int> size = SizeNumber(options.fontSize);
@@ -362,6 +492,10 @@ QString Wrapped(Dialect dialect, QString text, const StyleSwitches &switches, co
         around(link, u"<a href=\""_s + target + u"\">"_s, u"</a>"_s);
         break;
     case Dialect::Html:
+        around(layout.accessible, u"<span aria-hidden=\"true\">"_s,
+               u"</span><span style=\"position:absolute;width:1px;height:1px;padding:0;margin:-1px;"
+               u"overflow:hidden;clip:rect(0,0,0,0);white-space:nowrap;border:0\">"_s +
+                   HtmlEscaped(plain) + u"</span>"_s);
         around(size.has_value(), u"<span style=\"font-size:"_s + keywords[size.value_or(1) - 1] + u"\">"_s,
                u"</span>"_s);
         around(switches.underline, u"<u>"_s, u"</u>"_s);
@@ -440,10 +574,15 @@ struct Written
 // characters, every character takes its unit's colour, and with `merge` neighbours of one colour
 // share a piece. `escaped` holds the characters that can be written (the first 1000 of the
 // `length`), as the dialect writes each alone.
-Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &escaped,
+// With a least contrast every unit's colour is lifted, or for the gradient dialect every stop.
+Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, const QStringList &escaped,
                 const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing, Dialect dialect,
-                const PieceTemplate &pieceTemplate, qsizetype perColour, bool merge)
+                const RunLayout &layout, const ContrastGoal &contrast, qsizetype perColour, bool merge)
 {
+    const bool lift = contrast.minimum > 0;
+    if (lift && dialect == Dialect::Gradient)
+        for (Color &stop : stops)
+            stop = ToColor(LiftedRgbRemembered(RgbOf(stop), contrast));
     const qsizetype units = (length + perColour - 1) / perColour;
     std::vector<Rgb> unitColours;
     try {
@@ -451,20 +590,25 @@ Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &
     } catch (const Failed &failed) {
         return {QString(), failed.number};
     }
+    if (lift && dialect != Dialect::Gradient)
+        for (Rgb &colour : unitColours)
+            colour = LiftedRgbRemembered(colour, contrast);
+    const QString text = plain.join(QString());
+    const PieceTemplate &pieceTemplate = layout.pieceTemplate;
     // Character l (from 1) belongs to unit ceil(l / K), entry (l - 1) / K from 0.
     const auto colourOf = [&](qsizetype l) {
         return unitColours[std::size_t((l - 1) / perColour)];
     };
 
     if (dialect == Dialect::Gradient) {
-        const QString text = escaped.join(QString());
+        const QString escapedText = escaped.join(QString());
         if (length > RampCapacity)
-            return {text, FailureNumber::SubscriptOutOfRange};
+            return {escapedText, FailureNumber::SubscriptOutOfRange};
         QString open = u"<gradient"_s;
         for (Color stop : stops)
             open += u":#"_s + Hex(RedOf(stop)) + Hex(GreenOf(stop)) + Hex(BlueOf(stop));
         open += u">"_s;
-        return {Wrapped(dialect, open + text + u"</gradient>"_s, switches, options, pieceTemplate), 0};
+        return {Wrapped(dialect, open + escapedText + u"</gradient>"_s, switches, options, layout, text), 0};
     }
 
     const bool writesWave =
@@ -484,26 +628,36 @@ Written RunWith(const QList<Color> &stops, qsizetype length, const QStringList &
     }
     if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
         return {joined, FailureNumber::SubscriptOutOfRange};
-    return {Wrapped(dialect, joined, switches, options, pieceTemplate), 0};
+    return {Wrapped(dialect, joined, switches, options, layout, text), 0};
 }
 
 } // namespace
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-           const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout)
+           const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
+           const ContrastGoal &contrast)
 {
     if (stops.size() < 2)
         return {std::nullopt, 0, true};
     if (stops.size() > SlotCount)
         return {std::nullopt, FailureNumber::SubscriptOutOfRange, false};
+    if (contrast.minimum > 0) {
+        // Black and white are the furthest any colour gets from the background.
+        const double background = Luminance(RgbOf(contrast.background));
+        if (Ratio(Luminance({0, 0, 0}), background) < contrast.minimum &&
+            Ratio(Luminance({255, 255, 255}), background) < contrast.minimum)
+            return {QString(), FailureNumber::ContrastUnreachable, false};
+    }
 
     const QStringList characters = Characters(text);
-    QStringList escaped;
-    for (qsizetype l = 1; l <= characters.size() && l <= RampCapacity; ++l)
+    QStringList plain, escaped;
+    for (qsizetype l = 1; l <= characters.size() && l <= RampCapacity; ++l) {
+        plain << characters[l - 1];
         escaped << Escaped(dialect, characters[l - 1]);
+    }
     const auto runWith = [&](qsizetype perColour, bool merge) {
-        return RunWith(stops, characters.size(), escaped, switches, options, mixing, dialect,
-                       layout.pieceTemplate, perColour, merge);
+        return RunWith(stops, characters.size(), plain, escaped, switches, options, mixing, dialect, layout,
+                       contrast, perColour, merge);
     };
     const auto result = [](const Written &written, int perColour) {
         return Result{written.output, written.failure, false, written.failure == 0 ? perColour : 0};
@@ -531,14 +685,14 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
 
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
                  const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
-                 const QString &previous)
+                 const ContrastGoal &contrast, const QString &previous)
 {
     FadeEngine engine;
     QString output = previous;
     Result result;
     try {
-        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect,
-                                            layout) == RunOutcome::TooFewColours;
+        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect, layout,
+                                            contrast) == RunOutcome::TooFewColours;
         if (!result.tooFewColours)
             result.perColour = engine.PerColour();
     } catch (const Failure &failure) {
@@ -547,6 +701,11 @@ Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwit
     if (output != previous)
         result.output = output;
     return result;
+}
+
+Color Lifted(Color colour, const ContrastGoal &contrast)
+{
+    return ToColor(LiftedRgb(RgbOf(colour), contrast));
 }
 
 } // namespace tintwell::oracle

@@ -582,6 +582,26 @@ private slots:
             << Dialect::Json << rb << u"ABCD"_s << u"w"_s << layout(2, true)
             << u"[{\"text\":\"AB\",\"color\":\"#FF0000\"},{\"text\":\"CD\",\"color\":\"#7F0080\"}]"_s;
 
+        // Screen readers read the hidden copy and skip the pieces; a link names itself after the
+        // copy. Nothing is added that a browser shows.
+        RunLayout accessible = layout(1, false);
+        accessible.accessible = true;
+        const QString hidden = u"<span style=\"position:absolute;width:1px;height:1px;padding:0;margin:-1px;"
+                               u"overflow:hidden;clip:rect(0,0,0,0);white-space:nowrap;border:0\">"_s;
+        QTest::newRow("accessible html: the text beside the pieces, escaped as they are")
+            << Dialect::Html << rb << u"A<"_s << QString() << accessible
+            << u"<span style=\"font-size:large\"><span aria-hidden=\"true\"><span "
+               u"style=\"color:#FF0000\">A</span>"
+               u"<span style=\"color:#7F0080\">&lt;</span></span>"_s +
+                   hidden + u"A&lt;</span></span>"_s;
+        QTest::newRow("accessible html: link and styles around both, the wave on the pieces")
+            << Dialect::Html << rb << u"AB"_s << u"wbl"_s << accessible
+            << u"<a href=\"it's\"><b><span style=\"font-size:large\"><span aria-hidden=\"true\">"
+               u"<sup><span style=\"color:#FF0000\">A</span></sup><span style=\"color:#7F0080\">B</span></span>"_s +
+                   hidden + u"AB</span></span></b></a>"_s;
+        QTest::newRow("accessible: another dialect writes as without")
+            << Dialect::Legacy << rb << u"AB"_s << u"b"_s << accessible << u"&#FF0000&lA&#7F0080&lB"_s;
+
         // Legacy pieces are nine code points and a character: four of them are 36 long; in two
         // colours 20.
         QTest::newRow("limit: the smallest K that fits, merged")

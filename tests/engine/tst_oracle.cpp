@@ -69,10 +69,12 @@ const QList<PieceTemplate> &Templates()
 
 QString Compared(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
                  const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
-                 const QString &name)
+                 const ContrastGoal &contrast, const QString &name)
 {
-    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect, layout);
-    const oracle::Result actual = oracle::EngineRun(stops, text, switches, options, mixing, dialect, layout);
+    const oracle::Result expected =
+        oracle::Run(stops, text, switches, options, mixing, dialect, layout, contrast);
+    const oracle::Result actual =
+        oracle::EngineRun(stops, text, switches, options, mixing, dialect, layout, contrast);
     if (expected.output == actual.output && expected.failure == actual.failure &&
         expected.tooFewColours == actual.tooFewColours && expected.perColour == actual.perColour)
         return {};
@@ -83,19 +85,19 @@ QString Compared(const QList<Color> &stops, const QString &text, const StyleSwit
 // Empty when the engine and the oracle agree on every dialect (the template one with each of the
 // templates above) and mixing; otherwise the first difference.
 QString Disagreement(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
-                     const LinkAndSize &options, RunLayout layout = {})
+                     const LinkAndSize &options, RunLayout layout = {}, const ContrastGoal &contrast = {})
 {
     for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
         for (Dialect dialect : AllDialects) {
-            const QString difference =
-                Compared(stops, text, switches, options, mixing, dialect, layout, DialectName(dialect));
+            const QString difference = Compared(stops, text, switches, options, mixing, dialect, layout,
+                                                contrast, DialectName(dialect));
             if (!difference.isEmpty())
                 return difference;
         }
         for (qsizetype i = 0; i < Templates().size(); ++i) {
             layout.pieceTemplate = Templates()[i];
             const QString difference = Compared(stops, text, switches, options, mixing, Dialect::Template,
-                                                layout, u"template %1"_s.arg(i));
+                                                layout, contrast, u"template %1"_s.arg(i));
             if (!difference.isEmpty())
                 return difference;
         }
@@ -308,6 +310,86 @@ private slots:
         const QString difference =
             Disagreement(stops, text, Switches(switches), Options(u"+1"_s, true, u"a'b\\\"c"_s), layout);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A least contrast against a background, with the accessible html, through the layouts.
+    void contrast_matchesOracle_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<RunLayout>("layout");
+        QTest::addColumn<ContrastGoal>("goal");
+
+        const Color white = MakeColor(255, 255, 255);
+        const Color grey = MakeColor(0x77, 0x77, 0x77);
+        const Color navy = MakeColor(0, 0, 0x80);
+        const QList<Color> pale{MakeColor(0xFF, 0xD7, 0), MakeColor(0, 0xFF, 0xFF), white,
+                                MakeColor(0xFF, 0x69, 0xB4)};
+        const QList<Color> dark{Black, MakeColor(0x80, 0, 0), navy, MakeColor(0x2F, 0x4F, 0x4F)};
+        const QString text = u"Contrast 渐变 <&\"> é👍🏽"_s;
+
+        QTest::newRow("pale stops on white, 4.5")
+            << pale << text << u"bu"_s << Layout(1, false) << ContrastGoal{white, 4.5};
+        QTest::newRow("dark stops on black, 7, K=2 merged, wave")
+            << dark << text << u"wi"_s << Layout(2, true) << ContrastGoal{Black, 7};
+        QTest::newRow("mid grey, lifted both ways, K=3")
+            << (pale + dark) << Repeat(u"ab", 20) << QString() << Layout(3, false) << ContrastGoal{grey, 4.6};
+        QTest::newRow("navy, 3, limit in bytes")
+            << pale + dark << text << u"b"_s << Layout(1, false, 600, LengthCount::Bytes)
+            << ContrastGoal{navy, 3};
+        QTest::newRow("greys that lift to one colour, merged and fitted")
+            << QList<Color>{white, MakeColor(0xEE, 0xEE, 0xEE)} << Repeat(u"x", 40) << QString()
+            << Layout(1, false, 120) << ContrastGoal{white, 4.5};
+        QTest::newRow("1001 characters: the pieces written are lifted")
+            << pale << Repeat(u"x", 1001) << u"b"_s << Layout(1, false) << ContrastGoal{white, 4.5};
+        QTest::newRow("out of reach: nothing written")
+            << pale << text << QString() << Layout(1, false) << ContrastGoal{grey, 5};
+        QTest::newRow("above 21") << pale << text << QString() << Layout(1, true, 50)
+                                  << ContrastGoal{white, 22};
+        QTest::newRow("1 lifts nothing")
+            << pale << text << QString() << Layout(1, false) << ContrastGoal{white, 1};
+        QTest::newRow("no minimum, accessible html alone")
+            << pale << text << u"wbui"_s << Layout(2, true) << ContrastGoal{};
+    }
+    void contrast_matchesOracle()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(QString, text);
+        QFETCH(QString, switches);
+        QFETCH(RunLayout, layout);
+        QFETCH(ContrastGoal, goal);
+        layout.accessible = true; // html only; every other dialect must write as without
+        const QString difference = Disagreement(stops, text, Switches(switches),
+                                                Options(u"+1"_s, true, u"a'b\\\"c"_s), layout, goal);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Random goals over random runs and layouts, the same every time.
+    void randomContrast_matchesOracle()
+    {
+        const QStringList alphabet{u"a"_s, u"Z"_s, u" "_s, u"<"_s, u"&"_s, u"\""_s, u"渐"_s, u"😀"_s, u"é"_s};
+        QRandomGenerator random(7071);
+        for (int round = 0; round < 120; ++round) {
+            QList<Color> stops;
+            for (int i = random.bounded(2, 6); i > 0; --i)
+                stops << Color(random.bounded(0x1000000));
+            const int length = random.bounded(1, 25);
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += alphabet[random.bounded(alphabet.size())];
+            StyleSwitches switches;
+            switches.wave = random.bounded(2);
+            switches.bold = random.bounded(2);
+            RunLayout layout = Layout(random.bounded(1, 4), random.bounded(2));
+            layout.accessible = random.bounded(2);
+            if (random.bounded(3) == 0)
+                layout.maxLength = random.bounded(1, 40 * length + 60);
+            const ContrastGoal goal{Color(random.bounded(0x1000000)), 1 + random.bounded(8.0)};
+            const QString difference = Disagreement(
+                stops, text, switches, Options(u"4"_s, random.bounded(2), u"t'<"_s), layout, goal);
+            QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: %2"_s.arg(round).arg(difference)));
+        }
     }
 
     // Random layouts over random runs, the same every time: K from 1 to a little past the text,
