@@ -56,6 +56,19 @@ void SetMixing(Mixing mixing, SettingsStore *store)
         Settings(*store).writeMixing(mixing); // not kept when the store cannot be written
 }
 
+// "背景颜色…": the picker, as for a slot; a confirmed colour becomes the background and is kept.
+// False after a cancel.
+bool PickBackground(SettingsStore *store)
+{
+    const Color picked = PickColor();
+    if (!State().session.picker.confirmed())
+        return false;
+    State().preferences.background = picked;
+    if (store)
+        Settings(*store).writeBackground(picked); // kept for this session when the store cannot be written
+    return true;
+}
+
 } // namespace
 
 QString DialectTitle(Dialect dialect)
@@ -95,33 +108,56 @@ QString CopyAsItemText(Dialect dialect, qsizetype length)
         .arg(length);
 }
 
-void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store,
-                     std::function<void()> mixingChanged)
+void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
 {
     const QList<ColorBox *> all(row.begin(), row.end());
     for (ColorBox *slot : all) {
         slot->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(
-            slot, &QWidget::customContextMenuRequested, slot, [slot, all, store, mixingChanged](QPoint at) {
-                auto *menu = new QMenu(slot);
-                menu->setObjectName(MainWindowNames::SlotMenu.toString());
-                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "清除此颜色"), slot,
-                                [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
-                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "反转颜色顺序"), slot,
-                                [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
-                menu->addSeparator();
-                QAction *smooth =
-                    menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)"));
-                smooth->setCheckable(true);
-                smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
-                QObject::connect(smooth, &QAction::toggled, slot, [store, mixingChanged](bool on) {
-                    TrapAndSkip(
-                        [&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store ? store() : nullptr); });
-                    if (mixingChanged)
-                        mixingChanged();
-                });
-                Pop(menu, slot->mapToGlobal(at));
+        QObject::connect(slot, &QWidget::customContextMenuRequested, slot, [slot, all, hooks](QPoint at) {
+            const auto store = [hooks] {
+                return hooks.store ? hooks.store() : nullptr;
+            };
+            const auto changed = [](const std::function<void()> &hook) {
+                if (hook)
+                    hook();
+            };
+            auto *menu = new QMenu(slot);
+            menu->setObjectName(MainWindowNames::SlotMenu.toString());
+            menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "清除此颜色"), slot,
+                            [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
+            menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "反转颜色顺序"), slot,
+                            [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
+            menu->addSeparator();
+            QAction *smooth =
+                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)"));
+            smooth->setCheckable(true);
+            smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
+            QObject::connect(smooth, &QAction::toggled, slot, [store, changed, hooks](bool on) {
+                TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store()); });
+                changed(hooks.runChanged);
             });
+            menu->addSeparator();
+            QAction *background =
+                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "背景颜色…"));
+            background->setObjectName(MainWindowNames::BackgroundItem.toString());
+            QObject::connect(background, &QAction::triggered, slot, [store, changed, hooks] {
+                TrapAndSkip([&] {
+                    if (PickBackground(store()))
+                        changed(hooks.backgroundChanged);
+                });
+            });
+            QAction *lift = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "提高对比度"));
+            lift->setObjectName(MainWindowNames::LiftContrastItem.toString());
+            lift->setCheckable(true);
+            lift->setChecked(State().preferences.liftContrast);
+            QObject::connect(lift, &QAction::toggled, slot, [store, changed, hooks](bool on) {
+                State().preferences.liftContrast = on;
+                if (SettingsStore *kept = store())
+                    TrapAndSkip([&] { Settings(*kept).writeLiftContrast(on); });
+                changed(hooks.runChanged);
+            });
+            Pop(menu, slot->mapToGlobal(at));
+        });
     }
 }
 
@@ -136,7 +172,9 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         menu->addSeparator();
         QMenu *copyAs = menu->addMenu(QCoreApplication::translate("tintwell::FadeMenus", "复制为"));
         copyAs->setObjectName(MainWindowNames::CopyAsMenu.toString());
-        const std::optional<FadeInputs> run = lastRun ? lastRun() : std::nullopt;
+        std::optional<FadeInputs> run = lastRun ? lastRun() : std::nullopt;
+        if (run)
+            run->layout.accessible = State().preferences.accessibleHtml;
         copyAs->setEnabled(run.has_value());
         for (const Dialect dialect : AllDialects) {
             if (!run) {
@@ -155,6 +193,17 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
                     QCoreApplication::translate("tintwell::FadeMenus", " · 超出上限 %1").arg(fit.maxLength);
             copyAs->addAction(item, box, [text] { CopyToClipboard(text); });
         }
+        copyAs->addSeparator();
+        QAction *accessible =
+            copyAs->addAction(QCoreApplication::translate("tintwell::FadeMenus", "HTML5 供读屏软件按词朗读"));
+        accessible->setObjectName(MainWindowNames::AccessibleHtmlItem.toString());
+        accessible->setCheckable(true);
+        accessible->setChecked(State().preferences.accessibleHtml);
+        QObject::connect(accessible, &QAction::toggled, box, [store = hooks.store](bool on) {
+            State().preferences.accessibleHtml = on;
+            if (SettingsStore *kept = store ? store() : nullptr)
+                TrapAndSkip([&] { Settings(*kept).writeAccessibleHtml(on); });
+        });
         QAction *fit = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "按长度上限复制…"));
         fit->setObjectName(MainWindowNames::FitItem.toString());
         fit->setEnabled(run.has_value() && openFit);

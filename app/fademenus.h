@@ -21,11 +21,22 @@ QString DialectTitle(Dialect dialect);
 // The menu item: the title and the length of that format's text, for fields with a length limit.
 QString CopyAsItemText(Dialect dialect, qsizetype length);
 
-// A right click on any of the slots opens their menu; it never opens the picker. "平滑混色 (OKLab)"
-// switches State().preferences.mixing, writes the choice to the store `store()` gives (none: not
-// kept) and calls `mixingChanged`.
-void InstallSlotMenu(std::span<ColorBox *const> row, std::function<SettingsStore *()> store,
-                     std::function<void()> mixingChanged = {});
+// What the colour slots' menu asks its window.
+struct SlotMenuHooks
+{
+    // Where the choices are kept; null (or no store) keeps them for this session only.
+    std::function<SettingsStore *()> store;
+    // The mixing or the lift changed: what a run gives changed.
+    std::function<void()> runChanged;
+    // The background changed (State().preferences.background).
+    std::function<void()> backgroundChanged;
+};
+
+// A right click on any of the slots opens their menu; it never opens the picker from the click.
+// "平滑混色 (OKLab)" switches State().preferences.mixing and "提高对比度" liftContrast, each written
+// to the store and followed by `runChanged`; "背景颜色…" picks the page colour with the picker, writes it
+// and calls `backgroundChanged`.
+void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks);
 
 // What the markup box's menu asks its window.
 struct MarkupMenuHooks
@@ -37,6 +48,8 @@ struct MarkupMenuHooks
     std::function<void(const FadeInputs &)> openFit;
     // "实时预览", checked while it is on.
     std::function<void(bool on)> setLivePreview;
+    // Where "复制为"'s switch for html that screen readers read as words is kept.
+    std::function<SettingsStore *()> store;
 };
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that

@@ -16,7 +16,8 @@ namespace {
 
 QString FindPage(const QString &name)
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/tintwell/"_s + name);
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/tintwell/"_s + name);
     if (QFileInfo(beside).isFile())
         return QDir::cleanPath(beside);
     return QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"tintwell/"_s + name);

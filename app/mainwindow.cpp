@@ -13,9 +13,9 @@
 #include "fitdialog.h"
 #include "homepage.h"
 #include "homepicture.h"
-#include "language.h"
 #include "keyboard.h"
 #include "labelbutton.h"
+#include "language.h"
 #include "look.h"
 #include "makers.h"
 #include "messagedialog.h"
@@ -69,7 +69,9 @@ void DescribeSlot(ColorBox *slot)
 // as its caption needs, and the options button keeps what is left up to its right edge.
 void FitSwitchRow(std::array<QCheckBox *, 4> leftToRight, LabelButton *options, Shape *optionsFace)
 {
-    const auto cut = [](const QCheckBox *box) { return box->sizeHint().width() > box->width(); };
+    const auto cut = [](const QCheckBox *box) {
+        return box->sizeHint().width() > box->width();
+    };
     if (!InterfaceTranslated() || std::none_of(leftToRight.begin(), leftToRight.end(), cut))
         return;
     int x = leftToRight.front()->x();
@@ -115,6 +117,11 @@ void MainWindow::buildControls()
     m_titleLabel->setFont(LabelFont(12, true));
     ApplyColor(m_titleLabel, ColorProperty::ForeColor, Qt::black);
     setTitleLabel(m_titleLabel);
+    // Over the title bar's free right part, left of the home picture; the bar still drags through it.
+    m_contrastNote = MakeLabel(MainWindowNames::ContrastNote.toString(), QString(), QRect(112, 5, 156, 21),
+                               this, 9, Qt::AlignRight | Qt::AlignVCenter);
+    m_contrastNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_contrastNote->hide();
 
     // Each button: its face, then its caption on a label over it (a screen reader's name where the
     // caption says nothing).
@@ -204,11 +211,14 @@ void MainWindow::buildControls()
     m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
     InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
                                     [this](const FadeInputs &run) { FitWindow()->open(run, m_store); },
-                                    [this](bool on) {
-                                        setLivePreview(on);
+                                    [this](bool on) { setLivePreview(on); },
+                                    [this] {
+                                        return m_store;
                                     }});
-    InstallSlotMenu(
-        m_slots, [this] { return m_store; }, [this] { scheduleLivePreview(); });
+    InstallSlotMenu(m_slots, {[this] { return m_store; }, [this] { scheduleLivePreview(); },
+                              [this] {
+                                  backgroundChanged();
+                              }});
     // With live preview on, every change of what the run reads shows at once.
     connect(m_inputLine, &QLineEdit::textChanged, this, [this] { scheduleLivePreview(); });
     for (QCheckBox *box : m_switches)
@@ -253,6 +263,10 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
         State().preferences.mixing = Settings(store).mixing();
         State().preferences.fit = Settings(store).fitChoice();
         State().preferences.livePreview = Settings(store).livePreview();
+        State().preferences.background = Settings(store).background();
+        State().preferences.liftContrast = Settings(store).liftContrast();
+        State().preferences.accessibleHtml = Settings(store).accessibleHtml();
+        m_paneHost->setBackground(ToQColor(State().preferences.background));
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
@@ -323,9 +337,12 @@ MainWindow::WindowRun MainWindow::runControls()
                                  m_switches[2]->isChecked(), m_switches[3]->isChecked()};
     run.inputs = FadeInputs{ChosenColors(m_slots), m_inputLine->text(), switches, State().session.options,
                             State().preferences.mixing};
+    run.inputs.contrast = State().preferences.contrastGoal();
     try {
         run.outcome = m_engine.Build(run.inputs.stops, run.inputs.text, switches, run.inputs.options,
-                                     run.output, run.inputs.mixing);
+                                     run.output, run.inputs.mixing, Dialect::Font, {}, run.inputs.contrast);
+        if (run.outcome == RunOutcome::Completed)
+            run.contrast = m_engine.Contrast();
     } catch (const Failure &failure) {
         run.failure = failure; // the output holds exactly what the run wrote before it failed
     }
@@ -340,6 +357,7 @@ void MainWindow::BuildFadeMarkup()
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
             m_markupBox->setPlainText(run.output);
+            showContrast(nullptr);
             throw *run.failure;
         }
         if (run.outcome == RunOutcome::TooFewColours) {
@@ -349,7 +367,39 @@ void MainWindow::BuildFadeMarkup()
         }
         m_lastRun = run.inputs;
         m_markupBox->setPlainText(run.output);
+        showContrast(&run);
     });
+}
+
+void MainWindow::showContrast(const WindowRun *run)
+{
+    const int below = run ? run->contrast.belowBody : 0;
+    if (below == 0) {
+        m_contrastNote->hide();
+        m_contrastNote->clear();
+        return;
+    }
+    m_contrastNote->setText(tr("对比度不足：%n 个字", nullptr, below));
+    m_contrastNote->setAccessibleDescription(
+        tr("在背景色 %1 上，%2 个字的对比度低于 4.5:1，最低 %3:1。右键颜色框可“提高对比度”。")
+            .arg(ToQColor(run->inputs.contrast.background).name(QColor::HexRgb).toUpper())
+            .arg(below)
+            .arg(RatioText(run->contrast.lowest)));
+    m_contrastNote->show();
+    m_contrastNote->raise();
+}
+
+QString MainWindow::contrastNote() const
+{
+    return m_contrastNote->isVisible() ? m_contrastNote->text() : QString();
+}
+
+void MainWindow::backgroundChanged()
+{
+    m_paneHost->setBackground(ToQColor(State().preferences.background));
+    // The note speaks of the shown run against the background it was made for; the next run
+    // measures against the new one.
+    scheduleLivePreview();
 }
 
 void MainWindow::setLivePreview(bool on)
@@ -383,8 +433,10 @@ void MainWindow::showLivePreview()
         if (run.failure) {
             reason = run.failure->description;
             m_lastRun.reset();
+            showContrast(nullptr);
         } else {
             m_lastRun = run.inputs;
+            showContrast(&run);
         }
         if (m_markupBox->toPlainText() != run.output)
             m_markupBox->setPlainText(run.output);

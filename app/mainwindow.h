@@ -49,6 +49,9 @@ public:
     // One tick of Timer1.
     void Timer1Timer();
 
+    // The note of characters that fall below 4.5:1 against the background, empty while hidden.
+    QString contrastNote() const;
+
     // "实时预览": every change of the text, the colours, the switches, the options or the mixing
     // shows at once in the markup box and the pane, without the preview file; kept in the settings.
     void setLivePreview(bool on);
@@ -73,13 +76,20 @@ private:
         QString output;
         RunOutcome outcome = RunOutcome::Completed;
         std::optional<Failure> failure; // `output` then holds what the run wrote before it failed
+        ContrastReport contrast;        // measured on a run that completed
     };
     WindowRun runControls();
+    // The title bar's note: how many characters of the shown run fall below 4.5:1 against the
+    // background; hidden when none does, or when no run is shown.
+    void showContrast(const WindowRun *run);
+    // The background changed: the pane shows it, and the note and a live preview follow.
+    void backgroundChanged();
     void showLivePreview();
     void buildControls();
     QWidget *windowByName(QStringView name);
 
     QLabel *m_titleLabel = nullptr;
+    QLabel *m_contrastNote = nullptr;
     TextBox *m_inputLine = nullptr;
     std::array<QCheckBox *, 4> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};

@@ -43,6 +43,13 @@ inline constexpr QStringView CopyAsMenu = u"copyAsMenu";
 inline constexpr QStringView FitItem = u"fitItem";
 // The markup box's menu item that switches live preview.
 inline constexpr QStringView LivePreviewItem = u"livePreviewItem";
+// The "复制为" menu's switch for html that screen readers read as words.
+inline constexpr QStringView AccessibleHtmlItem = u"accessibleHtmlItem";
+// The slots' menu items for the page colour and for lifting the contrast to it.
+inline constexpr QStringView BackgroundItem = u"backgroundItem";
+inline constexpr QStringView LiftContrastItem = u"liftContrastItem";
+// The title bar's note of characters that do not stand out from the background.
+inline constexpr QStringView ContrastNote = u"contrastNote";
 // The eleven colour slots, 1 to 11.
 inline constexpr std::array<QStringView, 11> Slots{
     u"Picture1(1)", u"Picture1(2)", u"Picture1(3)", u"Picture1(4)",  u"Picture1(5)", u"Picture1(6)",
@@ -73,6 +80,7 @@ inline constexpr PaintRule PaintRows[] = {
     {Window, CloseButton, ColorProperty::ForeColor, Role::ProgramText},
     {Window, OptionsButton, ColorProperty::ForeColor, Role::ProgramText},
     {Window, CopyButton, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, ContrastNote, ColorProperty::ForeColor, Role::ProgramText},
     {Window, TitleBar, ColorProperty::FillColor, Role::ProgramBG},
     {Window, TitleBar, ColorProperty::BorderColor, Role::ButtonBorder},
     {Window, GenerateFace, ColorProperty::BackColor, Role::ProgramBG},

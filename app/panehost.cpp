@@ -47,6 +47,7 @@ PreviewPane *PaneHost::pane()
         if (!m_pane)
             return nullptr;
         m_paneWidget = m_pane->widget();
+        m_pane->setBackground(m_background);
         if (m_waiting)
             sendMarkup();
         else if (!m_url.isEmpty())
@@ -81,6 +82,13 @@ void PaneHost::sendMarkup()
     m_loadingSince.start();
     ++m_markupLoads;
     m_pane->setMarkup(m_loading->html, m_loading->baseUrl);
+}
+
+void PaneHost::setBackground(const QColor &colour)
+{
+    m_background = colour;
+    if (m_paneWidget)
+        m_pane->setBackground(colour);
 }
 
 void PaneHost::navigateAndReport(const QUrl &url)

@@ -41,6 +41,9 @@ public:
     int markupLoads() const { return m_markupLoads; }
     // True when the pane has finished loading the newest markup it was given.
     bool showsNewestMarkup() const { return !m_loading && !m_waiting; }
+    // The colour the pane shows pages on, now or once it is built; white until set.
+    void setBackground(const QColor &colour);
+    QColor background() const { return m_background; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +55,7 @@ private:
     QPointer<QWidget> m_paneWidget;
     QString m_failure;
     QUrl m_url;
+    QColor m_background = Qt::white;
     // The preview file a generate-and-preview navigated to, until its page has loaded: a failure to
     // show it is reported; the start-up navigation to a file not yet written is not.
     QUrl m_awaited;

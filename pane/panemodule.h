@@ -5,6 +5,7 @@
 // pane and from then on talks to it through PreviewPane alone. Nothing here may use the web engine.
 
 #include <QByteArray>
+#include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -55,6 +56,9 @@ public:
     virtual QUrl url() const = 0;
     // Shows `html` from memory, as if it were a page at `baseUrl` (links resolve from there).
     virtual void setMarkup(const QString &html, const QUrl &baseUrl) = 0;
+    // The colour the page is shown on where it does not paint its own background: the page the
+    // user's markup will be read on. The page itself is left as it is.
+    virtual void setBackground(const QColor &colour) = 0;
 };
 
 // The module's root object. The window uses a module only when it was built with the program, the
@@ -73,5 +77,5 @@ public:
 
 } // namespace tintwell
 
-#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/2"
+#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/3"
 Q_DECLARE_INTERFACE(tintwell::PaneModule, TINTWELL_PANE_MODULE_IID)

@@ -45,6 +45,7 @@ public:
     void setUrl(const QUrl &url) override { QWebEngineView::setUrl(url); }
     QUrl url() const override { return QWebEngineView::url(); }
     void setMarkup(const QString &html, const QUrl &baseUrl) override { setHtml(html, baseUrl); }
+    void setBackground(const QColor &colour) override { page()->setBackgroundColor(colour); }
 };
 
 // Builds the preview pane `webSHOW` in `window`: an off-the-record profile (nothing cached or kept

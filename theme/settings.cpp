@@ -99,6 +99,47 @@ bool Settings::writeLivePreview(bool on)
     return m_store.write(LivePreviewKey, on ? u"on"_s : u"off"_s);
 }
 
+Color Settings::background()
+{
+    const Color white = MakeColor(255, 255, 255);
+    const std::optional<QString> stored = m_store.read(BackgroundKey);
+    if (!stored || stored->size() != 7 || !stored->startsWith(u'#'))
+        return white;
+    for (qsizetype i = 1; i < 7; ++i) {
+        if (detail::HexDigitValue(stored->at(i)) < 0)
+            return white;
+    }
+    const QStringView digits(*stored);
+    return MakeColor(HexPairValue(digits.mid(1, 2)), HexPairValue(digits.mid(3, 2)),
+                     HexPairValue(digits.mid(5, 2)));
+}
+
+bool Settings::writeBackground(Color background)
+{
+    return m_store.write(BackgroundKey, u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) +
+                                            HexPair(BlueOf(background)));
+}
+
+bool Settings::liftContrast()
+{
+    return m_store.read(LiftContrastKey) == u"on"_s;
+}
+
+bool Settings::writeLiftContrast(bool on)
+{
+    return m_store.write(LiftContrastKey, on ? u"on"_s : u"off"_s);
+}
+
+bool Settings::accessibleHtml()
+{
+    return m_store.read(AccessibleHtmlKey) == u"on"_s;
+}
+
+bool Settings::writeAccessibleHtml(bool on)
+{
+    return m_store.write(AccessibleHtmlKey, on ? u"on"_s : u"off"_s);
+}
+
 namespace {
 
 // The values a fit choice is stored as, key by key.

@@ -2,7 +2,8 @@
 
 // Where the program keeps what outlives a run: a store of named text values, and Settings, the one
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
-// mixing choice ("mix"), then the fitting window's choices ("fit...") and live preview ("live"); later
+// mixing choice ("mix"), then the fitting window's choices ("fit..."), live preview ("live"), the
+// background with its lift ("background", "lift") and the accessible html switch ("accessible"); later
 // settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
@@ -77,6 +78,9 @@ public:
     static constexpr QStringView FitTemplateKey = u"fitTemplate";
     static constexpr QStringView FitPrefixKey = u"fitPrefix";
     static constexpr QStringView FitSuffixKey = u"fitSuffix";
+    static constexpr QStringView BackgroundKey = u"background";
+    static constexpr QStringView LiftContrastKey = u"lift";
+    static constexpr QStringView AccessibleHtmlKey = u"accessible";
     // The marker's value that vouches for a stored theme text.
     static constexpr QStringView ThemeMarker = u"zarv";
 
@@ -99,6 +103,16 @@ public:
     bool livePreview();
     // Written only when the user switches it; false when the store cannot be written.
     bool writeLivePreview(bool on);
+    // The page colour the runs are read on, "#RRGGBB"; missing or unreadable reads as white.
+    Color background();
+    // Written only when the user picks one; false when the store cannot be written.
+    bool writeBackground(Color background);
+    // Whether every run lifts its colours to 4.5:1 against the background: "on"; anything else off.
+    bool liftContrast();
+    bool writeLiftContrast(bool on);
+    // Whether "复制为" writes html that screen readers read as words: "on"; anything else off.
+    bool accessibleHtml();
+    bool writeAccessibleHtml(bool on);
 
     // The fitting window's choices; a missing or unreadable value reads as its default (format
     // "font", no limit, "chars", no template).

@@ -64,6 +64,16 @@ struct Preferences
     FitChoice fit;
     // Whether every change shows at once in the markup box and the preview pane.
     bool livePreview = false;
+    // The page the runs are read on: the preview pane shows it, and the contrast is measured
+    // against it.
+    Color background = MakeColor(255, 255, 255);
+    // "提高对比度": every run lifts the colours below 4.5:1 against the background.
+    bool liftContrast = false;
+    // "复制为" writes html whose text screen readers read as words.
+    bool accessibleHtml = false;
+
+    // The contrast the window's runs keep: nothing lifted, or 4.5:1 against the background.
+    ContrastGoal contrastGoal() const { return {background, liftContrast ? BodyTextContrast : 0}; }
 };
 
 // What this run keeps between one command and the next.

@@ -133,6 +133,18 @@
         <source>实时预览</source>
         <translation>Live preview</translation>
     </message>
+    <message>
+        <source>背景颜色…</source>
+        <translation>Background colour…</translation>
+    </message>
+    <message>
+        <source>提高对比度</source>
+        <translation>Raise the contrast</translation>
+    </message>
+    <message>
+        <source>HTML5 供读屏软件按词朗读</source>
+        <translation>HTML5 that screen readers read as words</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::Failure</name>
@@ -179,6 +191,10 @@
     <message>
         <source>长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。</source>
         <translation>The length limit of %1 %2 is too small: even with several characters sharing a colour, the shortest takes %3 %2.</translation>
+    </message>
+    <message>
+        <source>对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），达不到要求的 %3:1。</source>
+        <translation>Contrast out of reach: on the background %1 the most any colour reaches is %2:1 (black or white), short of the %3:1 asked for.</translation>
     </message>
 </context>
 <context>
@@ -361,6 +377,17 @@
     <message>
         <source>效果预览</source>
         <translation>Preview</translation>
+    </message>
+    <message numerus="yes">
+        <source>对比度不足：%n 个字</source>
+        <translation>
+            <numerusform>Low contrast: %n character</numerusform>
+            <numerusform>Low contrast: %n characters</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>在背景色 %1 上，%2 个字的对比度低于 4.5:1，最低 %3:1。右键颜色框可“提高对比度”。</source>
+        <translation>On the background %1, %2 characters fall below 4.5:1 contrast, the lowest at %3:1. Right-click a colour box to “Raise the contrast”.</translation>
     </message>
 </context>
 <context>

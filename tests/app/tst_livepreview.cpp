@@ -164,8 +164,8 @@ void LivePreviewTest::on_everyChangeShowsAtOnce()
         auto *menu = slot->findChild<QMenu *>(MainWindowNames::SlotMenu.toString());
         QVERIFY(menu);
         for (QAction *action : menu->actions())
-            if (action->isCheckable())
-                action->trigger(); // 平滑混色 (OKLab)
+            if (action->text().startsWith(u"平滑混色"))
+                action->trigger();
         menu->close();
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     }

@@ -2,6 +2,7 @@
 // remembered between starts) and the markup box's "复制为", which copies the last run in any format.
 
 #include "colorbox.h"
+#include "colorpicker.h"
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "fademenus.h"
@@ -10,6 +11,8 @@
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "panehost.h"
+#include "picker.h"
 #include "settings.h"
 #include "state.h"
 
@@ -19,11 +22,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -92,6 +97,8 @@ private slots:
     void fitWindow_saysWhyNothingFits_data();
     void fitWindow_saysWhyNothingFits();
     void fitWindow_escapeKeepsNothing();
+    void contrast_noteLiftAndBackgroundRemembered();
+    void accessibleHtml_copiedAndRemembered();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
@@ -231,7 +238,8 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
     QVERIFY(copyAs->isEnabled());
-    QCOMPARE(copyAs->actions().size(), qsizetype(AllDialects.size()));
+    // Every format, then the switch for html that screen readers read as words.
+    QCOMPARE(copyAs->actions().size(), qsizetype(AllDialects.size()) + 2);
     for (const Dialect dialect : AllDialects) {
         const QString text = FadeText(shown, dialect);
         QAction *item = Item(copyAs, DialectTitle(dialect));
@@ -256,6 +264,125 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QVERIFY(!menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
     Close(menu);
+}
+
+// A pale fade on the white page: the title bar says how many characters are hard to read,
+// "提高对比度" lifts them (and the note goes), and a background picked from the menu reaches the
+// pane; all of it kept for the next start.
+void MenusTest::contrast_noteLiftAndBackgroundRemembered()
+{
+    static constexpr Color PaleYellow = MakeColor(255, 255, 150);
+    static constexpr Color Pink = MakeColor(255, 192, 203);
+    test::MemoryStore store;
+    const auto note = [](MainWindow &window) {
+        QLabel *label = test::Control<QLabel>(&window, MainWindowNames::ContrastNote);
+        return label->isVisible() ? label->text() : QString();
+    };
+    const auto run = [](MainWindow &window, const QString &text) {
+        for (const auto &[n, colour] : {std::pair{1, PaleYellow}, std::pair{2, Pink}}) {
+            auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+            box->setColor(colour);
+            box->setTag(u"t"_s);
+        }
+        test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(text);
+        window.BuildFadeMarkup();
+        return test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText();
+    };
+    FadeInputs pale{{PaleYellow, Pink}, u"Sunny day"_s, {}, StartupOptions(), Mixing::Srgb};
+    {
+        MainWindow window;
+        window.Load(store, [] {});
+        window.show();
+        QVERIFY(note(window).isEmpty());
+        QCOMPARE(run(window, pale.text), FadeText(pale, Dialect::Font)); // unchanged without the lift
+        QCOMPARE(note(window), u"对比度不足：9 个字"_s);
+
+        QMenu *menu =
+            OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+        QAction *lift = Item(menu, u"提高对比度");
+        QVERIFY(lift->isCheckable() && !lift->isChecked());
+        lift->trigger();
+        Close(menu);
+        QCOMPARE(store.values.value(Settings::LiftContrastKey.toString()), u"on"_s);
+        FadeInputs lifted = pale;
+        lifted.contrast = {MakeColor(255, 255, 255), 4.5};
+        QCOMPARE(run(window, pale.text), FadeText(lifted, Dialect::Font));
+        QVERIFY(FadeText(lifted, Dialect::Font) != FadeText(pale, Dialect::Font));
+        QVERIFY(note(window).isEmpty());
+
+        // Black from the picker becomes the page; the pane shows it.
+        ColorPicker *picker = PickerWindow();
+        int black = -1;
+        for (int i = 0; i < 48 && black < 0; ++i) {
+            if (test::Control<ColorBox>(picker, ColorPickerNames::Swatch(i))->color() == MakeColor(0, 0, 0))
+                black = i;
+        }
+        QVERIFY(black >= 0);
+        menu =
+            OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+        QTimer::singleShot(0, picker, [picker, black] {
+            test::Click(picker, ColorPickerNames::Swatch(black));
+            test::Click(picker, ColorPickerNames::OkButton);
+        });
+        Item(menu, u"背景颜色")->trigger();
+        Close(menu);
+        QCOMPARE(State().preferences.background, MakeColor(0, 0, 0));
+        QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#000000"_s);
+        QCOMPARE(window.paneHost()->background(), QColor(Qt::black));
+        // Pale colours on black read well: nothing to lift, nothing to say.
+        QCOMPARE(run(window, pale.text), FadeText(pale, Dialect::Font));
+        QVERIFY(note(window).isEmpty());
+    }
+
+    // The next start reads both back.
+    ResetProgramState();
+    State().hooks.beepHandler = [] {
+    };
+    MainWindow again;
+    again.Load(store, [] {});
+    QCOMPARE(State().preferences.background, MakeColor(0, 0, 0));
+    QVERIFY(State().preferences.liftContrast);
+    QCOMPARE(again.paneHost()->background(), QColor(Qt::black));
+}
+
+// "复制为"'s switch: the html item then copies the form screen readers read as words; the
+// switch is kept, and the other formats are as before.
+void MenusTest::accessibleHtml_copiedAndRemembered()
+{
+    test::MemoryStore store;
+    MainWindow window;
+    window.Load(store, [] {});
+    for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+        auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+        box->setColor(colour);
+        box->setTag(u"t"_s);
+    }
+    test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(u"Hi you"_s);
+    window.BuildFadeMarkup();
+    FadeInputs shown{{Red, Blue}, u"Hi you"_s, {}, StartupOptions(), Mixing::Srgb};
+    auto *box = test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox);
+
+    QMenu *menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
+    QAction *accessible = copyAs->findChild<QAction *>(MainWindowNames::AccessibleHtmlItem.toString());
+    QVERIFY(accessible && accessible->isCheckable() && !accessible->isChecked());
+    accessible->trigger();
+    Close(menu);
+    QCOMPARE(store.values.value(Settings::AccessibleHtmlKey.toString()), u"on"_s);
+
+    menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
+    QVERIFY(copyAs->findChild<QAction *>(MainWindowNames::AccessibleHtmlItem.toString())->isChecked());
+    FadeInputs readable = shown;
+    readable.layout.accessible = true;
+    Item(copyAs, DialectTitle(Dialect::Html))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), FadeText(readable, Dialect::Html));
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"aria-hidden=\"true\""_s));
+    Item(copyAs, DialectTitle(Dialect::BbCode))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), FadeText(shown, Dialect::BbCode));
+    Close(menu);
+    // The window's own markup never changes with it.
+    QCOMPARE(box->toPlainText(), FadeText(shown, Dialect::Font));
 }
 
 // The box's own items come from the toolkit, in the interface's language.
