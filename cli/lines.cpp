@@ -99,9 +99,11 @@ public:
             DecodeUtf8(bytes, m_text);
             try {
                 m_engine.Build(m_settings.stops, m_text, m_settings.switches, m_settings.options, m_markup,
-                               m_settings.mixing, m_settings.dialect, m_settings.layout);
+                               m_settings.mixing, m_settings.dialect, m_settings.layout, m_settings.contrast);
                 char *out = m_output.room(std::size_t(m_markup.size()) * 3 + 2);
                 m_output.used(WriteUtf8(m_markup, out));
+                if (m_settings.contrastReport)
+                    Complain(place, ContrastLine(m_engine.Contrast(), m_settings.contrast.background));
             } catch (const Failure &failure) {
                 fail(place, failure);
             }
@@ -196,6 +198,18 @@ void ReadLines(const LineSource &source, LineFader &fader, Output &output)
 }
 
 } // namespace
+
+QString ContrastLine(const ContrastReport &report, Color background)
+{
+    const QString colour =
+        u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) + HexPair(BlueOf(background));
+    return u"contrast: lowest %1:1 against %2, %3 of %4 %5 below 4.5:1, %6 below 3:1"_s
+        .arg(RatioText(report.lowest), colour)
+        .arg(report.belowBody)
+        .arg(report.characters)
+        .arg(report.characters == 1 ? u"character"_s : u"characters"_s)
+        .arg(report.belowLarge);
+}
 
 int FadeLines(const LineSettings &settings, const std::vector<LineSource> &sources, int outFd)
 {

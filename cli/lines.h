@@ -20,7 +20,13 @@ struct LineSettings
     Mixing mixing = Mixing::Srgb;
     Dialect dialect = Dialect::Font;
     RunLayout layout;
+    ContrastGoal contrast;
+    bool contrastReport = false; // a line on standard error for every line that is written
 };
+
+// What --contrast-report says of a run: "contrast: lowest 1.87:1 against #FFFFFF, 12 of 20
+// characters below 4.5:1, 7 below 3:1".
+QString ContrastLine(const ContrastReport &report, Color background);
 
 // Where lines come from: an open file descriptor and the name messages give it (empty for
 // standard input).
@@ -35,7 +41,8 @@ struct LineSource
 // a last line without a break). A byte-order mark at the start of a source is not text. A line that
 // fails (empty, over 1000 characters, not UTF-8) is reported on standard error as
 // "tintwell-cli: line N: ..." (with the file's name before it when it comes from a file), its output
-// line is left empty and every other line is still written. Returns 0, or 1 when a line failed or a
+// line is left empty and every other line is still written. A contrast report comes the same way,
+// "tintwell-cli: line N: contrast: ...", for every line written. Returns 0, or 1 when a line failed or a
 // source could not be read. A closed output (`| head`) ends it quietly with 0.
 int FadeLines(const LineSettings &settings, const std::vector<LineSource> &sources, int outFd);
 

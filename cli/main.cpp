@@ -10,11 +10,13 @@
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,8 @@ struct Request
     Dialect dialect = Dialect::Font;
     Mixing mixing = Mixing::Srgb;
     RunLayout layout;
+    ContrastGoal contrast;
+    bool contrastReport = false;
     bool verbose = false;
     bool lines = false;
     bool whole = false;
@@ -126,6 +130,10 @@ public:
     QCommandLineOption pieceTemplate{u"template"_s, {}, u"PIECE"_s};
     QCommandLineOption prefix{u"prefix"_s, {}, u"TEXT"_s};
     QCommandLineOption suffix{u"suffix"_s, {}, u"TEXT"_s};
+    QCommandLineOption background{u"background"_s, {}, u"COLOR"_s};
+    QCommandLineOption minContrast{u"min-contrast"_s, {}, u"R"_s};
+    QCommandLineOption contrastReport{u"contrast-report"_s};
+    QCommandLineOption accessible{u"accessible"_s};
     QCommandLineOption verbose{u"verbose"_s};
     QCommandLineOption lines{u"lines"_s};
     QCommandLineOption whole{u"whole"_s};
@@ -139,9 +147,10 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text,   format, maxLength, count,     merge,   perColour, pieceTemplate, prefix,
-                suffix, lines,  whole,     input,     mix,     reverse,   size,          link,
-                wave,   bold,   italic,    underline, verbose, help,      version};
+        return {text,   format, maxLength,  count,       merge,          perColour,  pieceTemplate,
+                prefix, suffix, background, minContrast, contrastReport, accessible, lines,
+                whole,  input,  mix,        reverse,     size,           link,       wave,
+                bold,   italic, underline,  verbose,     help,           version};
     }
 
     // Whether --NAME takes a value.
@@ -178,6 +187,16 @@ qsizetype CountingNumber(const QString &value, QStringView option)
         throw UsageError{u"--%1 takes a whole number of 1 or more, not '%2'"_s.arg(option, value)};
     return ok ? qsizetype(std::min<qulonglong>(number, qulonglong(std::numeric_limits<int>::max())))
               : std::numeric_limits<int>::max();
+}
+
+// The least contrast ratio of --NAME: a positive decimal number such as 4.5 or 7.
+double ContrastMinimum(const QString &value, QStringView option)
+{
+    static const QRegularExpression number(u"^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"_s);
+    const double ratio = number.match(value).hasMatch() ? value.toDouble() : 0;
+    if (!(ratio > 0) || !std::isfinite(ratio))
+        throw UsageError{u"--%1 takes a positive number such as 4.5 or 7, not '%2'"_s.arg(option, value)};
+    return ratio;
 }
 
 // Arguments and the text are UTF-8. Bytes that are not would become replacement characters and
@@ -301,6 +320,18 @@ Request Parse(const QStringList &arguments, const Options &o)
             if (parser.isSet(*option))
                 throw UsageError{u"--%1 is only for --format template"_s.arg(option->names().first())};
     }
+    request.layout.accessible = parser.isSet(o.accessible);
+    if (request.layout.accessible && request.dialect != Dialect::Html)
+        throw UsageError{u"--accessible is only for --format html"_s};
+    if (parser.isSet(o.background)) {
+        const std::optional<Color> colour = ParseColour(parser.value(o.background));
+        if (!colour)
+            throw UsageError{u"cannot read the background colour '%1'"_s.arg(parser.value(o.background))};
+        request.contrast.background = *colour;
+    }
+    if (parser.isSet(o.minContrast))
+        request.contrast.minimum = ContrastMinimum(parser.value(o.minContrast), u"min-contrast");
+    request.contrastReport = parser.isSet(o.contrastReport);
     if (parser.isSet(o.mix)) {
         const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
         if (!mixing)
@@ -352,6 +383,19 @@ text fades through the colours in the order given.
                    colours (00-15); escapes \\ \{ \} \n \t \e \xHH
   --prefix TEXT    written once before the pieces of --format template
   --suffix TEXT    written once after them
+  --background COLOR
+                   the colour the text is read on, for the two options below
+                   (default white)
+  --min-contrast R lift every colour whose contrast with the background is below
+                   R:1 to the nearest colour of its hue that reaches it (WCAG asks
+                   4.5 of body text, 3 of large text, 7 for AAA); gradient lifts the
+                   colours given (error 78 when not even black or white reaches R)
+  --contrast-report
+                   say on standard error how the characters stand against the
+                   background: the lowest ratio, and how many are below 4.5:1 and 3:1
+  --accessible     with --format html: hide the coloured pieces from screen readers
+                   and write the text beside them, hidden from the eye, so it is read
+                   as words; the page looks the same
   --verbose        say on standard error how many characters share each colour when
                    --max-length chose it
   --lines          fade each line of the input as a run of its own, streaming: a
@@ -401,8 +445,9 @@ int FadeLinesOf(const Request &request)
 {
     // A reader that goes away ends the output quietly, as for `cat`; write() then says so.
     std::signal(SIGPIPE, SIG_IGN);
-    const cli::LineSettings settings{request.stops,  request.switches, request.options,
-                                     request.mixing, request.dialect,  request.layout};
+    const cli::LineSettings settings{request.stops,    request.switches,      request.options,
+                                     request.mixing,   request.dialect,       request.layout,
+                                     request.contrast, request.contrastReport};
     std::vector<cli::LineSource> sources;
     std::vector<int> opened;
     int status = 0;
@@ -490,7 +535,7 @@ int main(int argc, char **argv)
     QString output;
     try {
         engine.Build(request.stops, text, request.switches, request.options, output, request.mixing,
-                     request.dialect, request.layout);
+                     request.dialect, request.layout, request.contrast);
     } catch (const Failure &failure) {
         Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
                           .arg(failure.number)
@@ -500,6 +545,9 @@ int main(int argc, char **argv)
     if (request.verbose && request.layout.maxLength > 0)
         Write(stderr,
               u"%1: characters per colour: %2\n"_s.arg(QString::fromUtf8(Program)).arg(engine.PerColour()));
+    if (request.contrastReport)
+        Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program),
+                                        cli::ContrastLine(engine.Contrast(), request.contrast.background)));
     output.append(u'\n');
     Write(stdout, output);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -214,6 +214,12 @@ private slots:
         QTest::newRow("a limit that not even one colour fits")
             << QStringList{u"--text"_s, u"ABCDEF"_s, u"--max-length"_s, u"20"_s, u"red"_s, u"blue"_s}
             << QByteArray() << QByteArray("tintwell-cli: error 77: ");
+        QTest::newRow("a least contrast above 21") << QStringList{u"--text=AB"_s, u"--min-contrast=21.5"_s,
+                                                                  u"--contrast-report"_s, u"red"_s, u"blue"_s}
+                                                   << QByteArray() << QByteArray("tintwell-cli: error 78: ");
+        QTest::newRow("a least contrast neither black nor white reaches on the background")
+            << QStringList{u"--background=#777"_s, u"--min-contrast=5"_s, u"red"_s, u"blue"_s}
+            << QByteArray("AB\n") << QByteArray("tintwell-cli: error 78: ");
     }
     void failedRun_exitsOne()
     {
@@ -290,6 +296,18 @@ private slots:
             << QByteArray("--template is only for --format template");
         QTest::newRow("--lines with --whole") << QStringList{u"--lines"_s, u"--whole"_s, u"red"_s, u"blue"_s}
                                               << QByteArray("--lines and --whole do not go together");
+        for (const char *r : {"0", "-4.5", "x", "", "nan", "inf", "1e3", "4.5:1", "4,5"})
+            QTest::newRow(qPrintable(u"--min-contrast '%1'"_s.arg(QLatin1StringView(r))))
+                << QStringList{u"--min-contrast="_s + QLatin1StringView(r)} + ab
+                << QByteArray("--min-contrast takes a positive number such as 4.5 or 7, not '") + r + "'";
+        QTest::newRow("a background that is not a colour")
+            << QStringList{u"--background=nope"_s} + ab
+            << QByteArray("cannot read the background colour 'nope'");
+        QTest::newRow("--accessible with the default format")
+            << QStringList{u"--accessible"_s} + ab << QByteArray("--accessible is only for --format html");
+        QTest::newRow("--accessible with another format")
+            << QStringList{u"--accessible"_s, u"--format=bbcode"_s} + ab
+            << QByteArray("--accessible is only for --format html");
         for (const QString &reader : {u"--lines"_s, u"--whole"_s, u"--input=a.txt"_s})
             QTest::newRow(qPrintable(u"--text with "_s + reader))
                 << QStringList{u"--text=AB"_s, reader, u"red"_s, u"blue"_s}
@@ -420,6 +438,25 @@ private slots:
             << QStringList{u"--max-length=48"_s, u"--format=legacy"_s, u"--text=ABCDEF"_s, u"red"_s,
                            u"blue"_s}
             << QByteArray("&#FF0000AB&#AA0055CD&#5500AAEF");
+        QTest::newRow("a least contrast lifts white and light grey to #767676")
+            << QStringList{u"--min-contrast=4.5"_s, u"--text=AB"_s, u"white"_s, u"#777777"_s}
+            << QByteArray("<font color=767676 size=4>A<font color=767676>B");
+        QTest::newRow("against black, 7:1, keeping each hue")
+            << QStringList{u"--background"_s, u"black"_s, u"--min-contrast"_s, u"7"_s, u"--text=AB"_s,
+                           u"navy"_s,         u"red"_s}
+            << QByteArray("<font color=6092FF size=4>A<font color=E76D96>B");
+        QTest::newRow("gradient lifts the colours given")
+            << QStringList{u"--format=gradient"_s, u"--min-contrast=4.5"_s, u"--text=AB"_s, u"yellow"_s,
+                           u"white"_s}
+            << QByteArray("<gradient:#7A7A00:#767676>AB</gradient>");
+        QTest::newRow("html for screen readers, inside the link and styles")
+            << QStringList{u"--format=html"_s, u"--accessible"_s, u"--link=a&b"_s, u"--bold"_s} + hi
+            << QByteArray(
+                   "<a href=\"a&amp;b\"><b><span style=\"font-size:large\"><span aria-hidden=\"true\">"
+                   "<span style=\"color:#FF0000\">H</span><span style=\"color:#7F0080\">i</span></span>"
+                   "<span style=\"position:absolute;width:1px;height:1px;padding:0;margin:-1px;"
+                   "overflow:hidden;clip:rect(0,0,0,0);white-space:nowrap;border:0\">Hi</span></span>"
+                   "</b></a>");
         QTest::newRow("a limit counted in UTF-8 bytes")
             << QStringList{u"--max-length=36"_s, u"--count=bytes"_s, u"--format=section"_s,
                            u"--text=ab"_s,       u"red"_s,           u"blue"_s}
@@ -433,6 +470,37 @@ private slots:
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.out, output + '\n');
         QCOMPARE(result.exitCode, 0);
+    }
+
+    // --contrast-report: one line on standard error, and standard output byte for byte as without.
+    void contrastReport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("report");
+        QTest::newRow("red to white on white: FF0000 is 3.99:1, FFC0C0 1.54:1")
+            << QStringList{u"--text=ABCD"_s, u"red"_s, u"white"_s}
+            << QByteArray("lowest 1.54:1 against #FFFFFF, 4 of 4 characters below 4.5:1, 2 below 3:1");
+        QTest::newRow("lifted to 4.5, on another background, in another format")
+            << QStringList{u"--format=json"_s,
+                           u"--background=#FFFFE0"_s,
+                           u"--min-contrast=4.5"_s,
+                           u"--text=Hello"_s,
+                           u"gold"_s,
+                           u"white"_s}
+            << QByteArray("lowest 4.50:1 against #FFFFE0, 0 of 5 characters below 4.5:1, 0 below 3:1");
+        QTest::newRow("one character, counted once for each of its colour's K")
+            << QStringList{u"--per-colour=3"_s, u"--text=渐"_s, u"black"_s, u"white"_s}
+            << QByteArray("lowest 21.00:1 against #FFFFFF, 0 of 1 character below 4.5:1, 0 below 3:1");
+    }
+    void contrastReport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, report);
+        const Result plain = RunCli(arguments);
+        const Result reported = RunCli(QStringList{u"--contrast-report"_s} + arguments);
+        QCOMPARE(reported.exitCode, 0);
+        QCOMPARE(reported.out, plain.out);
+        QCOMPARE(reported.err, "tintwell-cli: contrast: " + report + "\n");
     }
 
     // --reverse is the same colours given in the opposite order, whatever else is asked.
@@ -503,6 +571,21 @@ private slots:
                            u"--reverse"_s,     u"--size=+1"_s, u"red"_s,    u"gold"_s,       u"navy"_s}
             << QByteArray("Hello <world>\r\n渐变文字\n") << Lines{"Hello <world>\r\n", "渐变文字\n"}
             << Lines{};
+        QTest::newRow("a lift and a contrast report for each line written")
+            << QStringList{u"--min-contrast=4.5"_s,
+                           u"--contrast-report"_s,
+                           u"--format=html"_s,
+                           u"--accessible"_s,
+                           u"gold"_s,
+                           u"white"_s}
+            << QByteArray("AB\n\nCD\n") << Lines{"AB\n", "\n", "CD\n"}
+            << Lines{"tintwell-cli: line 1: contrast: lowest 4.50:1 against #FFFFFF, 0 of 2 characters",
+                     "tintwell-cli: line 2: error 11: ",
+                     "tintwell-cli: line 3: contrast: lowest 4.50:1 against #FFFFFF, 0 of 2 characters"};
+        QTest::newRow("a least contrast out of reach fails every line")
+            << QStringList{u"--background=#777"_s, u"--min-contrast=5"_s, u"red"_s, u"blue"_s}
+            << QByteArray("AB\nCD") << Lines{"\n", ""}
+            << Lines{"tintwell-cli: line 1: error 78: ", "tintwell-cli: line 2: error 78: "};
         QTest::newRow("a limit for each line")
             << QStringList{u"--max-length=60"_s, u"--format=legacy"_s, u"red"_s, u"blue"_s}
             << "ABCDEF\n" + QByteArray(100, 'x') + "\nGHIJ\n"
