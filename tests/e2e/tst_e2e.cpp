@@ -36,6 +36,7 @@ const QString BuiltPane = QStringLiteral(TINTWELL_PANE);
 QString Program;
 const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
 const QString Grab = QStringLiteral(GRAB);
+const QString Cli = QStringLiteral(TINTWELL_CLI);
 const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
 
 // Runs a tool to its end and gives its output, trimmed.
@@ -320,6 +321,7 @@ private slots:
     void screenReader_hearsRolesAndNames();
     void language_followsTheDesktop_data();
     void language_followsTheDesktop();
+    void accessibleHtml_readAsOneStringAndLooksTheSame();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
@@ -785,6 +787,97 @@ void EndToEndTest::language_followsTheDesktop()
         GrabWindow(options, prefix + u"-options.png"_s);
         Run(u"xdotool"_s, {u"key"_s, u"--window"_s, options, u"Escape"_s});
     }
+}
+
+// The html form for screen readers, in the real browser engine of the preview pane: a screen
+// reader reads its text once, as one string, where the plain form gives it letter by letter; and it
+// looks the same, pixel for pixel.
+void EndToEndTest::accessibleHtml_readAsOneStringAndLooksTheSame()
+{
+    if (!CanReadAccessibleTree())
+        QSKIP("needs python3-pyatspi and at-spi2-core");
+    const QString text = u"Read me as words"_s;
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QMap<bool, QStringList> heard;
+    QMap<bool, QImage> looks;
+    for (const bool accessible : {false, true}) {
+        QStringList arguments{u"--format"_s, u"html"_s, u"--bold"_s, u"--text"_s, text, u"red"_s, u"blue"_s};
+        if (accessible)
+            arguments << u"--accessible"_s;
+        const QString markup = Run(Cli, arguments);
+        QVERIFY(markup.contains(u"<span"_s));
+        QFile page(preview);
+        QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        page.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + markup.toUtf8() +
+                   "</body></html>");
+        page.close();
+
+        Home home;
+        QVERIFY(home.make());
+        const QString bus = startBus(home);
+        QVERIFY2(!bus.isEmpty(), "no private session bus");
+        QProcessEnvironment env = home.environment(bus);
+        env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        // The page's own tree, which the engine builds when a screen reader comes to it (here there
+        // is none to come after the start).
+        env.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_s,
+                   env.value(u"QTWEBENGINE_CHROMIUM_FLAGS"_s) + u" --force-renderer-accessibility"_s);
+        Instance program(env, m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        // The pane, its page and the page's tree.
+        QStringList tree;
+        QDeadlineTimer deadline(30000);
+        do {
+            tree = AccessibleTree(bus);
+            if (tree.join(u'\n').contains(u"|R|"_s) || tree.join(u'\n').contains(u"|"_s + text + u"|"_s))
+                break;
+            QTest::qWait(500);
+        } while (!deadline.hasExpired());
+        heard[accessible] = tree;
+        // The pane once it shows the text: its first letter in red.
+        const auto painted = [](const QImage &pane) {
+            for (int y = 0; y < pane.height(); ++y)
+                for (int x = 0; x < pane.width(); ++x)
+                    if (const QColor c = pane.pixelColor(x, y);
+                        c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                        return true;
+            return false;
+        };
+        const QString file = home.path(u"window.png"_s);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                GrabWindow(window, file);
+                looks[accessible] = QImage(file).copy(PaneArea);
+                return painted(looks[accessible]);
+            },
+            15000));
+        QTest::qWait(500); // nothing still on its way
+        GrabWindow(window, file);
+        looks[accessible] = QImage(file).copy(PaneArea);
+        if (const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS"); !shots.isEmpty())
+            looks[accessible].save(QString::fromLocal8Bit(shots) +
+                                   (accessible ? u"/pane-accessible.png"_s : u"/pane-plain.png"_s));
+    }
+    QFile::remove(preview);
+
+    const auto names = [](const QStringList &tree) {
+        QStringList found;
+        for (const QString &line : tree)
+            found << line.section(u'|', 1, 1);
+        return found;
+    };
+    const QStringList plain = names(heard[false]);
+    const QStringList readable = names(heard[true]);
+    // The plain form: the letters one by one, the words nowhere.
+    QVERIFY2(plain.contains(u"R"_s) && !plain.contains(text), qPrintable(heard[false].join(u'\n')));
+    // The form for screen readers: the words once, and no letter alone.
+    QVERIFY2(readable.count(text) == 1, qPrintable(heard[true].join(u'\n')));
+    for (const QChar letter : text) {
+        if (!letter.isSpace())
+            QVERIFY2(!readable.contains(QString(letter)), qPrintable(heard[true].join(u'\n')));
+    }
+    QCOMPARE(looks[true], looks[false]);
 }
 
 // A copy of the program without its pane module (left out, or removed by hand) still shows its
