@@ -322,6 +322,7 @@ private slots:
     void language_followsTheDesktop_data();
     void language_followsTheDesktop();
     void accessibleHtml_readAsOneStringAndLooksTheSame();
+    void contrast_paleFadeReportedAndLifted();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
@@ -878,6 +879,70 @@ void EndToEndTest::accessibleHtml_readAsOneStringAndLooksTheSame()
             QVERIFY2(!readable.contains(QString(letter)), qPrintable(heard[true].join(u'\n')));
     }
     QCOMPARE(looks[true], looks[false]);
+}
+
+// A pale fade on the white page, as a user meets it: the title bar says how many characters are
+// hard to read (a screen reader hears it too), and "提高对比度" from the slots' menu makes the next
+// run readable. With TINTWELL_E2E_SHOTS naming a folder, the window before and after is saved there.
+void EndToEndTest::contrast_paleFadeReportedAndLifted()
+{
+    if (!CanReadAccessibleTree())
+        QSKIP("needs python3-pyatspi and at-spi2-core");
+    Home home;
+    QVERIFY(home.make());
+    const QString bus = startBus(home);
+    QVERIFY2(!bus.isEmpty(), "no private session bus");
+    QProcessEnvironment env = home.environment(bus);
+    env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    Instance program(env, m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS");
+    const QString file = home.path(u"window.png"_s);
+    // The darkest pixel the pane shows: the text's, on the white page.
+    const auto darkest = [&] {
+        GrabWindow(window, file);
+        const QImage pane = QImage(file).copy(PaneArea);
+        int lowest = 255;
+        for (int y = 0; y < pane.height(); ++y)
+            for (int x = 0; x < pane.width(); ++x)
+                lowest = std::min(lowest, qGray(pane.pixel(x, y)));
+        return lowest;
+    };
+    const auto note = [&] {
+        const QStringList labels = AccessibleTree(bus).filter(QRegularExpression(u"^label\\|对比度"_s));
+        return labels.isEmpty() ? QString() : labels.first().section(u'|', 1, 1);
+    };
+
+    // Pale yellow and pale pink, the palest row of the picker.
+    QVERIFY(PickColours(program, window, {std::tuple{1, 3, 0}, std::tuple{2, 7, 0}}));
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Sunny day"_s});
+    program.click(window, GenerateButton);
+    QTRY_COMPARE_WITH_TIMEOUT(note(), u"对比度不足：9 个字"_s, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(darkest() < 250, 10000);
+    QTest::qWait(500);
+    const int pale = darkest();
+    if (!shots.isEmpty())
+        GrabWindow(window, QString::fromLocal8Bit(shots) + u"/contrast-pale.png"_s);
+
+    // "提高对比度", the menu's last item, then the same run again.
+    const QPoint slot = program.origin(window) + SlotPoint(1);
+    Run(u"xdotool"_s,
+        {u"mousemove"_s, QString::number(slot.x()), QString::number(slot.y()), u"click"_s, u"3"_s});
+    QTest::qWait(500);
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s});
+    QTest::qWait(300);
+    program.click(window, GenerateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(note().isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(darkest() < pale - 60, 10000);
+    if (!shots.isEmpty()) {
+        QTest::qWait(500);
+        GrabWindow(window, QString::fromLocal8Bit(shots) + u"/contrast-lifted.png"_s);
+    }
+    QFile::remove(QFileInfo(Program).absolutePath() + u"/review.htm"_s);
+    QVERIFY(program.running());
 }
 
 // A copy of the program without its pane module (left out, or removed by hand) still shows its
