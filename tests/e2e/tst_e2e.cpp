@@ -786,8 +786,38 @@ void EndToEndTest::language_followsTheDesktop()
     if (const QString options = program.waitForDialog(); !options.isEmpty()) {
         QTest::qWait(300);
         GrabWindow(options, prefix + u"-options.png"_s);
-        Run(u"xdotool"_s, {u"key"_s, u"--window"_s, options, u"Escape"_s});
+        program.click(options, OptionsCancel);
+        QTest::qWait(500);
     }
+    // The picker with its panel open, then a run for the fitting window.
+    for (const auto &[slot, column, row] : {std::tuple{1, 1, 2}, std::tuple{2, 6, 2}}) {
+        program.click(window, SlotPoint(slot));
+        const QString picker = program.waitForDialog();
+        QVERIFY(!picker.isEmpty());
+        if (slot == 1) {
+            program.click(picker, PickerCustom);
+            QTest::qWait(500);
+            GrabWindow(picker, prefix + u"-picker.png"_s);
+            program.click(picker, PickerCustom);
+        }
+        program.click(picker, SwatchPoint(column, row));
+        program.click(picker, PickerOk);
+    }
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Hello there"_s});
+    program.click(window, GenerateButton);
+    QTest::qWait(1000);
+    const QPoint box = program.origin(window) + MarkupBox;
+    Run(u"xdotool"_s,
+        {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
+    QTest::qWait(500);
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Up"_s, u"Return"_s});
+    if (const QString fit = program.waitForDialog(); !fit.isEmpty()) {
+        QTest::qWait(300);
+        GrabWindow(fit, prefix + u"-fit.png"_s);
+    }
+    QFile::remove(QFileInfo(Program).absolutePath() + u"/review.htm"_s);
 }
 
 // The html form for screen readers, in the real browser engine of the preview pane: a screen
