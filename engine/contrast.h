@@ -77,6 +77,7 @@ public:
 
 private:
     ContrastGoal m_goal;
+    double m_background = 1; // the background's luminance
     std::unordered_map<Color, Color> m_lifted;
 };
 
@@ -89,7 +90,7 @@ public:
     const ContrastReport &report() const { return m_report; }
 
 private:
-    Color m_background;
+    double m_background; // the background's luminance
     ContrastReport m_report;
 };
 
