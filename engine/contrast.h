@@ -66,8 +66,8 @@ bool ContrastReachable(const ContrastGoal &goal);
 Color LiftToContrast(Color colour, const ContrastGoal &goal);
 
 // LiftToContrast for one goal at a time, remembering the colours it lifted: a run lifts every
-// unit's colour, the fitting search those of every K, and --lines every line's, mostly the same
-// ones again.
+// unit's colour, the fitting search those of every K, and an engine kept for run after run with
+// one goal mostly the same ones again.
 class ContrastLifter
 {
 public:
