@@ -217,6 +217,62 @@ void BM_Fit(benchmark::State &state)
 }
 BENCHMARK(BM_Fit)->DenseRange(0, int(AllDialects.size()));
 
+// The <font> run of BM_Run/0 lifted to 4.5:1 against white: by an engine that starts afresh each
+// time (0), which lifts every colour, and by one kept from run to run (1), as the window and
+// --lines keep theirs, which remembers the lifts of the run before. Beside them (2), the plain run
+// and the contrast report asked of it.
+void BM_RunWithContrast(benchmark::State &state)
+{
+    const QString text = TextFor(0);
+    const StyleSwitches switches = Everything();
+    const LinkAndSize options = SizeAndLink();
+    const ContrastGoal goal{MakeColor(255, 255, 255), state.range(0) == 2 ? 0.0 : 4.5};
+    FadeEngine kept;
+    QString output;
+    kept.Build(Stops, text, switches, options, output, Mixing::Srgb, Dialect::Font, {}, goal);
+    int lifted = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            FadeEngine engine;
+            engine.Build(Stops, text, switches, options, output, Mixing::Srgb, Dialect::Font, {}, goal);
+        } else {
+            kept.Build(Stops, text, switches, options, output, Mixing::Srgb, Dialect::Font, {}, goal);
+            lifted = kept.Contrast().characters;
+        }
+        benchmark::DoNotOptimize(output.constData());
+        benchmark::DoNotOptimize(lifted);
+        benchmark::ClobberMemory();
+    }
+    const char *const labels[] = {"lifted, fresh engine", "lifted, kept engine", "plain, with the report"};
+    state.SetLabel(labels[state.range(0)]);
+    state.counters["lowest_ratio"] = kept.Contrast().lowest;
+}
+BENCHMARK(BM_RunWithContrast)->DenseRange(0, 2);
+
+// The fitting search of BM_Fit/1 (html) with the colours lifted to 4.5:1 against white, on a fresh
+// engine each time: every K's unit colours are lifted, most of them once.
+void BM_FitWithLift(benchmark::State &state)
+{
+    const QString text = TextFor(0);
+    StyleSwitches switches = Everything();
+    switches.wave = false;
+    const LinkAndSize options = SizeAndLink();
+    const ContrastGoal goal{MakeColor(255, 255, 255), 4.5};
+    RunLayout layout;
+    layout.maxLength = 2000;
+    QString output;
+    int perColour = 0;
+    for (auto _ : state) {
+        FadeEngine engine;
+        engine.Build(Stops, text, switches, options, output, Mixing::Srgb, Dialect::Html, layout, goal);
+        perColour = engine.PerColour();
+        benchmark::DoNotOptimize(output.constData());
+    }
+    state.counters["per_colour"] = perColour;
+    state.counters["output_chars"] = double(output.size());
+}
+BENCHMARK(BM_FitWithLift)->Unit(benchmark::kMillisecond);
+
 // OKLab mixing alone, the colours of 1000 characters over the eleven stops, by the plain kernel
 // (0) and by the vector kernel (1), which falls back to the plain one where the processor has no
 // AVX2: where the OKLab run's time beyond the <font> markup goes.

@@ -25,19 +25,16 @@ constexpr double RoundingStep = 1.0 / 1024;
 // of lightness 1 lands a hair past white. Far below an 8-bit step (3e-4 at the least).
 constexpr double GamutSlack = 1e-7;
 
-// The linear value of every 8-bit channel.
-const std::array<double, 256> &Decoded()
-{
-    static const std::array<double, 256> values = [] {
-        std::array<double, 256> linear{};
-        for (std::size_t v = 0; v < linear.size(); ++v) {
-            const double c = double(v) / 255.0;
-            linear[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return linear;
-    }();
-    return values;
-}
+// The linear value of every 8-bit channel, made when the program starts: a report reads it a
+// thousand times a run.
+const std::array<double, 256> Decoded = [] {
+    std::array<double, 256> linear{};
+    for (std::size_t v = 0; v < linear.size(); ++v) {
+        const double c = double(v) / 255.0;
+        linear[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return linear;
+}();
 
 double Luminance(double red, double green, double blue)
 {
@@ -157,9 +154,8 @@ private:
 
 double RelativeLuminance(Color colour)
 {
-    const std::array<double, 256> &decoded = Decoded();
-    return Luminance(decoded[std::size_t(RedOf(colour))], decoded[std::size_t(GreenOf(colour))],
-                     decoded[std::size_t(BlueOf(colour))]);
+    return Luminance(Decoded[std::size_t(RedOf(colour))], Decoded[std::size_t(GreenOf(colour))],
+                     Decoded[std::size_t(BlueOf(colour))]);
 }
 
 double ContrastRatio(Color a, Color b)
@@ -207,12 +203,13 @@ void ContrastLifter::setGoal(const ContrastGoal &goal)
     if (goal == m_goal)
         return;
     m_goal = goal;
+    m_background = RelativeLuminance(goal.background);
     m_lifted.clear();
 }
 
 Color ContrastLifter::lift(Color colour)
 {
-    if (!(m_goal.minimum > 0) || ContrastRatio(colour, m_goal.background) >= m_goal.minimum)
+    if (!(m_goal.minimum > 0) || Ratio(RelativeLuminance(colour), m_background) >= m_goal.minimum)
         return colour;
     // A run has at most a few thousand colours; past this, the table starts again.
     if (m_lifted.size() >= std::size_t(1) << 16)
@@ -223,13 +220,13 @@ Color ContrastLifter::lift(Color colour)
     return entry->second;
 }
 
-ContrastTally::ContrastTally(Color background) : m_background(background) {}
+ContrastTally::ContrastTally(Color background) : m_background(RelativeLuminance(background)) {}
 
 void ContrastTally::add(Color colour, int characters)
 {
     if (characters <= 0)
         return;
-    const double ratio = ContrastRatio(colour, m_background);
+    const double ratio = Ratio(RelativeLuminance(colour), m_background);
     m_report.lowest = m_report.characters == 0 ? ratio : std::min(m_report.lowest, ratio);
     m_report.characters += characters;
     if (ratio < BodyTextContrast)

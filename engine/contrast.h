@@ -66,8 +66,8 @@ bool ContrastReachable(const ContrastGoal &goal);
 Color LiftToContrast(Color colour, const ContrastGoal &goal);
 
 // LiftToContrast for one goal at a time, remembering the colours it lifted: a run lifts every
-// unit's colour, the fitting search those of every K, and --lines every line's, mostly the same
-// ones again.
+// unit's colour, the fitting search those of every K, and an engine kept for run after run with
+// one goal mostly the same ones again.
 class ContrastLifter
 {
 public:
@@ -77,6 +77,7 @@ public:
 
 private:
     ContrastGoal m_goal;
+    double m_background = 1; // the background's luminance
     std::unordered_map<Color, Color> m_lifted;
 };
 
@@ -89,7 +90,7 @@ public:
     const ContrastReport &report() const { return m_report; }
 
 private:
-    Color m_background;
+    double m_background; // the background's luminance
     ContrastReport m_report;
 };
 

@@ -5,9 +5,11 @@
 // same characters per colour. For OKLab mixing the plain kernel is held to the vector one as well.
 //
 // The input: two bytes of slot mask, eleven colours of three bytes, a flags byte, a choice byte,
-// then when flags has bit 64 four bytes of layout, then the text. Without bit 64 the layout is the
+// then when flags has bit 64 four bytes of layout, when it has bit 128 five bytes of contrast (a
+// background of three bytes, the least ratio in eighths, 0 for none, past 168 out of reach, and a
+// byte whose bit 1 asks for the accessible html), then the text. Without bit 64 the layout is the
 // plain one and the choice picks one of the first seven dialects, as inputs made before layouts
-// existed expect.
+// existed expect; without bit 128 nothing is lifted.
 #include "fade.h"
 #include "oklab.h"
 #include "oracle.h"
@@ -141,6 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             layout.maxLength = 1 + limit;
     }
 
+    ContrastGoal contrast;
+    if (flags & 128) {
+        const int red = take();
+        const int green = take();
+        const int blue = take();
+        contrast.background = MakeColor(red, green, blue);
+        contrast.minimum = take() / 8.0;
+        layout.accessible = (take() & 1) != 0;
+    }
+
     const std::size_t rest = (size - std::min(size, at)) / 2;
     // The oracle meets a limit by writing the run for every K, which takes time in the square of
     // the text's length: long texts are run without one (the oracle test runs limits on texts of
@@ -157,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         FadeEngine generator;
         const RunOutcome outcome =
-            generator.Build(stops, text, switches, options, output, mixing, dialect, layout);
+            generator.Build(stops, text, switches, options, output, mixing, dialect, layout, contrast);
         engine.tooFewColours = outcome == RunOutcome::TooFewColours;
         if (!engine.tooFewColours)
             engine.perColour = generator.PerColour();
@@ -187,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    const oracle::Result expected = oracle::Run(stops, text, switches, options, mixing, dialect, layout);
+    const oracle::Result expected =
+        oracle::Run(stops, text, switches, options, mixing, dialect, layout, contrast);
     if (engine.tooFewColours != expected.tooFewColours)
         Differ("refusal", engine, expected);
     if (engine.failure != expected.failure)
