@@ -52,6 +52,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
     FitDialog::Outcome outcome;
     FadeInputs fitted = run;
     fitted.layout = {};
+    fitted.layout.accessible = run.layout.accessible;
     fitted.layout.maxLength = choice.maxLength;
     fitted.layout.count = choice.count;
     if (choice.dialect == Dialect::Template) {
@@ -65,7 +66,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
     FadeEngine engine;
     try {
         engine.Build(fitted.stops, fitted.text, fitted.switches, fitted.options, outcome.text, fitted.mixing,
-                     choice.dialect, fitted.layout);
+                     choice.dialect, fitted.layout, fitted.contrast);
         outcome.perColour = engine.PerColour();
     } catch (const Failure &failure) {
         outcome.text.clear();

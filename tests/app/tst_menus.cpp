@@ -309,6 +309,8 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         QCOMPARE(run(window, pale.text), FadeText(lifted, Dialect::Font));
         QVERIFY(FadeText(lifted, Dialect::Font) != FadeText(pale, Dialect::Font));
         QVERIFY(note(window).isEmpty());
+        // The fitting window copies the lifted colours too.
+        QCOMPARE(FitRun(lifted, FitChoice{}).text, FadeText(lifted, Dialect::Font));
 
         // Black from the picker becomes the page; the pane shows it.
         ColorPicker *picker = PickerWindow();

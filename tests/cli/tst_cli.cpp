@@ -19,9 +19,11 @@ struct Result
     QByteArray err;
 };
 
-Result RunCli(const QStringList &arguments, const QByteArray &input = {})
+Result RunCli(const QStringList &arguments, const QByteArray &input = {},
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TINTWELL_CLI), arguments);
     if (!process.waitForStarted())
         return {};
@@ -119,6 +121,8 @@ class TestCli : public QObject
     Q_OBJECT
 
 private slots:
+    void failureReason_followsTheLocale_data();
+    void failureReason_followsTheLocale();
     void markup_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -750,6 +754,48 @@ private slots:
         QCOMPARE(version.out, QByteArray("tintwell-cli " TINTWELL_VERSION "\n"));
     }
 };
+
+void TestCli::failureReason_followsTheLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray english = "tintwell-cli: error 11: No text: first type the text to fade.\n";
+    const QByteArray chinese = "tintwell-cli: error 11: 没有文字：请先输入要生成渐变代码的文字。\n";
+    QTest::newRow("C") << u"C"_s << QString() << english;
+    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << english;
+    QTest::newRow("en_US") << u"en_US.UTF-8"_s << QString() << english;
+    QTest::newRow("de_DE") << u"de_DE.UTF-8"_s << QString() << english;
+    QTest::newRow("zh_CN") << u"zh_CN.UTF-8"_s << QString() << chinese;
+    QTest::newRow("zh_TW") << u"zh_TW.UTF-8"_s << QString() << chinese;
+    QTest::newRow("LANGUAGE=zh_CN over en_US") << u"en_US.UTF-8"_s << u"zh_CN:en"_s << chinese;
+}
+
+// The engine's reasons in English like every other message, and in Chinese under a Chinese locale;
+// the output and the exit status are the same in every language.
+void TestCli::failureReason_followsTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, reason);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s})
+        environment.remove(name);
+    environment.insert(u"LANG"_s, lang);
+    if (!language.isEmpty())
+        environment.insert(u"LANGUAGE"_s, language);
+    const Result empty = RunCli({u"--text"_s, QString(), u"red"_s, u"blue"_s}, {}, environment);
+    QCOMPARE(empty.exitCode, 1);
+    QCOMPARE(empty.out, QByteArray());
+    QCOMPARE(empty.err, reason);
+    // Usage errors stay English.
+    const Result usage = RunCli({u"--text"_s, u"x"_s, u"red"_s}, {}, environment);
+    QCOMPARE(usage.exitCode, 2);
+    QVERIFY2(usage.err.startsWith("tintwell-cli: give at least two colours"), usage.err.constData());
+    // The run itself does not change with the language.
+    QCOMPARE(RunCli({u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s}, {}, environment).out,
+             RunCli({u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s}).out);
+}
 
 QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"
