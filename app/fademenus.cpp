@@ -3,6 +3,7 @@
 #include "mainwindownames.h"
 
 #include "colorbox.h"
+#include "gradientmenu.h"
 #include "picker.h"
 #include "settings.h"
 #include "state.h"
@@ -136,6 +137,7 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
                 TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store()); });
                 changed(hooks.runChanged);
             });
+            AddGradientMenu(menu, all, hooks.store, hooks.runChanged);
             menu->addSeparator();
             QAction *background =
                 menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "背景颜色…"));

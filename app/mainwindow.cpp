@@ -5,6 +5,7 @@
 #include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
+#include "namedialognames.h"
 #include "optionsdialognames.h"
 
 #include "artwork.h"
@@ -19,6 +20,7 @@
 #include "look.h"
 #include "makers.h"
 #include "messagedialog.h"
+#include "namedialog.h"
 #include "optionsdialog.h"
 #include "paintrows.h"
 #include "panehost.h"
@@ -305,6 +307,8 @@ QWidget *MainWindow::windowByName(QStringView name)
         return ErrorBoxWindow();
     if (name == FitDialogNames::Window)
         return FitWindow();
+    if (name == NameDialogNames::Window)
+        return NameWindow();
     if (name == ColorPickerNames::Window)
         return PickerWindow(); // created, and its load step run, on first use
     return nullptr;

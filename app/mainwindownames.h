@@ -48,6 +48,9 @@ inline constexpr QStringView AccessibleHtmlItem = u"accessibleHtmlItem";
 // The slots' menu items for the page colour and for lifting the contrast to it.
 inline constexpr QStringView BackgroundItem = u"backgroundItem";
 inline constexpr QStringView LiftContrastItem = u"liftContrastItem";
+// The slots' menu's gradients, and its item that saves the chosen colours as one.
+inline constexpr QStringView GradientMenu = u"gradientMenu";
+inline constexpr QStringView SaveGradientItem = u"saveGradientItem";
 // The title bar's note of characters that do not stand out from the background.
 inline constexpr QStringView ContrastNote = u"contrastNote";
 // The eleven colour slots, 1 to 11.

@@ -5,6 +5,7 @@
 #include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
+#include "namedialognames.h"
 #include "optionsdialognames.h"
 
 #include <vector>
@@ -21,7 +22,8 @@ std::span<const PaintRule> PaintMap()
               std::span<const PaintRule>(OptionsDialogNames::PaintRows),
               std::span<const PaintRule>(MessageDialogNames::PaintRows),
               std::span<const PaintRule>(ErrorDialogNames::PaintRows),
-              std::span<const PaintRule>(FitDialogNames::PaintRows)})
+              std::span<const PaintRule>(FitDialogNames::PaintRows),
+              std::span<const PaintRule>(NameDialogNames::PaintRows)})
             rows.insert(rows.end(), window.begin(), window.end());
         return rows;
     }();

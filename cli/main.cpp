@@ -1,6 +1,7 @@
 // tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
 #include "fade.h"
+#include "gradients.h"
 #include "language.h"
 #include "lines.h"
 #include "options.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -72,12 +74,45 @@ struct Request
     QStringList inputs;
     bool help = false;
     bool version = false;
+    bool listGradients = false;
 };
 
 void Write(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// The gradients the window saved, read from its settings file (QSettings writes it whole, under a
+// lock, so a run of the window at the same time leaves it readable); none when there are none or
+// they cannot be read.
+QList<NamedGradient> SavedGradients()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
+    const QVariant stored = settings.value(SavedGradientsKey.toString());
+    if (!stored.isValid())
+        return {};
+    auto read = ReadGradients(stored.toString().toUtf8());
+    if (auto *gradients = std::get_if<QList<NamedGradient>>(&read))
+        return *gradients;
+    return {};
+}
+
+// One line per gradient, the saved ones first: the name, a tab, the colours, a tab, the mixing.
+QString GradientList()
+{
+    QString list;
+    const auto line = [&list](const NamedGradient &gradient) {
+        QStringList colours;
+        for (const Color colour : gradient.colors)
+            colours << HexColor(colour);
+        list += gradient.name + u'\t' + colours.join(u' ') + u'\t' + MixingName(gradient.mixing) + u'\n';
+    };
+    for (const NamedGradient &gradient : SavedGradients())
+        line(gradient);
+    for (const BuiltInGradient &builtIn : BuiltInGradients())
+        line(builtIn.gradient(false));
+    return list;
 }
 
 // #RRGGBB, RRGGBB, #RGB, or a CSS colour name.
@@ -144,13 +179,16 @@ public:
     QCommandLineOption underline{u"underline"_s};
     QCommandLineOption help{{u"h"_s, u"help"_s}};
     QCommandLineOption version{u"version"_s};
+    QCommandLineOption gradient{u"gradient"_s, {}, u"NAME"_s};
+    QCommandLineOption listGradients{u"list-gradients"_s};
 
     QList<QCommandLineOption> all() const
     {
-        return {text,   format, maxLength,  count,       merge,          perColour,  pieceTemplate,
-                prefix, suffix, background, minContrast, contrastReport, accessible, lines,
-                whole,  input,  mix,        reverse,     size,           link,       wave,
-                bold,   italic, underline,  verbose,     help,           version};
+        return {text,          format, maxLength, count,      merge,        perColour,
+                pieceTemplate, prefix, suffix,    background, minContrast,  contrastReport,
+                accessible,    lines,  whole,     input,      mix,          reverse,
+                size,          link,   wave,      bold,       italic,       underline,
+                verbose,       help,   version,   gradient,   listGradients};
     }
 
     // Whether --NAME takes a value.
@@ -261,7 +299,8 @@ Request Parse(const QStringList &arguments, const Options &o)
     Request request;
     request.help = parser.isSet(o.help);
     request.version = parser.isSet(o.version);
-    if (request.help || request.version)
+    request.listGradients = parser.isSet(o.listGradients);
+    if (request.help || request.version || request.listGradients)
         return request;
 
     request.switches.wave = parser.isSet(o.wave);
@@ -340,6 +379,18 @@ Request Parse(const QStringList &arguments, const Options &o)
         request.mixing = *mixing;
     }
 
+    if (parser.isSet(o.gradient)) {
+        if (!parser.positionalArguments().isEmpty())
+            throw UsageError{u"--gradient gives the colours: give no colours with it"_s};
+        const std::optional<NamedGradient> gradient =
+            FindGradient(SavedGradients(), parser.value(o.gradient), false);
+        if (!gradient)
+            throw UsageError{
+                u"no gradient named '%1' (--list-gradients lists them)"_s.arg(parser.value(o.gradient))};
+        request.stops.assign(gradient->colors.begin(), gradient->colors.end());
+        if (!parser.isSet(o.mix))
+            request.mixing = gradient->mixing;
+    }
     for (const QString &argument : parser.positionalArguments()) {
         const std::optional<Color> colour = ParseColour(argument);
         if (!colour)
@@ -358,6 +409,7 @@ Request Parse(const QStringList &arguments, const Options &o)
 QString Help()
 {
     QString help = uR"(Usage: tintwell-cli [OPTION]... COLOR COLOR [COLOR]...
+  or:  tintwell-cli [OPTION]... --gradient NAME
 
 Writes one line in which every character of the text has its own colour, so that the
 text fades through the colours in the order given.
@@ -413,6 +465,10 @@ text fades through the colours in the order given.
   --bold           bold
   --italic         italic
   --underline      underline
+  --gradient NAME  use the colours and the mixing of a gradient saved in the window, or
+                   of a built-in one (by its English or Chinese name), instead of
+                   giving colours; --mix still chooses the mixing
+  --list-gradients list the saved and built-in gradients: name, colours, mixing
   -h, --help       show this help and exit
   --version        show the version and exit
 
@@ -493,6 +549,10 @@ int main(int argc, char **argv)
     if (request.version) {
         std::puts("tintwell-cli " TINTWELL_VERSION);
         return 0;
+    }
+    if (request.listGradients) {
+        Write(stdout, GradientList());
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
     if (request.lines)

@@ -187,4 +187,20 @@ bool Settings::writeFitChoice(const FitChoice &choice)
     return written;
 }
 
+QList<NamedGradient> Settings::savedGradients()
+{
+    const std::optional<QString> stored = m_store.read(SavedGradientsKey);
+    if (!stored)
+        return {};
+    auto read = ReadGradients(stored->toUtf8());
+    if (auto *gradients = std::get_if<QList<NamedGradient>>(&read))
+        return *gradients;
+    return {};
+}
+
+bool Settings::writeSavedGradients(const QList<NamedGradient> &gradients)
+{
+    return m_store.write(SavedGradientsKey, QString::fromUtf8(WriteGradients(gradients)));
+}
+
 } // namespace tintwell

@@ -3,10 +3,12 @@
 // Where the program keeps what outlives a run: a store of named text values, and Settings, the one
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
 // mixing choice ("mix"), then the fitting window's choices ("fit..."), live preview ("live"), the
-// background with its lift ("background", "lift") and the accessible html switch ("accessible"); later
+// background with its lift ("background", "lift"), the accessible html switch ("accessible") and the
+// saved gradients ("gradients/saved"); later
 // settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
+#include "gradients.h"
 
 #include <QString>
 #include <QStringView>
@@ -113,6 +115,12 @@ public:
     // Whether "复制为" writes html that screen readers read as words: "on"; anything else off.
     bool accessibleHtml();
     bool writeAccessibleHtml(bool on);
+    // The user's saved gradients (under SavedGradientsKey, the JSON a gradient file holds); none
+    // when missing or unreadable.
+    QList<NamedGradient> savedGradients();
+    // Written only when the user saves, renames, deletes or imports; false when the store cannot be
+    // written.
+    bool writeSavedGradients(const QList<NamedGradient> &gradients);
 
     // The fitting window's choices; a missing or unreadable value reads as its default (format
     // "font", no limit, "chars", no template).

@@ -297,6 +297,101 @@
     </message>
 </context>
 <context>
+    <name>tintwell::GradientMenu</name>
+    <message>
+        <source>错误发生</source>
+        <translation>An error occurred</translation>
+    </message>
+    <message>
+        <source>无法保存渐变方案：设置无法写入。</source>
+        <translation>Cannot save the gradients: the settings cannot be written.</translation>
+    </message>
+    <message>
+        <source>渐变方案</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>（还没有保存的渐变）</source>
+        <translation>(no saved gradients yet)</translation>
+    </message>
+    <message>
+        <source>保存当前颜色…</source>
+        <translation>Save the current colours…</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>至少选择两种颜色才能保存渐变方案。</source>
+        <translation>Choose at least two colours to save a gradient.</translation>
+    </message>
+    <message>
+        <source>保存渐变方案</source>
+        <translation>Save the gradient</translation>
+    </message>
+    <message>
+        <source>我的渐变 %1</source>
+        <translation>My gradient %1</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>重命名渐变方案</source>
+        <translation>Rename the gradient</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的渐变方案。</source>
+        <translation>There is already a gradient named “%1”.</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>导入渐变方案</source>
+        <translation>Import gradients</translation>
+    </message>
+    <message>
+        <source>渐变方案 (*.json);;所有文件 (*)</source>
+        <translation>Gradients (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法导入</source>
+        <translation>Cannot import</translation>
+    </message>
+    <message>
+        <source>%1 不是可用的渐变方案文件，什么都没有改变：%2</source>
+        <translation>%1 is not a gradient file that can be used; nothing was changed: %2</translation>
+    </message>
+    <message>
+        <source>已导入 %1 个渐变方案，替换了 %2 个同名的。</source>
+        <translation>Imported %1 gradients, %2 of them replacing ones of the same name.</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>导出渐变方案</source>
+        <translation>Export gradients</translation>
+    </message>
+    <message>
+        <source>渐变方案 (*.json)</source>
+        <translation>Gradients (*.json)</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>tintwell::MainWindow</name>
     <message>
         <source>空</source>
@@ -395,6 +490,21 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::NameDialog</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,48 @@
+#pragma once
+
+// The colour slots' "渐变方案" menu: the built-in gradients and the user's own, applied to the
+// slots at once; saving the chosen colours under a name; renaming, deleting, and sharing them as a
+// JSON file.
+
+#include "gradients.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+namespace tintwell {
+
+class ColorBox;
+class SettingsStore;
+
+// The slots take the gradient's colours from slot 1 on, chosen; the rest are cleared. The mixing
+// becomes the gradient's and is kept in `store` (when there is one).
+void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, SettingsStore *store);
+
+// What an import did: how many gradients it added or replaced, or why it changed nothing.
+struct GradientImport
+{
+    int added = 0;
+    int replaced = 0;
+    QString failure; // empty when it worked
+};
+
+// Reads the gradient file at `path` into the saved gradients: a gradient of a name already saved
+// replaces it, the others are added after them. A file that cannot be read, is larger than a
+// gradient file can be, is not exactly the gradient JSON or would take the saved ones past
+// GradientCountLimit changes nothing and says why.
+GradientImport ImportGradientFile(const QString &path, SettingsStore &store);
+// Writes every saved gradient to `path` (whole, or not at all); the reason when it could not.
+std::optional<QString> ExportGradientFile(const QString &path, SettingsStore &store);
+
+// Adds "渐变方案" to a slot's menu. `store` gives where the gradients are kept (null: the
+// built-ins only, nothing saved); `changed` is called after the slots or the mixing changed.
+void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
+                     std::function<void()> changed);
+
+} // namespace tintwell

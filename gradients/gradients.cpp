@@ -1,0 +1,180 @@
+#include "gradients.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+std::optional<Color> ParseHex(const QString &text)
+{
+    if (text.size() != 7 || text.front() != u'#')
+        return std::nullopt;
+    int channels[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = detail::HexDigitValue(text[1 + 2 * i]);
+        const int low = detail::HexDigitValue(text[2 + 2 * i]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        channels[i] = 16 * high + low;
+    }
+    return MakeColor(channels[0], channels[1], channels[2]);
+}
+
+// The gradient of one JSON object, or why it is not one; `place` names it in the reason.
+std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, const QString &place)
+{
+    if (!value.isObject())
+        return GradientError{place + u" is not an object"_s};
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() != u"name"_s && it.key() != u"colors"_s && it.key() != u"mix"_s)
+            return GradientError{u"%1 has an unknown field \"%2\" (known: name, colors, mix)"_s.arg(
+                place, it.key().left(GradientNameLimit))};
+    }
+    NamedGradient gradient;
+    if (!object.value(u"name"_s).isString())
+        return GradientError{place + u" has no name"_s};
+    gradient.name = object.value(u"name"_s).toString().trimmed();
+    if (gradient.name.isEmpty())
+        return GradientError{place + u" has an empty name"_s};
+    if (gradient.name.size() > GradientNameLimit)
+        return GradientError{u"%1 has a name longer than %2 characters"_s.arg(place).arg(GradientNameLimit)};
+    for (const QChar c : std::as_const(gradient.name)) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            return GradientError{place + u" has a control character in its name"_s};
+    }
+    const QJsonValue colors = object.value(u"colors"_s);
+    if (!colors.isArray())
+        return GradientError{u"\"%1\" has no list of colors"_s.arg(gradient.name)};
+    const QJsonArray list = colors.toArray();
+    if (list.size() < 2 || list.size() > SlotCount)
+        return GradientError{u"\"%1\" has %2 colors; a gradient has 2 to %3"_s.arg(gradient.name)
+                                 .arg(list.size())
+                                 .arg(SlotCount)};
+    for (const QJsonValue &entry : list) {
+        const std::optional<Color> color = entry.isString() ? ParseHex(entry.toString()) : std::nullopt;
+        if (!color)
+            return GradientError{u"\"%1\" has a color that is not #RRGGBB"_s.arg(gradient.name)};
+        gradient.colors.append(*color);
+    }
+    const QJsonValue mix = object.value(u"mix"_s);
+    if (!mix.isUndefined()) {
+        const std::optional<Mixing> mixing = mix.isString() ? MixingFromName(mix.toString()) : std::nullopt;
+        if (!mixing)
+            return GradientError{u"\"%1\" has an unknown mix (mixes: srgb, oklab%2)"_s.arg(
+                gradient.name, MixingFromName(u"linear") ? u", linear"_s : QString())};
+        gradient.mixing = *mixing;
+    }
+    return gradient;
+}
+
+} // namespace
+
+NamedGradient BuiltInGradient::gradient(bool chinese) const
+{
+    return {chinese ? chineseName : englishName, colors, mixing};
+}
+
+const QList<BuiltInGradient> &BuiltInGradients()
+{
+    // RGB written as 0xRRGGBB for reading; the program keeps blue in the high byte.
+    const auto rgb = [](quint32 value) {
+        return MakeColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF));
+    };
+    static const QList<BuiltInGradient> gradients{
+        {u"日落"_s, u"Sunset"_s, {rgb(0xFF5F6D), rgb(0xFFC371)}},
+        {u"海洋"_s, u"Ocean"_s, {rgb(0x2E3192), rgb(0x1BFFFF)}},
+        {u"彩虹"_s,
+         u"Rainbow"_s,
+         {rgb(0xFF0000), rgb(0xFF7F00), rgb(0xFFFF00), rgb(0x00FF00), rgb(0x0000FF), rgb(0x4B0082),
+          rgb(0x8B00FF)}},
+        {u"火焰"_s, u"Fire"_s, {rgb(0xFF0000), rgb(0xFF8C00), rgb(0xFFD700)}},
+        {u"森林"_s, u"Forest"_s, {rgb(0x134E5E), rgb(0x71B280)}},
+        {u"樱花"_s, u"Cherry blossom"_s, {rgb(0xFFB7C5), rgb(0xFF69B4)}},
+        {u"薄荷"_s, u"Mint"_s, {rgb(0x00B09B), rgb(0x96C93D)}},
+        {u"葡萄"_s, u"Grape"_s, {rgb(0x8E2DE2), rgb(0x4A00E0)}},
+        {u"霓虹"_s, u"Neon"_s, {rgb(0xFF00CC), rgb(0x3333FF)}, Mixing::Oklab},
+        {u"黄金"_s, u"Gold"_s, {rgb(0xBF953F), rgb(0xFCF6BA), rgb(0xB38728)}},
+        {u"冰霜"_s, u"Frost"_s, {rgb(0x000428), rgb(0x004E92)}},
+        {u"糖果"_s, u"Candy"_s, {rgb(0xFF9A9E), rgb(0xFAD0C4), rgb(0xA18CD1)}, Mixing::Oklab},
+    };
+    return gradients;
+}
+
+std::variant<QList<NamedGradient>, GradientError> ReadGradients(const QByteArray &json)
+{
+    if (json.size() > GradientFileLimit)
+        return GradientError{u"the text is larger than %1 bytes"_s.arg(GradientFileLimit)};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return GradientError{u"not JSON: %1 at byte %2"_s.arg(error.errorString()).arg(error.offset)};
+    QJsonArray list;
+    if (document.isObject())
+        list.append(document.object());
+    else
+        list = document.array();
+    if (list.isEmpty())
+        return GradientError{u"no gradient in it"_s};
+    if (list.size() > GradientCountLimit)
+        return GradientError{u"more than %1 gradients"_s.arg(GradientCountLimit)};
+    QList<NamedGradient> gradients;
+    QSet<QString> names;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        auto one = ReadOne(list[i], u"gradient %1"_s.arg(i + 1));
+        if (auto *failed = std::get_if<GradientError>(&one))
+            return *failed;
+        NamedGradient &gradient = std::get<NamedGradient>(one);
+        if (names.contains(gradient.name))
+            return GradientError{u"the name \"%1\" is given twice"_s.arg(gradient.name)};
+        names.insert(gradient.name);
+        gradients.append(std::move(gradient));
+    }
+    return gradients;
+}
+
+QString HexColor(Color color)
+{
+    return u'#' + HexPair(RedOf(color)) + HexPair(GreenOf(color)) + HexPair(BlueOf(color));
+}
+
+QByteArray WriteGradients(const QList<NamedGradient> &gradients)
+{
+    QJsonArray list;
+    for (const NamedGradient &gradient : gradients) {
+        QJsonArray colors;
+        for (const Color color : gradient.colors)
+            colors.append(HexColor(color));
+        list.append(QJsonObject{
+            {u"name"_s, gradient.name}, {u"colors"_s, colors}, {u"mix"_s, MixingName(gradient.mixing)}});
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Indented);
+}
+
+std::optional<NamedGradient> FindGradient(const QList<NamedGradient> &saved, QStringView name, bool chinese)
+{
+    for (const NamedGradient &gradient : saved) {
+        if (gradient.name == name)
+            return gradient;
+    }
+    for (const NamedGradient &gradient : saved) {
+        if (gradient.name.compare(name, Qt::CaseInsensitive) == 0)
+            return gradient;
+    }
+    for (const BuiltInGradient &builtIn : BuiltInGradients()) {
+        if (builtIn.chineseName == name || builtIn.englishName.compare(name, Qt::CaseInsensitive) == 0) {
+            NamedGradient found = builtIn.gradient(chinese);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tintwell

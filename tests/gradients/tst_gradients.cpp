@@ -1,0 +1,134 @@
+// Named gradients: the JSON they are kept and shared in, read strictly, and finding one by name.
+
+#include "gradients.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+
+class GradientsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_oneOrAList();
+    void read_refusesWhole_data();
+    void read_refusesWhole();
+    void writeThenRead_keepsEverything();
+    void find_savedThenBuiltInByEitherName();
+    void builtIns_areUsableGradients();
+};
+
+void GradientsTest::read_oneOrAList()
+{
+    const auto one = ReadGradients(R"({"name": " Dusk ", "colors": ["#ff8800", "#0000FF"], "mix": "oklab"})");
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(one));
+    const NamedGradient dusk{u"Dusk"_s, {MakeColor(255, 136, 0), MakeColor(0, 0, 255)}, Mixing::Oklab};
+    QCOMPARE(std::get<QList<NamedGradient>>(one), QList<NamedGradient>{dusk});
+
+    // A list; a gradient without "mix" mixes as the window does by default.
+    const auto list = ReadGradients(R"([{"name": "A", "colors": ["#000000", "#FFFFFF"]},
+                                        {"name": "B", "colors": ["#010203", "#040506", "#070809"], "mix": "srgb"}])");
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(list));
+    const QList<NamedGradient> read = std::get<QList<NamedGradient>>(list);
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read[0].mixing, Mixing::Srgb);
+    QCOMPARE(read[1].colors.size(), 3);
+}
+
+void GradientsTest::read_refusesWhole_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = R"({"name": "Good", "colors": ["#000000", "#FFFFFF"]})";
+    QTest::newRow("not JSON") << QByteArray("{name: x}") << u"not JSON"_s;
+    QTest::newRow("empty list") << QByteArray("[]") << u"no gradient"_s;
+    QTest::newRow("a number") << QByteArray("42") << u"not JSON"_s;
+    QTest::newRow("not an object") << QByteArray("[" + good + ", 3]") << u"gradient 2 is not an object"_s;
+    QTest::newRow("no name") << QByteArray(R"({"colors": ["#000000", "#FFFFFF"]})") << u"has no name"_s;
+    QTest::newRow("blank name") << QByteArray(R"({"name": "  ", "colors": ["#000000", "#FFFFFF"]})")
+                                << u"empty name"_s;
+    QTest::newRow("long name") << QByteArray(R"({"name": ")" + QByteArray(81, 'x') +
+                                             R"(", "colors": ["#000000", "#FFFFFF"]})")
+                               << u"longer than 80"_s;
+    QTest::newRow("control character")
+        << QByteArray(R"({"name": "a\u0007b", "colors": ["#000000", "#FFFFFF"]})") << u"control character"_s;
+    QTest::newRow("bidi override") << QByteArray(R"({"name": "a\u202Eb", "colors": ["#000000", "#FFFFFF"]})")
+                                   << u"control character"_s;
+    QTest::newRow("one colour") << QByteArray(R"({"name": "x", "colors": ["#000000"]})") << u"has 1 colors"_s;
+    QTest::newRow("twelve colours") << QByteArray(R"({"name": "x", "colors": [)" +
+                                                  QByteArray("\"#000000\",").repeated(11) + R"("#000000"]})")
+                                    << u"has 12 colors"_s;
+    QTest::newRow("short hex") << QByteArray(R"({"name": "x", "colors": ["#000", "#FFFFFF"]})")
+                               << u"#RRGGBB"_s;
+    QTest::newRow("colour name") << QByteArray(R"({"name": "x", "colors": ["red", "#FFFFFF"]})")
+                                 << u"#RRGGBB"_s;
+    QTest::newRow("colour number") << QByteArray(R"({"name": "x", "colors": [0, "#FFFFFF"]})")
+                                   << u"#RRGGBB"_s;
+    QTest::newRow("unknown mix") << QByteArray(
+                                        R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "mix": "cmyk"})")
+                                 << u"unknown mix"_s;
+    QTest::newRow("unknown field") << QByteArray(
+                                          R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "run": "rm"})")
+                                   << u"unknown field \"run\""_s;
+    QTest::newRow("name twice") << QByteArray("[" + good + "," + good + "]") << u"given twice"_s;
+    QByteArray many = "[";
+    for (int i = 0; i <= GradientCountLimit; ++i)
+        many += R"({"name": "g)" + QByteArray::number(i) + R"(", "colors": ["#000000", "#FFFFFF"]},)";
+    many.chop(1);
+    QTest::newRow("too many") << QByteArray(many + "]") << u"more than 500"_s;
+    QTest::newRow("too large") << QByteArray(GradientFileLimit + 1, ' ') << u"larger than"_s;
+    QTest::newRow("deep nesting") << QByteArray(100000, '[') << u"not JSON"_s;
+}
+
+// One bad gradient refuses the whole text: nothing half read.
+void GradientsTest::read_refusesWhole()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    const auto read = ReadGradients(json);
+    QVERIFY(std::holds_alternative<GradientError>(read));
+    QVERIFY2(std::get<GradientError>(read).reason.contains(reason),
+             qPrintable(std::get<GradientError>(read).reason));
+}
+
+void GradientsTest::writeThenRead_keepsEverything()
+{
+    const QList<NamedGradient> gradients{
+        {u"渐变 \"一\""_s, {MakeColor(1, 2, 3), MakeColor(250, 251, 252)}, Mixing::Oklab},
+        {u"Two"_s, {MakeColor(0, 0, 0), MakeColor(128, 128, 128), MakeColor(255, 255, 255)}, Mixing::Srgb},
+    };
+    const auto read = ReadGradients(WriteGradients(gradients));
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
+    QCOMPARE(std::get<QList<NamedGradient>>(read), gradients);
+}
+
+void GradientsTest::find_savedThenBuiltInByEitherName()
+{
+    const QList<NamedGradient> saved{{u"Sunset"_s, {MakeColor(1, 1, 1), MakeColor(2, 2, 2)}, Mixing::Srgb},
+                                     {u"mine"_s, {MakeColor(3, 3, 3), MakeColor(4, 4, 4)}, Mixing::Oklab}};
+    // A saved gradient wins over a built-in of the same name; case is ignored after an exact match.
+    QCOMPARE(FindGradient(saved, u"Sunset", false)->colors.first(), MakeColor(1, 1, 1));
+    QCOMPARE(FindGradient(saved, u"MINE", false)->mixing, Mixing::Oklab);
+    QCOMPARE(FindGradient({}, u"sunset", false)->name, u"Sunset"_s);
+    QCOMPARE(FindGradient({}, u"日落", true)->name, u"日落"_s);
+    QCOMPARE(FindGradient({}, u"日落", false)->name, u"Sunset"_s);
+    QVERIFY(!FindGradient(saved, u"nothing", false));
+}
+
+void GradientsTest::builtIns_areUsableGradients()
+{
+    QVERIFY(BuiltInGradients().size() >= 10);
+    QStringList names;
+    for (const BuiltInGradient &gradient : BuiltInGradients()) {
+        QVERIFY(gradient.colors.size() >= 2 && gradient.colors.size() <= SlotCount);
+        QVERIFY(!gradient.chineseName.isEmpty() && !gradient.englishName.isEmpty());
+        names << gradient.chineseName << gradient.englishName.toLower();
+    }
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 2 * BuiltInGradients().size());
+}
+
+QTEST_GUILESS_MAIN(GradientsTest)
+#include "tst_gradients.moc"
