@@ -8,9 +8,12 @@
 #include "fademenus.h"
 #include "fitdialog.h"
 #include "fitdialognames.h"
+#include "gradientmenu.h"
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "namedialog.h"
+#include "namedialognames.h"
 #include "panehost.h"
 #include "picker.h"
 #include "settings.h"
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +103,8 @@ private slots:
     void fitWindow_escapeKeepsNothing();
     void contrast_noteLiftAndBackgroundRemembered();
     void accessibleHtml_copiedAndRemembered();
+    void gradients_applySaveRestartRenameDelete();
+    void gradients_importAndExport();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
@@ -385,6 +391,138 @@ void MenusTest::accessibleHtml_copiedAndRemembered()
     Close(menu);
     // The window's own markup never changes with it.
     QCOMPARE(box->toPlainText(), FadeText(shown, Dialect::Font));
+}
+
+// "渐变方案": a built-in gradient fills the slots at once; the chosen colours saved under a name
+// come back after a restart, renamed and deleted from the same menu.
+void MenusTest::gradients_applySaveRestartRenameDelete()
+{
+    test::MemoryStore store;
+    const auto gradientMenu = [](MainWindow &window) {
+        auto *slot = test::Control<ColorBox>(&window, MainWindowNames::Slot(4));
+        for (QMenu *open : slot->findChildren<QMenu *>(MainWindowNames::SlotMenu.toString()))
+            Close(open); // the menu a step before
+        QMenu *menu = OpenMenu(slot, MainWindowNames::SlotMenu);
+        return menu->findChild<QMenu *>(MainWindowNames::GradientMenu.toString());
+    };
+    const auto slotsOf = [](MainWindow &window) {
+        QList<Color> chosen;
+        for (int n = 1; n <= SlotCount; ++n) {
+            auto *slot = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+            if (SlotChosen(slot))
+                chosen << slot->color();
+        }
+        return chosen;
+    };
+    {
+        MainWindow window;
+        window.Load(store, [] {});
+        QMenu *gradients = gradientMenu(window);
+        QVERIFY(gradients);
+        const BuiltInGradient &sunset = BuiltInGradients().first();
+        Item(gradients, sunset.chineseName)->trigger();
+        QCOMPARE(slotsOf(window), sunset.colors);
+        QVERIFY(!store.values.contains(SavedGradientsKey.toString()));
+
+        // Red, green and blue in slots 1, 3 and 5, smooth mixing, saved as "三原色".
+        for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{3, Green}, std::pair{5, Blue}}) {
+            auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+            box->setColor(colour);
+            box->setTag(u"t"_s);
+        }
+        MarkSlotChosen(test::Control<ColorBox>(&window, MainWindowNames::Slot(2)), false);
+        State().preferences.mixing = Mixing::Oklab;
+        gradients = gradientMenu(window);
+        gradients->findChild<QAction *>(MainWindowNames::SaveGradientItem.toString())->trigger();
+        QVERIFY(NameWindow()->isVisible());
+        // The suggested name is selected: typing replaces it.
+        test::TypeText(test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox), u"三原色"_s);
+        NameWindow()->Ok();
+        QVERIFY(!NameWindow()->isVisible());
+        const NamedGradient primaries{u"三原色"_s, {Red, Green, Blue}, Mixing::Oklab};
+        QCOMPARE(Settings(store).savedGradients(), QList<NamedGradient>{primaries});
+    }
+
+    // After a restart the saved gradient is in the menu and fills the slots as saved.
+    ResetProgramState();
+    State().hooks.beepHandler = [] {
+    };
+    MainWindow again;
+    again.Load(store, [] {});
+    QCOMPARE(State().preferences.mixing, Mixing::Srgb); // the store's mixing, never written by the save
+    Item(gradientMenu(again), u"三原色")->trigger();
+    QCOMPARE(slotsOf(again), (QList<Color>{Red, Green, Blue}));
+    QCOMPARE(State().preferences.mixing, Mixing::Oklab);
+    QCOMPARE(store.values.value(MixKey), u"oklab"_s);
+
+    // Renamed, then deleted.
+    QMenu *gradients = gradientMenu(again);
+    const auto submenu = [](QMenu *menu, QStringView title) {
+        for (QMenu *child : menu->findChildren<QMenu *>())
+            if (child->title() == title)
+                return child;
+        qFatal("no submenu");
+    };
+    Item(submenu(gradients, u"重命名"), u"三原色")->trigger();
+    test::TypeInto(NameWindow(), NameDialogNames::NameBox, u"RGB"_s);
+    NameWindow()->Ok();
+    QCOMPARE(Settings(store).savedGradients().first().name, u"RGB"_s);
+    gradients = gradientMenu(again);
+    Item(submenu(gradients, u"删除"), u"RGB")->trigger();
+    QVERIFY(Settings(store).savedGradients().isEmpty());
+}
+
+// A gradient file shared by another user: a good one adds and replaces by name; a damaged or
+// hostile one changes nothing; the export reads back as the saved gradients.
+void MenusTest::gradients_importAndExport()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    test::MemoryStore store;
+    const NamedGradient kept{u"Kept"_s, {Red, Blue}, Mixing::Srgb};
+    Settings(store).writeSavedGradients({kept, {u"Dusk"_s, {Red, Green}, Mixing::Srgb}});
+    const auto file = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return path;
+    };
+
+    const QString before = store.values.value(SavedGradientsKey.toString());
+    for (const QByteArray &bad :
+         {QByteArray("not json"), QByteArray(R"([{"name": "Dusk", "colors": ["#000000"]}])"),
+          QByteArray(R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "exec": "rm -rf"})"),
+          QByteArray(GradientFileLimit + 10, '['),
+          QByteArray(R"({"name": "x", "colors": ["#000000", "#FFFFFF"]})")
+              .prepend("[")
+              .append(QByteArray(R"(,{"name": "x", "colors": ["#000000", "#FFFFFF"]}])"))}) {
+        const GradientImport outcome = ImportGradientFile(file(u"bad.json"_s, bad), store);
+        QVERIFY(!outcome.failure.isEmpty());
+        QCOMPARE(store.values.value(SavedGradientsKey.toString()), before);
+    }
+    QVERIFY(!ImportGradientFile(folder.filePath(u"missing.json"_s), store).failure.isEmpty());
+
+    const GradientImport outcome = ImportGradientFile(
+        file(u"good.json"_s, R"([{"name": "Dusk", "colors": ["#102030", "#405060"], "mix": "oklab"},
+                                 {"name": "New", "colors": ["#000000", "#FFFFFF"]}])"),
+        store);
+    QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+    QCOMPARE(outcome.added, 1);
+    QCOMPARE(outcome.replaced, 1);
+    const QList<NamedGradient> saved = Settings(store).savedGradients();
+    QCOMPARE(saved.size(), 3);
+    QCOMPARE(saved[0], kept);
+    QCOMPARE(saved[1].mixing, Mixing::Oklab);
+
+    const QString exported = folder.filePath(u"out.json"_s);
+    QVERIFY(!ExportGradientFile(exported, store));
+    QFile in(exported);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const auto read = ReadGradients(in.readAll());
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
+    QCOMPARE(std::get<QList<NamedGradient>>(read), saved);
+    QVERIFY(ExportGradientFile(folder.filePath(u"no/such/folder/out.json"_s), store).has_value());
 }
 
 // The box's own items come from the toolkit, in the interface's language.
