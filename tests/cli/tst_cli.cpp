@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +123,7 @@ class TestCli : public QObject
     Q_OBJECT
 
 private slots:
+    void gradients_savedAndBuiltIn();
     void failureReason_followsTheLocale_data();
     void failureReason_followsTheLocale();
     void markup_data()
@@ -795,6 +798,51 @@ void TestCli::failureReason_followsTheLocale()
     // The run itself does not change with the language.
     QCOMPARE(RunCli({u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s}, {}, environment).out,
              RunCli({u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s}).out);
+}
+
+// --gradient takes the colours and mixing of a gradient the window saved (read from the window's
+// own settings file) or of a built-in one; --list-gradients lists both.
+void TestCli::gradients_savedAndBuiltIn()
+{
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
+        settings.setValue(
+            u"gradients/saved"_s,
+            uR"([{"name": "Mine", "colors": ["#FF0000", "#00FF00", "#0000FF"], "mix": "oklab"}])"_s);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    const auto cleanup = qScopeGuard([] {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s)
+            .remove(u"gradients"_s);
+    });
+    const Result list = RunCli({u"--list-gradients"_s});
+    QCOMPARE(list.exitCode, 0);
+    const QList<QByteArray> lines = list.out.split('\n');
+    QCOMPARE(lines.first(), "Mine\t#FF0000 #00FF00 #0000FF\toklab");
+    QVERIFY(lines.contains("Sunset\t#FF5F6D #FFC371\tsrgb"));
+
+    QCOMPARE(RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hello"_s}).out,
+             RunCli({u"--mix"_s, u"oklab"_s, u"--text"_s, u"Hello"_s, u"red"_s, u"lime"_s, u"blue"_s}).out);
+    // --mix still chooses; a built-in by either name.
+    QCOMPARE(RunCli({u"--gradient"_s, u"Mine"_s, u"--mix"_s, u"srgb"_s, u"--text"_s, u"Hello"_s}).out,
+             RunCli({u"--text"_s, u"Hello"_s, u"red"_s, u"lime"_s, u"blue"_s}).out);
+    QCOMPARE(RunCli({u"--gradient"_s, u"日落"_s, u"--text"_s, u"Hi"_s}).out,
+             RunCli({u"--text"_s, u"Hi"_s, u"#FF5F6D"_s, u"#FFC371"_s}).out);
+
+    const Result unknown = RunCli({u"--gradient"_s, u"nothing"_s, u"--text"_s, u"Hi"_s});
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY(unknown.out.isEmpty());
+    QVERIFY(unknown.err.startsWith("tintwell-cli: no gradient named 'nothing'"));
+    QCOMPARE(RunCli({u"--gradient"_s, u"Mine"_s, u"--text"_s, u"Hi"_s, u"red"_s}).exitCode, 2);
+
+    // A damaged store gives no saved gradients, and the built-ins still work.
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
+        settings.setValue(u"gradients/saved"_s, u"[{\"name\": 1}"_s);
+    }
+    QVERIFY(RunCli({u"--list-gradients"_s}).out.startsWith("Sunset\t"));
+    QCOMPARE(RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hi"_s}).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
