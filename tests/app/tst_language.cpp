@@ -11,6 +11,7 @@
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "menus.h"
 #include "messagedialog.h"
 #include "optionsdialog.h"
 #include "picker.h"
@@ -32,18 +33,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
-
-namespace {
-
-QMenu *OpenMenu(QWidget *widget, QWidget *target, QStringView menuName)
-{
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    return widget->findChild<QMenu *>(menuName.toString());
-}
-
-} // namespace
 
 class LanguageTest : public QObject
 {
@@ -136,13 +125,13 @@ void LanguageTest::english_menusAndMessages()
     m_fixture.chooseRedAndBlue();
     m_fixture.click(MainWindowNames::GenerateButton);
     auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
-    QMenu *markupMenu = OpenMenu(box, box->viewport(), MainWindowNames::MarkupMenu);
+    QMenu *markupMenu = test::OpenContextMenu(box, MainWindowNames::MarkupMenu);
     QVERIFY(markupMenu);
     const QStringList markupItems = test::MenuItemTexts(markupMenu);
     QVERIFY2(markupItems.contains(u"Live preview"_s), qPrintable(markupItems.join(u'|')));
     markupMenu->close();
     QWidget *slot = m_fixture.child<QWidget>(MainWindowNames::Slot(1));
-    QMenu *slotMenu = OpenMenu(slot, slot, MainWindowNames::SlotMenu);
+    QMenu *slotMenu = test::OpenContextMenu(slot, MainWindowNames::SlotMenu);
     QVERIFY(slotMenu);
     const QStringList slotItems = test::MenuItemTexts(slotMenu);
     slotMenu->close();

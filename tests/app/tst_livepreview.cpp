@@ -8,6 +8,7 @@
 #include "fademenus.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "menus.h"
 #include "messagedialog.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
@@ -39,15 +40,12 @@ constexpr Color Blue = MakeColor(0, 0, 255);
 // The "实时预览" item of the markup box's menu, as a right click opens it.
 QAction *LiveItem(MainWindow *window)
 {
-    auto *box = test::Control<QPlainTextEdit>(window, MainWindowNames::MarkupBox);
-    QWidget *target = box->viewport();
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    auto *menu = box->findChild<QMenu *>(MainWindowNames::MarkupMenu.toString());
+    QMenu *menu = test::OpenContextMenu(test::Control<QPlainTextEdit>(window, MainWindowNames::MarkupBox),
+                                        MainWindowNames::MarkupMenu);
     return menu ? menu->findChild<QAction *>(MainWindowNames::LivePreviewItem.toString()) : nullptr;
 }
 
+// Every menu open in `window` (submenus close with theirs), then their deletion.
 void CloseMenus(MainWindow *window)
 {
     for (QMenu *menu : window->findChildren<QMenu *>())
@@ -157,16 +155,11 @@ void LivePreviewTest::on_everyChangeShowsAtOnce()
         test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::SizeBox)->setText(u"+2"_s);
         test::Click(OptionsWindow(), OptionsDialogNames::OkButton);
     } else if (change == u"mixing") {
-        auto *slot = m_fixture.child<ColorBox>(MainWindowNames::Slot(1));
-        const QPoint at = slot->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, slot->mapToGlobal(at));
-        QApplication::sendEvent(slot, &event);
-        auto *menu = slot->findChild<QMenu *>(MainWindowNames::SlotMenu.toString());
+        QMenu *menu = test::OpenContextMenu(m_fixture.child<ColorBox>(MainWindowNames::Slot(1)),
+                                            MainWindowNames::SlotMenu);
         QVERIFY(menu);
-        for (QAction *action : menu->actions())
-            if (action->text().startsWith(u"平滑混色"))
-                action->trigger();
-        menu->close();
+        test::MenuItem(menu, u"平滑混色")->trigger();
+        test::CloseMenu(menu);
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     }
     const QString expected = FadeText(inputs(stops, text, switches), Dialect::Font);

@@ -2,8 +2,11 @@
 // options stored, the buttons clicked; then the markup box, the preview file and the preview pane.
 
 #include "artwork.h"
+#include "colorpicker.h"
+#include "colorpickernames.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fitdialog.h"
 #include "homepage.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
@@ -12,14 +15,11 @@
 #include "messagedialognames.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
+#include "picker.h"
 #include "previewfile.h"
 #include "state.h"
 #include "titlecolors.h"
 #include "windowtexts.h"
-#include "colorpicker.h"
-#include "colorpickernames.h"
-#include "fitdialog.h"
-#include "picker.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -12,6 +12,7 @@
 #include "language.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "menus.h"
 #include "namedialog.h"
 #include "namedialognames.h"
 #include "panehost.h"
@@ -43,35 +44,13 @@ constexpr Color Red = MakeColor(255, 0, 0);
 constexpr Color Green = MakeColor(0, 255, 0);
 constexpr Color Blue = MakeColor(0, 0, 255);
 
-// Right-clicks `widget` (for a text box, its viewport) and returns the menu that opened.
+// The menu a right click on `widget` opens; the test program stops when none does.
 QMenu *OpenMenu(QWidget *widget, QStringView menuName)
 {
-    QWidget *target = widget;
-    if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
-        target = box->viewport();
-    const QPoint at = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    auto *menu = widget->findChild<QMenu *>(menuName.toString());
+    QMenu *menu = test::OpenContextMenu(widget, menuName);
     if (!menu)
         qFatal("no menu %s", qPrintable(menuName.toString()));
     return menu;
-}
-
-QAction *Item(QMenu *menu, QStringView startingWith)
-{
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *action : actions) {
-        if (action->text().startsWith(startingWith))
-            return action;
-    }
-    qFatal("no item %s", qPrintable(startingWith.toString()));
-}
-
-void Close(QMenu *menu)
-{
-    menu->close(); // deletes itself
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -126,7 +105,7 @@ void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
     m_fixture.choose(3, Green);
     m_fixture.choose(5, Blue);
 
-    Item(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"反转颜色顺序")->trigger();
+    test::MenuItem(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"反转颜色顺序")->trigger();
     QCOMPARE(slot(1)->color(), Blue);
     QCOMPARE(slot(3)->color(), Green);
     QCOMPARE(slot(5)->color(), Red);
@@ -134,7 +113,7 @@ void MenusTest::slotMenu_reverseKeepsPlacesAndClearEmpties()
         QCOMPARE(slot(n)->tag(), u"t"_s);
     QCOMPARE(slot(2)->tag(), u"a"_s);
 
-    Item(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"清除此颜色")->trigger();
+    test::MenuItem(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"清除此颜色")->trigger();
     QCOMPARE(slot(3)->tag(), u"a"_s);
     QCOMPARE(slot(3)->color(), RoleColor(Role::ColorBoxBG));
 
@@ -162,7 +141,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         QVERIFY(!store.values.contains(MixKey)); // read, not written, at the start
         auto *first = test::Control<ColorBox>(&window, MainWindowNames::Slot(1));
         QMenu *menu = OpenMenu(first, MainWindowNames::SlotMenu);
-        QAction *smooth = Item(menu, u"平滑混色");
+        QAction *smooth = test::MenuItem(menu, u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
         smooth->trigger();
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
@@ -191,9 +170,9 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     store.writes.clear();
     QMenu *menu =
         OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), MainWindowNames::SlotMenu);
-    QVERIFY(Item(menu, u"平滑混色")->isChecked());
+    QVERIFY(test::MenuItem(menu, u"平滑混色")->isChecked());
     QVERIFY2(store.writes.isEmpty(), "opening the menu on the current choice wrote it again");
-    Item(menu, u"平滑混色")->trigger();
+    test::MenuItem(menu, u"平滑混色")->trigger();
     QCOMPARE(State().preferences.mixing, Mixing::Srgb);
     QCOMPARE(store.values.value(MixKey), u"srgb"_s);
 }
@@ -229,7 +208,7 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
         QMenu *menu = OpenMenu(test::Control<QPlainTextEdit>(&fresh, MainWindowNames::MarkupBox),
                                MainWindowNames::MarkupMenu);
         QVERIFY(!menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
-        Close(menu);
+        test::CloseMenu(menu);
     }
     auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
     QMenu *menu = nullptr;
@@ -248,28 +227,28 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
     QCOMPARE(copyAs->actions().size(), qsizetype(AllDialects.size()) + 2);
     for (const Dialect dialect : AllDialects) {
         const QString text = FadeText(shown, dialect);
-        QAction *item = Item(copyAs, DialectTitle(dialect));
+        QAction *item = test::MenuItem(copyAs, DialectTitle(dialect));
         QCOMPARE(item->text(), CopyAsItemText(dialect, text.size()));
         item->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
     // The last format offered is the compact tag, with the stops as chosen and the text escaped.
     QCOMPARE(QGuiApplication::clipboard()->text(), u"<b><gradient:#FF0000:#0000FF>\\<渐变></gradient></b>"_s);
-    Close(menu);
+    test::CloseMenu(menu);
 
     // The box keeps showing that run while a run that cannot start leaves it alone ...
     m_fixture.reset();
     generate(u"AB"_s); // no colours: the message, the box untouched
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QVERIFY(menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
-    Close(menu);
+    test::CloseMenu(menu);
     // ... and after a failed run the box shows only part of one: nothing to copy.
     m_fixture.chooseRedAndBlue();
     generate(QString());
     QVERIFY(ErrorBoxWindow()->isVisible());
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QVERIFY(!menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString())->isEnabled());
-    Close(menu);
+    test::CloseMenu(menu);
 }
 
 // A pale fade on the white page: the title bar says how many characters are hard to read,
@@ -305,10 +284,10 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
 
         QMenu *menu =
             OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
-        QAction *lift = Item(menu, u"提高对比度");
+        QAction *lift = test::MenuItem(menu, u"提高对比度");
         QVERIFY(lift->isCheckable() && !lift->isChecked());
         lift->trigger();
-        Close(menu);
+        test::CloseMenu(menu);
         QCOMPARE(store.values.value(Settings::LiftContrastKey.toString()), u"on"_s);
         FadeInputs lifted = pale;
         lifted.contrast = {MakeColor(255, 255, 255), 4.5};
@@ -332,8 +311,8 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
             test::Click(picker, ColorPickerNames::Swatch(black));
             test::Click(picker, ColorPickerNames::OkButton);
         });
-        Item(menu, u"背景颜色")->trigger();
-        Close(menu);
+        test::MenuItem(menu, u"背景颜色")->trigger();
+        test::CloseMenu(menu);
         QCOMPARE(State().preferences.background, MakeColor(0, 0, 0));
         QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#000000"_s);
         QCOMPARE(window.paneHost()->background(), QColor(Qt::black));
@@ -375,7 +354,7 @@ void MenusTest::accessibleHtml_copiedAndRemembered()
     QAction *accessible = copyAs->findChild<QAction *>(MainWindowNames::AccessibleHtmlItem.toString());
     QVERIFY(accessible && accessible->isCheckable() && !accessible->isChecked());
     accessible->trigger();
-    Close(menu);
+    test::CloseMenu(menu);
     QCOMPARE(store.values.value(Settings::AccessibleHtmlKey.toString()), u"on"_s);
 
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
@@ -383,12 +362,12 @@ void MenusTest::accessibleHtml_copiedAndRemembered()
     QVERIFY(copyAs->findChild<QAction *>(MainWindowNames::AccessibleHtmlItem.toString())->isChecked());
     FadeInputs readable = shown;
     readable.layout.accessible = true;
-    Item(copyAs, DialectTitle(Dialect::Html))->trigger();
+    test::MenuItem(copyAs, DialectTitle(Dialect::Html))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), FadeText(readable, Dialect::Html));
     QVERIFY(QGuiApplication::clipboard()->text().contains(u"aria-hidden=\"true\""_s));
-    Item(copyAs, DialectTitle(Dialect::BbCode))->trigger();
+    test::MenuItem(copyAs, DialectTitle(Dialect::BbCode))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), FadeText(shown, Dialect::BbCode));
-    Close(menu);
+    test::CloseMenu(menu);
     // The window's own markup never changes with it.
     QCOMPARE(box->toPlainText(), FadeText(shown, Dialect::Font));
 }
@@ -399,10 +378,8 @@ void MenusTest::gradients_applySaveRestartRenameDelete()
 {
     test::MemoryStore store;
     const auto gradientMenu = [](MainWindow &window) {
-        auto *slot = test::Control<ColorBox>(&window, MainWindowNames::Slot(4));
-        for (QMenu *open : slot->findChildren<QMenu *>(MainWindowNames::SlotMenu.toString()))
-            Close(open); // the menu a step before
-        QMenu *menu = OpenMenu(slot, MainWindowNames::SlotMenu);
+        QMenu *menu =
+            OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(4)), MainWindowNames::SlotMenu);
         return menu->findChild<QMenu *>(MainWindowNames::GradientMenu.toString());
     };
     const auto slotsOf = [](MainWindow &window) {
@@ -420,7 +397,7 @@ void MenusTest::gradients_applySaveRestartRenameDelete()
         QMenu *gradients = gradientMenu(window);
         QVERIFY(gradients);
         const BuiltInGradient &sunset = BuiltInGradients().first();
-        Item(gradients, sunset.chineseName)->trigger();
+        test::MenuItem(gradients, sunset.chineseName)->trigger();
         QCOMPARE(slotsOf(window), sunset.colors);
         QVERIFY(!store.values.contains(SavedGradientsKey.toString()));
 
@@ -450,25 +427,19 @@ void MenusTest::gradients_applySaveRestartRenameDelete()
     MainWindow again;
     again.Load(store, [] {});
     QCOMPARE(State().preferences.mixing, Mixing::Srgb); // the store's mixing, never written by the save
-    Item(gradientMenu(again), u"三原色")->trigger();
+    test::MenuItem(gradientMenu(again), u"三原色")->trigger();
     QCOMPARE(slotsOf(again), (QList<Color>{Red, Green, Blue}));
     QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     QCOMPARE(store.values.value(MixKey), u"oklab"_s);
 
     // Renamed, then deleted.
     QMenu *gradients = gradientMenu(again);
-    const auto submenu = [](QMenu *menu, QStringView title) {
-        for (QMenu *child : menu->findChildren<QMenu *>())
-            if (child->title() == title)
-                return child;
-        qFatal("no submenu");
-    };
-    Item(submenu(gradients, u"重命名"), u"三原色")->trigger();
+    test::MenuItem(test::Submenu(gradients, u"重命名"), u"三原色")->trigger();
     test::TypeInto(NameWindow(), NameDialogNames::NameBox, u"RGB"_s);
     NameWindow()->Ok();
     QCOMPARE(Settings(store).savedGradients().first().name, u"RGB"_s);
     gradients = gradientMenu(again);
-    Item(submenu(gradients, u"删除"), u"RGB")->trigger();
+    test::MenuItem(test::Submenu(gradients, u"删除"), u"RGB")->trigger();
     QVERIFY(Settings(store).savedGradients().isEmpty());
 }
 
@@ -537,7 +508,7 @@ void MenusTest::textBoxMenu_speaksChinese()
         texts << action->text();
     QVERIFY2(texts.filter(u"Select All"_s).isEmpty(), qPrintable(texts.join(u" | ")));
     QVERIFY2(!texts.filter(u"全选"_s).isEmpty(), qPrintable(texts.join(u" | ")));
-    Close(menu);
+    test::CloseMenu(menu);
 }
 
 // What a stored fitting choice reads as: anything unreadable as its default, and nothing written.
@@ -625,7 +596,7 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     QAction *item = menu->findChild<QAction *>(MainWindowNames::FitItem.toString());
     QVERIFY(item && item->isEnabled());
     item->trigger();
-    Close(menu);
+    test::CloseMenu(menu);
     FitDialog *fit = FitWindow();
     QVERIFY(fit->isVisible());
     QVERIFY(store.writes.filter(u"fit"_s).isEmpty()); // opening writes nothing
@@ -658,10 +629,10 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     // "复制为" marks what the limit does not hold; the compact tag fits.
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
-    QVERIFY(Item(copyAs, DialectTitle(Dialect::Html))->text().endsWith(u" · 超出上限 256"_s));
-    QVERIFY(!Item(copyAs, DialectTitle(Dialect::Gradient))->text().contains(u"超出上限"_s));
+    QVERIFY(test::MenuItem(copyAs, DialectTitle(Dialect::Html))->text().endsWith(u" · 超出上限 256"_s));
+    QVERIFY(!test::MenuItem(copyAs, DialectTitle(Dialect::Gradient))->text().contains(u"超出上限"_s));
     menu->findChild<QAction *>(MainWindowNames::FitItem.toString())->trigger();
-    Close(menu);
+    test::CloseMenu(menu);
 
     // Opened again it shows what was kept; copying the same choice writes nothing new.
     QCOMPARE(test::Control<QComboBox>(fit, FitDialogNames::FormatChoice)->currentText(),
