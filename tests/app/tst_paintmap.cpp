@@ -9,6 +9,7 @@
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
+#include "namedialognames.h"
 #include "optionsdialognames.h"
 #include "paintmap.h"
 #include "paintrows.h"
@@ -38,8 +39,9 @@ const ThemeValues Distinct{0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x0
 // Whether `control` is a window's title, by the name any of the windows gives its title.
 bool IsTitle(QStringView control)
 {
-    for (QStringView title : {MainWindowNames::Title, OptionsDialogNames::Title, MessageDialogNames::Title,
-                              ErrorDialogNames::Title, ColorPickerNames::Title, FitDialogNames::Title}) {
+    for (QStringView title :
+         {MainWindowNames::Title, OptionsDialogNames::Title, MessageDialogNames::Title,
+          ErrorDialogNames::Title, ColorPickerNames::Title, FitDialogNames::Title, NameDialogNames::Title}) {
         if (control == title)
             return true;
     }
@@ -66,7 +68,8 @@ std::unique_ptr<QWidget> FakeWindow(const QString &name)
             widget = new QComboBox(window.get());
         else if (control.startsWith(u"Label") || IsTitle(control) || control.endsWith(u"Caption") ||
                  control == FitDialogNames::Result || control == FitDialogNames::CopyButton ||
-                 control == FitDialogNames::CloseButton)
+                 control == FitDialogNames::CloseButton || control == NameDialogNames::OkButton ||
+                 control == NameDialogNames::CancelButton || control == MainWindowNames::ContrastNote)
             widget = new QLabel(window.get());
         else if (control.startsWith(u"Picture"))
             widget = new ColorBox(control, QRect(), window.get());
@@ -110,7 +113,8 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
     });
     QCOMPARE(asked, QStringList({MainWindowNames::Window.toString(), ColorPickerNames::Window.toString(),
                                  OptionsDialogNames::Window.toString(), MessageDialogNames::Window.toString(),
-                                 ErrorDialogNames::Window.toString(), FitDialogNames::Window.toString()}));
+                                 ErrorDialogNames::Window.toString(), FitDialogNames::Window.toString(),
+                                 NameDialogNames::Window.toString()}));
 
     // The map itself keeps each window's rows together, in that order.
     QStringList order;
@@ -126,7 +130,8 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
 {
     std::map<QString, std::unique_ptr<QWidget>> windows;
     for (QStringView name : {MainWindowNames::Window, OptionsDialogNames::Window, MessageDialogNames::Window,
-                             ErrorDialogNames::Window, ColorPickerNames::Window, FitDialogNames::Window})
+                             ErrorDialogNames::Window, ColorPickerNames::Window, FitDialogNames::Window,
+                             NameDialogNames::Window})
         windows[name.toString()] = FakeWindow(name.toString());
     ApplyTheme(PaintMap(), [&](QStringView name) { return windows.at(name.toString()).get(); });
 

@@ -11,6 +11,8 @@
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
+#include "namedialog.h"
+#include "namedialognames.h"
 #include "notifier.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
@@ -274,6 +276,7 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
         {MessageDialogNames::Window.toString(), MessageBoxWindow()},
         {ErrorDialogNames::Window.toString(), ErrorBoxWindow()},
         {FitDialogNames::Window.toString(), FitWindow()},
+        {NameDialogNames::Window.toString(), NameWindow()},
         {ColorPickerNames::Window.toString(), TopLevel(ColorPickerNames::Window)}};
     int checked = 0;
     for (const PaintRule &rule : PaintMap()) {
