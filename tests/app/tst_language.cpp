@@ -13,6 +13,7 @@
 #include "mainwindownames.h"
 #include "menus.h"
 #include "messagedialog.h"
+#include "namedialog.h"
 #include "optionsdialog.h"
 #include "picker.h"
 #include "state.h"
@@ -83,10 +84,13 @@ void LanguageTest::choice()
 
 void LanguageTest::english_everyWindowWholeAndWithoutChinese()
 {
-    // A run for the fitting window, and the picker with its custom panel open.
-    m_fixture.chooseRedAndBlue();
-    m_fixture.input()->setText(u"Hello there"_s);
+    // A pale run, whose note shows in the title bar, for the fitting window too; the picker with
+    // its custom panel open; the naming window.
+    m_fixture.choose(1, MakeColor(255, 255, 200));
+    m_fixture.choose(2, MakeColor(200, 255, 255));
+    m_fixture.input()->setText(u"Hello there, a long line of text"_s);
     m_fixture.click(MainWindowNames::GenerateButton);
+    QCOMPARE(m_fixture.window()->contrastNote(), u"Low contrast: 32 characters"_s);
     QCOMPARE(m_fixture.child<QWidget>(MainWindowNames::GenerateButton)->property("text").toString(),
              u"Generate code + preview"_s);
 
@@ -101,10 +105,11 @@ void LanguageTest::english_everyWindowWholeAndWithoutChinese()
     QCOMPARE(picker->width(), ColorPicker::OpenWidth);
     ShowMessageBox(u"Note"_s, u"Choose at least two colours for the fade!"_s);
     ShowErrorBox(Failure{9, u"Text too long"_s});
+    NameWindow()->ask(u"Save the gradient"_s, u"My gradient 1"_s, [](const QString &) {});
 
     test::WindowTexts findings;
-    for (QWidget *window : std::initializer_list<QWidget *>{m_fixture.window(), fit, options, picker,
-                                                            MessageBoxWindow(), ErrorBoxWindow()}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             m_fixture.window(), fit, options, picker, MessageBoxWindow(), ErrorBoxWindow(), NameWindow()}) {
         const test::WindowTexts found = test::InspectWindowTexts(window);
         findings.chinese << found.chinese;
         findings.cut << found.cut;

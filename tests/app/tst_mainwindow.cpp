@@ -13,6 +13,7 @@
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
+#include "namedialog.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
 #include "picker.h"
@@ -686,8 +687,14 @@ void MainWindowTest::encodePreviewText()
 QTEST_MAIN(MainWindowTest)
 void MainWindowTest::everyWindow_showsItsTextsWhole()
 {
-    // Every window as a user meets it, the picker with its panel open: no caption, button or
-    // placeholder is cut off by the places the windows were drawn for.
+    // Every window as a user meets it, the picker with its panel open, the title bar with its
+    // contrast note: no caption, button or placeholder is cut off by the places the windows were
+    // drawn for.
+    m_fixture.choose(1, MakeColor(255, 255, 200));
+    m_fixture.choose(2, MakeColor(200, 255, 255));
+    m_fixture.input()->setText(QString(1000, u'字'));
+    m_fixture.click(MainWindowNames::GenerateButton);
+    QCOMPARE(window()->contrastNote(), u"对比度不足：1000 个字"_s);
     FitDialog *fit = FitWindow();
     fit->open(FadeInputs{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hello"_s, {}, StartupOptions()},
               nullptr);
@@ -698,9 +705,10 @@ void MainWindowTest::everyWindow_showsItsTextsWhole()
     test::Click(picker, ColorPickerNames::PanelButton);
     ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
     ShowErrorBox(Failure{9, u"文字太长"_s});
+    NameWindow()->ask(u"保存渐变方案"_s, u"我的渐变 1"_s, [](const QString &) {});
     QStringList cut;
-    for (QWidget *window : std::initializer_list<QWidget *>{m_fixture.window(), fit, options, picker,
-                                                            MessageBoxWindow(), ErrorBoxWindow()})
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             m_fixture.window(), fit, options, picker, MessageBoxWindow(), ErrorBoxWindow(), NameWindow()})
         cut << test::InspectWindowTexts(window).cut;
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" || "_s)));
 }
