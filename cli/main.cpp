@@ -335,8 +335,9 @@ Request Parse(const QStringList &arguments, const Options &o)
     if (parser.isSet(o.mix)) {
         const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
         if (!mixing)
-            throw UsageError{u"unknown mix '%1' (mixes: %2, %3)"_s.arg(
-                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab))};
+            throw UsageError{u"unknown mix '%1' (mixes: %2, %3, %4)"_s.arg(
+                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab),
+                MixingName(Mixing::Linear))};
         request.mixing = *mixing;
     }
 
@@ -366,7 +367,8 @@ text fades through the colours in the order given.
   --format NAME    what to write around each character: one of the formats below
                    (default font)
   --mix NAME       srgb (default): each channel steps on its own, as the window does;
-                   oklab: even steps in the OKLab colour space, every colour reached
+                   oklab: even steps in the OKLab colour space, every colour reached;
+                   linear: even steps of each channel, as most web tools mix
   --reverse        use the colours in reverse order
   --per-colour K   give each colour to K characters in a row (default 1)
   --merge          write neighbouring characters of one colour as one piece

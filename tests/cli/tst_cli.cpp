@@ -272,7 +272,7 @@ private slots:
                    "section, ampersand, gradient, template)");
         QTest::newRow("unknown mix, naming those there are")
             << QStringList{u"--mix=lab"_s, u"red"_s, u"blue"_s}
-            << QByteArray("unknown mix 'lab' (mixes: srgb, oklab)");
+            << QByteArray("unknown mix 'lab' (mixes: srgb, oklab, linear)");
         const QStringList ab{u"--text"_s, u"AB"_s, u"red"_s, u"blue"_s};
         for (const char *k : {"0", "-1", "x", "2.5", ""})
             QTest::newRow(qPrintable(u"--per-colour '%1'"_s.arg(QLatin1StringView(k))))
@@ -418,6 +418,9 @@ private slots:
         QTest::newRow("oklab reaches the last colour")
             << QStringList{u"--mix"_s, u"oklab"_s} + hi
             << QByteArray("<font color=FF0000 size=4>H<font color=0000FF>i");
+        QTest::newRow("linear rounds each channel half up")
+            << QStringList{u"--mix=linear"_s, u"--text"_s, u"abc"_s, u"red"_s, u"blue"_s}
+            << QByteArray("<font color=FF0000 size=4>a<font color=800080>b<font color=0000FF>c");
         const QStringList abcd{u"--text"_s, u"ABCD"_s, u"red"_s, u"blue"_s};
         QTest::newRow("two characters per colour, merged")
             << QStringList{u"--per-colour"_s, u"2"_s, u"--merge"_s} + abcd
