@@ -156,8 +156,9 @@ std::optional<QStringView> Attribute(QStringView tag, QStringView name, char16_t
             return tag.sliced(i + 1, (end < 0 ? tag.size() : end) - i - 1);
         }
         qsizetype end = i;
-        while (end < tag.size() && tag[end] != u' ' && tag[end] != u';' && tag[end] != u'"' &&
-               tag[end] != u'\'')
+        // A style property runs to its ';', an attribute to a blank.
+        while (end < tag.size() && (separator == u':' || tag[end] != u' ') && tag[end] != u';' &&
+               tag[end] != u'"' && tag[end] != u'\'')
             ++end;
         return tag.sliced(i, end - i);
     }

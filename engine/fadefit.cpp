@@ -9,8 +9,10 @@
 // - linear: each channel on its own, stop by stop: for each value the stop can have, the values
 //   the next can have form an interval (a channel grows with the next stop), so the feasible values
 //   are carried from stop to stop, with a tolerance for fades other tools made.
-// - OKLab: the stops where characters land on them; the others from the characters before them,
-//   taken back along the line and tried with their neighbours.
+// - OKLab: the stops where characters land on them; the others by least squares in OKLab over all
+//   the characters, then tried with their neighbours, backing up when a later segment fails. With
+//   about one character a stop the search can miss (about one run in two hundred of such short
+//   texts); the fit then says it is not exact.
 //
 // Every candidate is checked by mixing it as a run does.
 
@@ -245,61 +247,191 @@ Color SrgbOfLab(const oklab::Lab &lab)
 }
 
 // OKLab stops: the first and last on the first and last unit, each other one on the unit that lands
-// on it or taken back along the line from the units before it.
-std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, int stops)
+// on it, or near its least-squares estimate (nearest first, backing up when a later segment cannot
+// be matched), within a budget.
+class OklabSearch
 {
-    const qsizetype count = qsizetype(units.size());
-    const qint64 den = std::max<qsizetype>(count - 1, 1);
-    QList<Color> found(stops);
-    found[0] = units.front();
-    found[stops - 1] = units.back();
-    for (int j = 1; j + 1 < stops; ++j) {
-        if ((qint64(j) * den) % (stops - 1) == 0) {
-            found[j] = units[std::size_t(qint64(j) * den / (stops - 1))];
-            continue;
+public:
+    OklabSearch(const std::vector<Color> &units, int stops)
+        : m_units(units), m_stops(stops), m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)),
+          m_found(stops), m_segments(static_cast<std::size_t>(stops - 1))
+    {
+        for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
+            const qint64 along = i * (stops - 1);
+            const qint64 k = std::min<qint64>(along / m_den, stops - 2);
+            const double u = double(along) / double(m_den) - double(k);
+            if (u > 0)
+                m_segments[std::size_t(k)].push_back({i, u});
         }
-        // The characters of segment j - 1, after the stop before.
-        std::vector<std::pair<qsizetype, double>> segment; // character, share u
-        for (qsizetype i = 0; i < count; ++i) {
-            const double t = double(i * (stops - 1)) / double(den);
-            if (t > j - 1 && t < j)
-                segment.push_back({i, t - (j - 1)});
-        }
-        if (segment.empty())
+    }
+
+    std::optional<QList<Color>> find()
+    {
+        estimate();
+        m_found[0] = m_units.front();
+        if (!place(1))
             return std::nullopt;
-        const oklab::Lab before = LabOf(found[j - 1]);
-        const auto [last, u] = segment.back();
-        const oklab::Lab seen = LabOf(units[std::size_t(last)]);
-        const oklab::Lab guess{before.L + (seen.L - before.L) / u, before.a + (seen.a - before.a) / u,
-                               before.b + (seen.b - before.b) / u};
-        const Color centre = SrgbOfLab(guess);
-        // The candidate near the guess that gives the segment, nearest the guess first.
-        Color best = centre;
-        int bestMisses = std::numeric_limits<int>::max();
-        for (int dr = -3; dr <= 3; ++dr)
-            for (int dg = -3; dg <= 3; ++dg)
-                for (int db = -3; db <= 3; ++db) {
+        return m_found;
+    }
+
+private:
+    // Whether segment j (stops j and j + 1) gives its units.
+    bool gives(int j, Color to)
+    {
+        const oklab::Lab a = LabOf(m_found[j]);
+        const oklab::Lab b = LabOf(to);
+        for (const auto &[i, u] : m_segments[std::size_t(j)]) {
+            ++m_spent;
+            const Color mixed =
+                SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
+            if (mixed != m_units[std::size_t(i)])
+                return false;
+        }
+        return true;
+    }
+
+    bool place(int j)
+    {
+        if (m_spent > Budget)
+            return false;
+        const qint64 along = qint64(j) * m_den;
+        if (j == m_stops - 1 || along % (m_stops - 1) == 0) {
+            const Color on = j == m_stops - 1 ? m_units.back() : m_units[std::size_t(along / (m_stops - 1))];
+            if (!gives(j - 1, on))
+                return false;
+            m_found[j] = on;
+            return j == m_stops - 1 || place(j + 1);
+        }
+        const Color centre = m_estimates[std::size_t(j)];
+        const int radius = 3;
+        std::vector<std::pair<int, Color>> candidates;
+        for (int dr = -radius; dr <= radius; ++dr)
+            for (int dg = -radius; dg <= radius; ++dg)
+                for (int db = -radius; db <= radius; ++db) {
                     const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
-                    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
-                        continue;
-                    const Color candidate = MakeColor(r, g, b);
-                    const oklab::Lab to = LabOf(candidate);
-                    int misses = std::abs(dr) + std::abs(dg) + std::abs(db);
-                    for (const auto &[i, share] : segment) {
-                        const Color mixed = SrgbOfLab({before.L + (to.L - before.L) * share,
-                                                       before.a + (to.a - before.a) * share,
-                                                       before.b + (to.b - before.b) * share});
-                        if (mixed != units[std::size_t(i)])
-                            misses += 1000;
-                    }
-                    if (misses < bestMisses) {
-                        bestMisses = misses;
-                        best = candidate;
+                    if (r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255)
+                        candidates.push_back({dr * dr + dg * dg + db * db, MakeColor(r, g, b)});
+                }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        for (const auto &[distance, candidate] : candidates) {
+            if (m_spent > Budget)
+                return false;
+            if (!gives(j - 1, candidate))
+                continue;
+            m_found[j] = candidate;
+            if (place(j + 1))
+                return true;
+        }
+        return false;
+    }
+
+    // Every stop no unit lands on, by least squares in OKLab over all the units: each unit is
+    // (1 - u) times the stop before it plus u times the stop after it.
+    void estimate()
+    {
+        m_estimates.assign(std::size_t(m_stops), 0);
+        std::vector<int> unknown(std::size_t(m_stops), -1); // stop to its unknown's index
+        std::vector<oklab::Lab> known(static_cast<std::size_t>(m_stops));
+        int count = 0;
+        for (int j = 0; j < m_stops; ++j) {
+            const qint64 along = qint64(j) * m_den;
+            if (j == 0 || j == m_stops - 1 || along % (m_stops - 1) == 0) {
+                const Color on = j == 0             ? m_units.front()
+                                 : j == m_stops - 1 ? m_units.back()
+                                                    : m_units[std::size_t(along / (m_stops - 1))];
+                known[std::size_t(j)] = LabOf(on);
+                m_estimates[std::size_t(j)] = on;
+            } else {
+                unknown[std::size_t(j)] = count++;
+            }
+        }
+        if (count == 0)
+            return;
+        // The normal equations, one system per coordinate.
+        std::vector<double> matrix(std::size_t(count * count), 0.0);
+        std::vector<std::array<double, 3>> right(std::size_t(count), {0, 0, 0});
+        for (int k = 0; k + 1 < m_stops; ++k) {
+            for (const auto &[i, u] : m_segments[std::size_t(k)]) {
+                const oklab::Lab seen = LabOf(m_units[std::size_t(i)]);
+                std::array<double, 3> rest{seen.L, seen.a, seen.b};
+                const int ends[2] = {k, k + 1};
+                const double weights[2] = {1 - u, u};
+                for (int e = 0; e < 2; ++e) {
+                    if (unknown[std::size_t(ends[e])] < 0) {
+                        const oklab::Lab &lab = known[std::size_t(ends[e])];
+                        rest[0] -= weights[e] * lab.L;
+                        rest[1] -= weights[e] * lab.a;
+                        rest[2] -= weights[e] * lab.b;
                     }
                 }
-        found[j] = best;
+                for (int e = 0; e < 2; ++e) {
+                    const int row = unknown[std::size_t(ends[e])];
+                    if (row < 0)
+                        continue;
+                    for (int f = 0; f < 2; ++f) {
+                        const int column = unknown[std::size_t(ends[f])];
+                        if (column >= 0)
+                            matrix[std::size_t(row * count + column)] += weights[e] * weights[f];
+                    }
+                    for (int c = 0; c < 3; ++c)
+                        right[std::size_t(row)][std::size_t(c)] += weights[e] * rest[std::size_t(c)];
+                }
+            }
+        }
+        // Gaussian elimination with partial pivoting; a stop nothing says anything about stays
+        // between its neighbours.
+        for (int col = 0; col < count; ++col) {
+            int pivot = col;
+            for (int r = col + 1; r < count; ++r)
+                if (std::abs(matrix[std::size_t(r * count + col)]) >
+                    std::abs(matrix[std::size_t(pivot * count + col)]))
+                    pivot = r;
+            if (std::abs(matrix[std::size_t(pivot * count + col)]) < 1e-12)
+                continue;
+            for (int c = 0; c < count; ++c)
+                std::swap(matrix[std::size_t(col * count + c)], matrix[std::size_t(pivot * count + c)]);
+            std::swap(right[std::size_t(col)], right[std::size_t(pivot)]);
+            for (int r = 0; r < count; ++r) {
+                if (r == col)
+                    continue;
+                const double factor =
+                    matrix[std::size_t(r * count + col)] / matrix[std::size_t(col * count + col)];
+                if (factor == 0)
+                    continue;
+                for (int c = col; c < count; ++c)
+                    matrix[std::size_t(r * count + c)] -= factor * matrix[std::size_t(col * count + c)];
+                for (int c = 0; c < 3; ++c)
+                    right[std::size_t(r)][std::size_t(c)] -= factor * right[std::size_t(col)][std::size_t(c)];
+            }
+        }
+        for (int j = 0; j < m_stops; ++j) {
+            const int row = unknown[std::size_t(j)];
+            if (row < 0)
+                continue;
+            const double diagonal = matrix[std::size_t(row * count + row)];
+            if (std::abs(diagonal) < 1e-12) {
+                m_estimates[std::size_t(j)] = m_units[std::size_t(qint64(j) * m_den / (m_stops - 1))];
+                continue;
+            }
+            const auto &r = right[std::size_t(row)];
+            m_estimates[std::size_t(j)] = SrgbOfLab({r[0] / diagonal, r[1] / diagonal, r[2] / diagonal});
+        }
     }
-    return found;
+
+    static constexpr qint64 Budget = 400000; // colours mixed, at most
+    std::vector<Color> m_estimates;
+    const std::vector<Color> &m_units;
+    const int m_stops;
+    const qint64 m_den;
+    QList<Color> m_found;
+    std::vector<std::vector<std::pair<qsizetype, double>>> m_segments; // per segment: unit, share u > 0
+    qint64 m_spent = 0;
+};
+
+std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, int stops)
+{
+    return OklabSearch(units, stops).find();
 }
 
 int Deviation(const std::vector<Color> &a, const std::vector<Color> &b)
