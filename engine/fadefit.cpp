@@ -489,8 +489,8 @@ FadeFit FitFade(std::span<const Color> colours)
     for (qsizetype i = 1; i < length; ++i)
         if (colours[std::size_t(i)] != colours[std::size_t(i - 1)])
             common = std::gcd(common, i);
-    if (common == 0)
-        common = length;
+    if (common == 0) // one colour: two equal stops say it most plainly
+        return {{colours[0], colours[0]}, Mixing::Linear, 1, true, 0};
     std::vector<int> perColours;
     for (qsizetype k = common; k >= 1; --k)
         if (common % k == 0)
