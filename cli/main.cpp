@@ -1,6 +1,8 @@
 // tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
 
+#include "decoder.h"
 #include "fade.h"
+#include "fadefit.h"
 #include "gradients.h"
 #include "language.h"
 #include "lines.h"
@@ -11,6 +13,9 @@
 #include <QColor>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
@@ -75,6 +80,9 @@ struct Request
     bool help = false;
     bool version = false;
     bool listGradients = false;
+    bool decode = false;
+    bool json = false;
+    bool formatGiven = false;
 };
 
 void Write(std::FILE *stream, const QString &text)
@@ -170,6 +178,8 @@ public:
     QCommandLineOption contrastReport{u"contrast-report"_s};
     QCommandLineOption accessible{u"accessible"_s};
     QCommandLineOption verbose{u"verbose"_s};
+    QCommandLineOption decode{u"decode"_s};
+    QCommandLineOption json{u"json"_s};
     QCommandLineOption lines{u"lines"_s};
     QCommandLineOption whole{u"whole"_s};
     QCommandLineOption input{u"input"_s, {}, u"FILE"_s};
@@ -184,11 +194,11 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text,          format, maxLength, count,      merge,        perColour,
-                pieceTemplate, prefix, suffix,    background, minContrast,  contrastReport,
-                accessible,    lines,  whole,     input,      mix,          reverse,
-                size,          link,   wave,      bold,       italic,       underline,
-                verbose,       help,   version,   gradient,   listGradients};
+        return {text,    format,   maxLength,    count,       merge,          perColour,  pieceTemplate,
+                prefix,  suffix,   background,   minContrast, contrastReport, accessible, lines,
+                whole,   input,    mix,          reverse,     size,           link,       wave,
+                bold,    italic,   underline,    verbose,     decode,         json,       help,
+                version, gradient, listGradients};
     }
 
     // Whether --NAME takes a value.
@@ -321,6 +331,18 @@ Request Parse(const QStringList &arguments, const Options &o)
             throw UsageError{
                 u"unknown format '%1' (formats: %2)"_s.arg(parser.value(o.format), NameList(DialectNames()))};
         request.dialect = *dialect;
+        request.formatGiven = true;
+    }
+    request.decode = parser.isSet(o.decode);
+    request.json = parser.isSet(o.json);
+    if (request.json && !request.decode)
+        throw UsageError{u"--json is only for --decode"_s};
+    if (request.decode) {
+        if (request.dialect == Dialect::Template)
+            throw UsageError{u"--decode does not read --format template"_s};
+        if (!parser.positionalArguments().isEmpty() || request.text)
+            throw UsageError{u"--decode reads markup on standard input and takes no colours or --text"_s};
+        return request;
     }
     if (parser.isSet(o.perColour))
         request.layout.perColour = int(CountingNumber(parser.value(o.perColour), u"per-colour"));
@@ -374,8 +396,9 @@ Request Parse(const QStringList &arguments, const Options &o)
     if (parser.isSet(o.mix)) {
         const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
         if (!mixing)
-            throw UsageError{u"unknown mix '%1' (mixes: %2, %3)"_s.arg(
-                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab))};
+            throw UsageError{u"unknown mix '%1' (mixes: %2, %3, %4)"_s.arg(
+                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab),
+                MixingName(Mixing::Linear))};
         request.mixing = *mixing;
     }
 
@@ -418,7 +441,8 @@ text fades through the colours in the order given.
   --format NAME    what to write around each character: one of the formats below
                    (default font)
   --mix NAME       srgb (default): each channel steps on its own, as the window does;
-                   oklab: even steps in the OKLab colour space, every colour reached
+                   oklab: even steps in the OKLab colour space, every colour reached;
+                   linear: even steps of each channel, as most web tools mix
   --reverse        use the colours in reverse order
   --per-colour K   give each colour to K characters in a row (default 1)
   --merge          write neighbouring characters of one colour as one piece
@@ -428,6 +452,10 @@ text fades through the colours in the order given.
   --count NAME     how --max-length counts: chars (Unicode code points, the default),
                    utf16 (UTF-16 units, as Java servers count) or bytes (UTF-8, as
                    IRC counts)
+  --decode         read markup (one of the formats below, or another tool's colour
+                   tags, codes or JSON) on standard input and print the command
+                   line that writes it again; --format NAME reads it as NAME
+  --json           with --decode, print what was found as one JSON object
   --template PIECE the piece of --format template, which --template alone selects:
                    written once for each piece (each character, or with --merge each
                    run of one colour); {char} the character(s), {hex} / {HEX}
@@ -496,6 +524,127 @@ on standard output); 2 bad usage, or bytes that are not UTF-8.
     return help;
 }
 
+// A word as a POSIX shell reads it back: bare when plain, in single quotes, or with $'...' when it
+// holds control characters, so that the command stays on one line.
+QString ShellQuoted(const QString &word)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_@%+=:,./-]+$"_s);
+    if (plain.match(word).hasMatch())
+        return word;
+    const bool control = std::any_of(word.begin(), word.end(),
+                                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (!control)
+        return u'\'' + QString(word).replace(u"'"_s, u"'\\''"_s) + u'\'';
+    QString quoted = u"$'"_s;
+    for (QChar c : word) {
+        if (c == u'\\' || c == u'\'')
+            quoted += u'\\' + QString(c);
+        else if (c == u'\n')
+            quoted += u"\\n"_s;
+        else if (c == u'\t')
+            quoted += u"\\t"_s;
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            quoted += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, QChar(u'0'));
+        else
+            quoted += c;
+    }
+    return quoted + u'\'';
+}
+
+QString HexColour(Color colour)
+{
+    return u"%1%2%3"_s.arg(RedOf(colour), 2, 16, QChar(u'0'))
+        .arg(GreenOf(colour), 2, 16, QChar(u'0'))
+        .arg(BlueOf(colour), 2, 16, QChar(u'0'))
+        .toUpper();
+}
+
+// The command line that writes a fitted run again.
+QString CommandLine(const FittedRun &run)
+{
+    const FadeInputs &in = run.inputs;
+    QStringList words{QString::fromUtf8(Program), u"--format"_s, DialectName(run.format)};
+    if (in.mixing != Mixing::Srgb)
+        words << u"--mix"_s << MixingName(in.mixing);
+    if (in.layout.perColour > 1)
+        words << u"--per-colour"_s << QString::number(in.layout.perColour);
+    if (in.layout.merge)
+        words << u"--merge"_s;
+    if (in.layout.accessible)
+        words << u"--accessible"_s;
+    for (auto [on, name] :
+         {std::pair{in.switches.wave, u"--wave"}, std::pair{in.switches.bold, u"--bold"},
+          std::pair{in.switches.italic, u"--italic"}, std::pair{in.switches.underline, u"--underline"}})
+        if (on)
+            words << QString::fromUtf16(name);
+    if (!in.options.fontSize.isEmpty() && in.options.fontSize != u"4"_s)
+        words << ShellQuoted(u"--size="_s + in.options.fontSize);
+    if (in.options.link)
+        words << ShellQuoted(u"--link="_s + in.options.target);
+    words << ShellQuoted(u"--text="_s + in.text);
+    for (Color stop : in.stops)
+        words << HexColour(stop);
+    return words.join(u' ');
+}
+
+// --decode: markup on standard input, read back and fitted.
+int Decode(const Request &request)
+{
+    QFile input;
+    const QByteArray bytes = input.open(stdin, QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+    if (const qsizetype bad = cli::FirstBadUtf8Byte(bytes)) {
+        Write(
+            stderr,
+            u"%1: standard input is not valid UTF-8 (byte %2)\n"_s.arg(QString::fromUtf8(Program)).arg(bad));
+        return 2;
+    }
+    QString markup = QString::fromUtf8(bytes);
+    if (markup.startsWith(QChar(0xFEFF)))
+        markup.remove(0, 1);
+    if (markup.endsWith(u'\n'))
+        markup.chop(markup.endsWith(u"\r\n"_s) ? 2 : 1);
+    FittedRun run;
+    try {
+        const DecodedMarkup decoded =
+            DecodeMarkup(markup, request.formatGiven ? std::optional(request.dialect) : std::nullopt);
+        run = FitDecoded(decoded);
+    } catch (const Failure &failure) {
+        Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
+                          .arg(failure.number)
+                          .arg(failure.description));
+        return 1;
+    }
+    if (!request.json) {
+        Write(stdout, CommandLine(run) + u'\n');
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const FadeInputs &in = run.inputs;
+    QJsonArray colours;
+    for (Color stop : in.stops)
+        colours.append(QString(u'#' + HexColour(stop)));
+    QJsonObject styles{{u"wave"_s, in.switches.wave},
+                       {u"bold"_s, in.switches.bold},
+                       {u"italic"_s, in.switches.italic},
+                       {u"underline"_s, in.switches.underline}};
+    const QJsonObject object{
+        {u"text"_s, in.text},
+        {u"format"_s, DialectName(run.format)},
+        {u"colours"_s, colours},
+        {u"mixing"_s, MixingName(in.mixing)},
+        {u"perColour"_s, in.layout.perColour},
+        {u"merge"_s, in.layout.merge},
+        {u"accessible"_s, in.layout.accessible},
+        {u"styles"_s, styles},
+        {u"size"_s, in.options.fontSize.isEmpty() ? QJsonValue() : QJsonValue(in.options.fontSize)},
+        {u"link"_s, in.options.link ? QJsonValue(in.options.target) : QJsonValue()},
+        {u"exact"_s, run.fit.exact},
+        {u"deviation"_s, run.fit.deviation},
+        {u"command"_s, CommandLine(run)},
+    };
+    Write(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // --lines: every line of the inputs, or of standard input, its own run.
 int FadeLinesOf(const Request &request)
 {
@@ -555,6 +704,8 @@ int main(int argc, char **argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    if (request.decode)
+        return Decode(request);
     if (request.lines)
         return FadeLinesOf(request);
 

@@ -144,6 +144,8 @@ void FadeEngine::buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo)
     m_tables.BlueRamp.fill = 0;
     if (mixing == Mixing::Oklab)
         BuildOklabRamps(m_tables, units);
+    else if (mixing == Mixing::Linear)
+        BuildLinearRamps(m_tables, units);
     else
         BuildSrgbRamps(m_tables, units, fillTo);
     if (m_liftUnits)
@@ -243,7 +245,7 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
     // ramps are built, which would throw.
     const auto tooFewUnits = [&](int perColour) {
         const qsizetype units = UnitCount(m_length, perColour);
-        return mixing == Mixing::Oklab ? units == 0 : SrgbSegmentLength(units, m_tables.StopCodes.count) == 0;
+        return mixing != Mixing::Srgb ? units == 0 : SrgbSegmentLength(units, m_tables.StopCodes.count) == 0;
     };
     const auto piecesPart = [&](int perColour) -> std::optional<qsizetype> {
         const qsizetype units = UnitCount(m_length, perColour);

@@ -170,4 +170,36 @@ void BuildOklabRamps(RunTables &tables, qsizetype length)
         ramp->fill = int(length);
 }
 
+void BuildLinearRamps(RunTables &tables, qsizetype length)
+{
+    const StopCodeTable &stops = tables.StopCodes;
+    tables.SegmentLength = 0;
+    if (length == 0)
+        throw TooShort(length, stops.count);
+    if (length > RampCapacity)
+        throw TooLong(length);
+
+    const int n = stops.count;
+    std::array<std::array<int, 3>, SlotCount> channels;
+    for (int k = 0; k < n; ++k) {
+        const QStringView code(stops.codes[k + 1].data(), 6);
+        channels[k] = {HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
+                       HexPairValue(code.sliced(0, 2))};
+    }
+    // Character i sits at t = i (n - 1) / den: stop k = min(floor(t), n - 2), r / den past it.
+    const qsizetype den = std::max<qsizetype>(length - 1, 1);
+    for (qsizetype i = 0; i < length; ++i) {
+        const qsizetype along = i * (n - 1);
+        const qsizetype k = std::min<qsizetype>(along / den, n - 2);
+        const qsizetype r = along - k * den;
+        const auto &a = channels[std::size_t(k)];
+        const auto &b = channels[std::size_t(k + 1)];
+        tables.RedRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[0], b[0], r, den))];
+        tables.GreenRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[1], b[1], r, den))];
+        tables.BlueRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[2], b[2], r, den))];
+    }
+    for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
+        ramp->fill = int(length);
+}
+
 } // namespace tintwell

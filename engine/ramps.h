@@ -35,4 +35,15 @@ void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo = Ramp
 // for an empty text and TooLong past 1000 characters, before any ramp is touched.
 void BuildOklabRamps(RunTables &tables, qsizetype length);
 
+// Linear mixing: the same spread, each 8-bit channel a + (b - a) (t - k) between stops k and k + 1,
+// rounded half up, worked out in whole numbers. Fails as BuildOklabRamps does.
+void BuildLinearRamps(RunTables &tables, qsizetype length);
+
+// Channel value of linear mixing from `a` to `b` at r / den of the way (0 <= r <= den, den > 0),
+// rounded half up.
+inline int LinearChannel(int a, int b, qsizetype r, qsizetype den)
+{
+    return int((2 * a * den + 2 * (b - a) * r + den) / (2 * den));
+}
+
 } // namespace tintwell

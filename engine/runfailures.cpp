@@ -74,4 +74,15 @@ Failure ContrastUnreachable(Color background, double minimum, double highest)
                 .arg(colour, RatioText(highest), QString::number(minimum))};
 }
 
+Failure NothingColoured(const QString &format)
+{
+    if (format.isEmpty())
+        return {FailureNumber::NothingColoured,
+                QCoreApplication::translate("tintwell::Failure",
+                                            "没有找到带颜色的文字：这段代码里没有读得出颜色的字。")};
+    return {FailureNumber::NothingColoured,
+            QCoreApplication::translate("tintwell::Failure", "没有找到带颜色的文字：这段代码不是 %1 格式。")
+                .arg(format)};
+}
+
 } // namespace tintwell

@@ -22,5 +22,8 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count);
 // No colour reaches `minimum` against `background`: `highest` is the most any colour reaches there
 // (black's or white's).
 Failure ContrastUnreachable(Color background, double minimum, double highest);
+// Markup read back in which no character has a colour (or, with `format` named, none in that
+// format).
+Failure NothingColoured(const QString &format = {});
 
 } // namespace tintwell

@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<const char16_t *, 11> DialectNames = {
     u"font", u"html",    u"bbcode",    u"minimessage", u"legacy",  u"ansi",
     u"json", u"section", u"ampersand", u"gradient",    u"template"};
-constexpr std::array<const char16_t *, 2> MixingNames = {u"srgb", u"oklab"};
+constexpr std::array<const char16_t *, 3> MixingNames = {u"srgb", u"oklab", u"linear"};
 constexpr std::array<const char16_t *, 3> LengthCountNames = {u"chars", u"utf16", u"bytes"};
 } // namespace
 
@@ -32,7 +32,7 @@ QString MixingName(Mixing mixing)
 
 std::optional<Mixing> MixingFromName(QStringView name)
 {
-    for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab})
+    for (Mixing mixing : AllMixings)
         if (name.compare(QStringView(MixingNames[std::size_t(mixing)]), Qt::CaseInsensitive) == 0)
             return mixing;
     return std::nullopt;

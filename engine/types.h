@@ -51,7 +51,12 @@ enum class Mixing {
     // The failures are the same kinds: an empty text 11, more than 1000 characters 9, both before
     // anything is written. Short texts do not fail.
     Oklab,
+    // The plain mixing most other tools use: the same even spread as OKLab, each sRGB channel a
+    // straight line between neighbouring stops, a + (b - a) (t - k) rounded half up. Fails as
+    // OKLab does; a single character takes the first stop.
+    Linear,
 };
+inline constexpr std::array<Mixing, 3> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear};
 
 // What the run writes around each character. Every dialect but `Gradient` carries exactly the same
 // colour on exactly the same characters; only the wrapping differs. Styles and a link wrap the
@@ -112,7 +117,7 @@ struct RunLayout
 // "font", "html", "bbcode", "minimessage", "legacy", "ansi", "json"; the reverse takes any case.
 QString DialectName(Dialect dialect);
 std::optional<Dialect> DialectFromName(QStringView name);
-// "srgb", "oklab"; the reverse takes any case.
+// "srgb", "oklab", "linear"; the reverse takes any case.
 QString MixingName(Mixing mixing);
 std::optional<Mixing> MixingFromName(QStringView name);
 // "chars", "utf16", "bytes"; the reverse takes any case.

@@ -196,6 +196,14 @@
         <source>对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），达不到要求的 %3:1。</source>
         <translation>Contrast out of reach: on the background %1 the most any colour reaches is %2:1 (black or white), short of the %3:1 asked for.</translation>
     </message>
+    <message>
+        <source>没有找到带颜色的文字：这段代码里没有读得出颜色的字。</source>
+        <translation>No coloured text found: no character of this markup has a colour that can be read.</translation>
+    </message>
+    <message>
+        <source>没有找到带颜色的文字：这段代码不是 %1 格式。</source>
+        <translation>No coloured text found: this markup is not in the %1 format.</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::FitDialog</name>

@@ -1,6 +1,7 @@
 // tintwell-cli as a script calls it: arguments and standard input in, markup or an error out.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QScopeGuard>
@@ -275,7 +276,7 @@ private slots:
                    "section, ampersand, gradient, template)");
         QTest::newRow("unknown mix, naming those there are")
             << QStringList{u"--mix=lab"_s, u"red"_s, u"blue"_s}
-            << QByteArray("unknown mix 'lab' (mixes: srgb, oklab)");
+            << QByteArray("unknown mix 'lab' (mixes: srgb, oklab, linear)");
         const QStringList ab{u"--text"_s, u"AB"_s, u"red"_s, u"blue"_s};
         for (const char *k : {"0", "-1", "x", "2.5", ""})
             QTest::newRow(qPrintable(u"--per-colour '%1'"_s.arg(QLatin1StringView(k))))
@@ -421,6 +422,9 @@ private slots:
         QTest::newRow("oklab reaches the last colour")
             << QStringList{u"--mix"_s, u"oklab"_s} + hi
             << QByteArray("<font color=FF0000 size=4>H<font color=0000FF>i");
+        QTest::newRow("linear rounds each channel half up")
+            << QStringList{u"--mix=linear"_s, u"--text"_s, u"abc"_s, u"red"_s, u"blue"_s}
+            << QByteArray("<font color=FF0000 size=4>a<font color=800080>b<font color=0000FF>c");
         const QStringList abcd{u"--text"_s, u"ABCD"_s, u"red"_s, u"blue"_s};
         QTest::newRow("two characters per colour, merged")
             << QStringList{u"--per-colour"_s, u"2"_s, u"--merge"_s} + abcd
@@ -755,6 +759,98 @@ private slots:
         const Result version = RunCli({u"--version"_s});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, QByteArray("tintwell-cli " TINTWELL_VERSION "\n"));
+    }
+
+    // --decode reads markup on standard input: the command line that writes it again, or with
+    // --json what was found; 1 when nothing is coloured, 2 for bytes that are not UTF-8.
+    void decode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err"); // its beginning
+        const QByteArray font = "<font color=FF0000 size=4>H<font color=0000FF>i\n";
+        QTest::newRow("the command line")
+            << QStringList{u"--decode"_s} << font << 0
+            << QByteArray("tintwell-cli --format font --mix linear --text=Hi FF0000 0000FF\n")
+            << QByteArray();
+        QTest::newRow("--json")
+            << QStringList{u"--decode"_s, u"--json"_s} << font << 0
+            << QByteArray(R"({"accessible":false,"colours":["#FF0000","#0000FF"],)"
+                          R"("command":"tintwell-cli --format font --mix linear --text=Hi FF0000 0000FF",)"
+                          R"("deviation":0,"exact":true,"format":"font","link":null,"merge":false,)"
+                          R"("mixing":"linear","perColour":1,"size":"4","styles":{"bold":false,)"
+                          R"("italic":false,"underline":false,"wave":false},"text":"Hi"})"
+                          "\n")
+            << QByteArray();
+        QTest::newRow("--format forces the format")
+            << QStringList{u"--decode"_s, u"--format=ampersand"_s} << QByteArray("&#FF0000a&#0000FFb") << 0
+            << QByteArray("tintwell-cli --format ampersand --mix linear --text=ab FF0000 0000FF\n")
+            << QByteArray();
+        QTest::newRow("another tool's BBCode, a text to quote")
+            << QStringList{u"--decode"_s} << QByteArray("[COLOR=#FF0000]it's[/COLOR]") << 0
+            << QByteArray(
+                   "tintwell-cli --format bbcode --mix linear --merge '--text=it'\\''s' FF0000 FF0000\n")
+            << QByteArray();
+        QTest::newRow("nothing coloured") << QStringList{u"--decode"_s} << QByteArray("plain words\n") << 1
+                                          << QByteArray() << QByteArray("tintwell-cli: error 79: ");
+        QTest::newRow("not UTF-8") << QStringList{u"--decode"_s} << QByteArray("<font color=FF0000>\xff") << 2
+                                   << QByteArray()
+                                   << QByteArray(
+                                          "tintwell-cli: standard input is not valid UTF-8 (byte 20)\n");
+        QTest::newRow("--json alone") << QStringList{u"--json"_s} << QByteArray() << 2 << QByteArray()
+                                      << QByteArray("tintwell-cli: --json is only for --decode\n");
+        QTest::newRow("colours with --decode")
+            << QStringList{u"--decode"_s, u"red"_s} << QByteArray() << 2 << QByteArray()
+            << QByteArray(
+                   "tintwell-cli: --decode reads markup on standard input and takes no colours or --text\n");
+    }
+    void decode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const Result result = RunCli(arguments, input);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, out);
+        QVERIFY2(result.err.startsWith(err), result.err.constData());
+        if (exitCode == 1)
+            QCOMPARE(result.err.count('\n'), 1);
+    }
+
+    // The printed command, run by a shell, writes the markup again, quotes, control characters
+    // and all.
+    void decode_commandWritesTheMarkupAgain_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("ansi, quotes and a tab")
+            << QStringList{u"--format=ansi"_s, u"--bold"_s, u"--text=it's \"a\"\tb$x"_s, u"red"_s, u"gold"_s};
+        QTest::newRow("html, wave, size and link")
+            << QStringList{u"--format=html"_s, u"--wave"_s, u"--size=+2"_s, u"--link=https://e.org/?a&b"_s,
+                           u"--text=<渐变>"_s, u"tomato"_s, u"#123456"_s,   u"skyblue"_s};
+        QTest::newRow("json, OKLab, K and merge")
+            << QStringList{u"--format=json"_s,      u"--mix=oklab"_s, u"--per-colour=2"_s, u"--merge"_s,
+                           u"--text=Hello there"_s, u"red"_s,         u"green"_s,          u"blue"_s};
+    }
+    void decode_commandWritesTheMarkupAgain()
+    {
+        QFETCH(QStringList, arguments);
+        const Result original = RunCli(arguments);
+        QCOMPARE(original.exitCode, 0);
+        const Result decoded = RunCli({u"--decode"_s}, original.out);
+        QCOMPARE(decoded.exitCode, 0);
+        QCOMPARE(decoded.out.count('\n'), 1);
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, QFileInfo(QStringLiteral(TINTWELL_CLI)).absolutePath() + u':' +
+                                          environment.value(u"PATH"_s));
+        shell.setProcessEnvironment(environment);
+        shell.start(u"/bin/bash"_s, {u"-c"_s, QString::fromUtf8(decoded.out)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.readAllStandardOutput(), original.out);
     }
 };
 

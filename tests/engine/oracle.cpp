@@ -283,6 +283,30 @@ std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
     return colours;
 }
 
+// Linear mixing: the same spread, each channel a + (b - a) (t - k) rounded half up, worked out as
+// exact fractions over 2 (L - 1).
+std::vector<Rgb> LinearColours(const QList<Color> &stops, qsizetype length)
+{
+    if (length == 0)
+        throw Failed{FailureNumber::DivisionByZero};
+    if (length > RampCapacity)
+        throw Failed{FailureNumber::SubscriptOutOfRange};
+    const qint64 n = stops.size();
+    const qint64 den = length == 1 ? 1 : length - 1;
+    std::vector<Rgb> colours;
+    for (qint64 i = 0; i < length; ++i) {
+        const qint64 k = std::min(i * (n - 1) / den, n - 2);
+        const qint64 past = i * (n - 1) - k * den; // (t - k) den
+        const Rgb a = RgbOf(stops[k]), b = RgbOf(stops[k + 1]);
+        const auto mix = [&](int from, int to) {
+            const qint64 twice = 2 * (from * den + (to - from) * past) + den; // 2 den (value + 1/2)
+            return int(twice / (2 * den));
+        };
+        colours.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+    }
+    return colours;
+}
+
 std::optional<int> SizeNumber(const QString &size)
 {
     static const QRegularExpression number(u"^[ \\t\\n\\f\\r]*([+-]?)([0-9]+)"_s);
@@ -586,7 +610,9 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
     const qsizetype units = (length + perColour - 1) / perColour;
     std::vector<Rgb> unitColours;
     try {
-        unitColours = mixing == Mixing::Oklab ? OklabColours(stops, units) : SrgbColours(stops, units);
+        unitColours = mixing == Mixing::Oklab    ? OklabColours(stops, units)
+                      : mixing == Mixing::Linear ? LinearColours(stops, units)
+                                                 : SrgbColours(stops, units);
     } catch (const Failed &failed) {
         return {QString(), failed.number};
     }

@@ -87,7 +87,7 @@ QString Compared(const QList<Color> &stops, const QString &text, const StyleSwit
 QString Disagreement(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
                      const LinkAndSize &options, RunLayout layout = {}, const ContrastGoal &contrast = {})
 {
-    for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
+    for (Mixing mixing : AllMixings) {
         for (Dialect dialect : AllDialects) {
             const QString difference = Compared(stops, text, switches, options, mixing, dialect, layout,
                                                 contrast, DialectName(dialect));
@@ -219,7 +219,7 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // Characters per colour, merged pieces and length limits, in every dialect and both mixings.
+    // Characters per colour, merged pieces and length limits, in every dialect and every mixing.
     void layouts_matchOracle_data()
     {
         QTest::addColumn<QList<Color>>("stops");
@@ -430,7 +430,7 @@ private slots:
     void windowRun_matchesOracle()
     {
         const QList<Color> stops{Red, MakeColor(10, 20, 30), Blue};
-        for (Mixing mixing : {Mixing::Srgb, Mixing::Oklab}) {
+        for (Mixing mixing : AllMixings) {
             FadeEngine engine;
             QString output;
             QCOMPARE(engine.Build(stops, u"abcdef"_s, Switches(u"wb"), {}, output, mixing),

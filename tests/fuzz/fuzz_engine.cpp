@@ -113,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switches.italic = flags & 8;
     LinkAndSize options;
     options.link = (flags & 16) != 0;
-    const Mixing mixing = (flags & 32) ? Mixing::Oklab : Mixing::Srgb;
+    // Bit 32 mixes other than by sRGB ramps: in OKLab, or linearly when the mask's unused top bit is set.
+    const Mixing mixing = !(flags & 32)           ? Mixing::Srgb
+                          : (chosenMask & 0x8000) ? Mixing::Linear
+                                                  : Mixing::Oklab;
     const uint8_t choice = take();
     Dialect dialect = PerCharacterDialects[std::size_t(choice % 7)];
     static const QString sizes[] = {QStringLiteral("4"),   QStringLiteral("+2"),

@@ -1,0 +1,687 @@
+// Reading this program's own formats back. Each reader follows the writer's layout (wrappers, then
+// the pieces, then the closing wrappers); whatever it reads is written again with the same colours
+// and compared with the markup, so `ownForm` is only claimed where nothing at all was lost.
+
+#include "decoder.h"
+
+#include "characters.h"
+#include "dialects.h"
+#include "ramps.h"
+#include "runfailures.h"
+#include "words.h"
+
+#include <array>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace tintwell {
+
+namespace {
+
+using detail::PieceStart;
+
+struct Reader
+{
+    QStringView s;
+    qsizetype pos = 0;
+
+    bool at(QStringView literal) const { return s.sliced(pos).startsWith(literal); }
+    bool eat(QStringView literal)
+    {
+        if (!at(literal))
+            return false;
+        pos += literal.size();
+        return true;
+    }
+    // Two hex digits of any case.
+    std::optional<int> pair()
+    {
+        if (pos + 2 > s.size())
+            return std::nullopt;
+        const int high = detail::HexDigitValue(s[pos]);
+        const int low = detail::HexDigitValue(s[pos + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        pos += 2;
+        return 16 * high + low;
+    }
+    // RRGGBB.
+    std::optional<Color> hex6()
+    {
+        const qsizetype start = pos;
+        const auto red = pair(), green = pair(), blue = pair();
+        if (!red || !green || !blue) {
+            pos = start;
+            return std::nullopt;
+        }
+        return MakeColor(*red, *green, *blue);
+    }
+    // A decimal 0..255 with at most three digits.
+    std::optional<int> decimal()
+    {
+        int value = 0, digits = 0;
+        while (pos < s.size() && digits < 3 && s[pos] >= u'0' && s[pos] <= u'9') {
+            value = value * 10 + (s[pos].unicode() - u'0');
+            ++pos;
+            ++digits;
+        }
+        if (digits == 0 || value > 255)
+            return std::nullopt;
+        return value;
+    }
+};
+
+// What a reader found, before the characters are counted.
+struct Parsed
+{
+    QString text;
+    std::vector<PieceStart> pieces;
+    StyleSwitches switches;
+    LinkAndSize options{QString(), false, QString()};
+    bool accessible = false;
+    QList<Color> stops;
+};
+
+QString HtmlUnescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            bool replaced = false;
+            for (auto [entity, unit] : {std::pair{u"&amp;", u'&'}, std::pair{u"&lt;", u'<'},
+                                        std::pair{u"&gt;", u'>'}, std::pair{u"&quot;", u'"'}}) {
+                const QStringView name(entity);
+                if (text.sliced(i).startsWith(name)) {
+                    out += QChar(unit);
+                    i += name.size() - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            if (replaced)
+                continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Reads a backslash-escaped text up to an unescaped `end` (not taken) or the markup's end.
+qsizetype ReadBackslashed(QStringView s, qsizetype from, char16_t end, QString &out)
+{
+    qsizetype i = from;
+    for (; i < s.size() && s[i] != end; ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size())
+            ++i;
+        out += s[i];
+    }
+    return i;
+}
+
+void AddPiece(Parsed &p, Color colour, QStringView text)
+{
+    p.pieces.push_back({p.text.size(), colour});
+    p.text += text;
+}
+
+// <a href="T"><b><i><u> <font color=RRGGBB size=S>[wave]X<font color=RRGGBB>[wave]X ... </u></i></b></a>
+bool ReadFont(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    if (r.eat(u"<a href=\"")) {
+        const qsizetype q = m.indexOf(u"\">", r.pos);
+        if (q < 0)
+            return false;
+        p.options.link = true;
+        p.options.target = m.sliced(r.pos, q - r.pos).toString();
+        r.pos = q + 2;
+    }
+    p.switches.bold = r.eat(u"<b>");
+    p.switches.italic = r.eat(u"<i>");
+    p.switches.underline = r.eat(u"<u>");
+    QString closing;
+    if (p.switches.underline)
+        closing += u"</u>";
+    if (p.switches.italic)
+        closing += u"</i>";
+    if (p.switches.bold)
+        closing += u"</b>";
+    if (p.options.link)
+        closing += u"</a>";
+    if (!m.endsWith(closing) || m.size() - closing.size() < r.pos)
+        return false;
+    const QStringView body = m.first(m.size() - closing.size());
+    r.s = body;
+    constexpr QStringView open = u"<font color=";
+    if (!r.eat(open))
+        return false;
+    struct Raw
+    {
+        Color colour;
+        qsizetype from, to;
+    };
+    std::vector<Raw> raws;
+    for (bool first = true;; first = false) {
+        const std::optional<Color> colour = r.hex6();
+        if (!colour)
+            return false;
+        if (first) {
+            if (!r.eat(u" size="))
+                return false;
+            const qsizetype q = body.indexOf(u'>', r.pos);
+            if (q < 0)
+                return false;
+            p.options.fontSize = body.sliced(r.pos, q - r.pos).toString();
+            r.pos = q + 1;
+        } else if (!r.eat(u">")) {
+            return false;
+        }
+        const qsizetype next = body.indexOf(open, r.pos);
+        const qsizetype to = next < 0 ? body.size() : next;
+        if (to == r.pos)
+            return false;
+        raws.push_back({*colour, r.pos, to});
+        if (next < 0)
+            break;
+        r.pos = next + open.size();
+    }
+    constexpr std::array<QStringView, 4> waveTags = {u"<sup>", u"</sup>", u"<sub>", u"</sub>"};
+    bool wave = true;
+    for (std::size_t l = 0; l < raws.size() && wave; ++l) {
+        const QStringView content = body.sliced(raws[l].from, raws[l].to - raws[l].from);
+        const QStringView tag = waveTags[l % 4];
+        wave = content.size() > tag.size() && content.startsWith(tag);
+    }
+    p.switches.wave = wave;
+    for (std::size_t l = 0; l < raws.size(); ++l) {
+        const qsizetype from = raws[l].from + (wave ? waveTags[l % 4].size() : 0);
+        AddPiece(p, raws[l].colour, body.sliced(from, raws[l].to - from));
+    }
+    return true;
+}
+
+// The size keywords of the html dialect, for sizes 1..7.
+constexpr std::array<QStringView, 7> SizeKeywords = {u"x-small", u"small",    u"medium",   u"large",
+                                                     u"x-large", u"xx-large", u"xxx-large"};
+
+bool ReadHtml(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    if (r.eat(u"<a href=\"")) {
+        const qsizetype q = m.indexOf(u'"', r.pos);
+        if (q < 0)
+            return false;
+        p.options.link = true;
+        p.options.target = HtmlUnescaped(m.sliced(r.pos, q - r.pos));
+        r.pos = q;
+        if (!r.eat(u"\">"))
+            return false;
+    }
+    p.switches.bold = r.eat(u"<b>");
+    p.switches.italic = r.eat(u"<i>");
+    p.switches.underline = r.eat(u"<u>");
+    if (r.eat(u"<span style=\"font-size:")) {
+        const qsizetype q = m.indexOf(u'"', r.pos);
+        if (q < 0)
+            return false;
+        const QStringView keyword = m.sliced(r.pos, q - r.pos);
+        for (std::size_t i = 0; i < SizeKeywords.size(); ++i)
+            if (keyword == SizeKeywords[i])
+                p.options.fontSize = QString::number(i + 1);
+        if (p.options.fontSize.isEmpty())
+            return false;
+        r.pos = q;
+        if (!r.eat(u"\">"))
+            return false;
+    }
+    p.accessible = r.eat(u"<span aria-hidden=\"true\">");
+    for (int l = 0;; ++l) {
+        const qsizetype start = r.pos;
+        const bool up = r.eat(u"<sup>");
+        const bool down = !up && r.eat(u"<sub>");
+        if (!r.eat(u"<span style=\"color:#")) {
+            r.pos = start;
+            break;
+        }
+        const std::optional<Color> colour = r.hex6();
+        if (!colour || !r.eat(u"\">"))
+            return false;
+        const qsizetype q = m.indexOf(u'<', r.pos);
+        if (q <= r.pos)
+            return false;
+        AddPiece(p, *colour, HtmlUnescaped(m.sliced(r.pos, q - r.pos)));
+        r.pos = q;
+        if (!r.eat(u"</span>") || (up && !r.eat(u"</sup>")) || (down && !r.eat(u"</sub>")))
+            return false;
+        if (l == 0)
+            p.switches.wave = up;
+    }
+    return !p.pieces.empty();
+}
+
+bool ReadBbCode(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    if (r.eat(u"[url=")) {
+        const qsizetype q = m.indexOf(u']', r.pos);
+        if (q < 0)
+            return false;
+        p.options.link = true;
+        p.options.target = m.sliced(r.pos, q - r.pos).toString();
+        r.pos = q + 1;
+    }
+    p.switches.bold = r.eat(u"[b]");
+    p.switches.italic = r.eat(u"[i]");
+    p.switches.underline = r.eat(u"[u]");
+    if (r.eat(u"[size=")) {
+        if (r.pos + 2 > m.size() || m[r.pos] < u'1' || m[r.pos] > u'7' || m[r.pos + 1] != u']')
+            return false;
+        p.options.fontSize = m.sliced(r.pos, 1).toString();
+        r.pos += 2;
+    }
+    for (int l = 0;; ++l) {
+        const qsizetype start = r.pos;
+        const bool up = r.eat(u"[sup]");
+        const bool down = !up && r.eat(u"[sub]");
+        if (!r.eat(u"[color=#")) {
+            r.pos = start;
+            break;
+        }
+        const std::optional<Color> colour = r.hex6();
+        if (!colour || !r.eat(u"]"))
+            return false;
+        const qsizetype q = m.indexOf(u"[/color]", r.pos);
+        if (q <= r.pos)
+            return false;
+        AddPiece(p, *colour, m.sliced(r.pos, q - r.pos));
+        r.pos = q + 8;
+        if ((up && !r.eat(u"[/sup]")) || (down && !r.eat(u"[/sub]")))
+            return false;
+        if (l == 0)
+            p.switches.wave = up;
+    }
+    return !p.pieces.empty();
+}
+
+void ReadMiniMessageWrappers(Reader &r, Parsed &p)
+{
+    if (r.eat(u"<click:open_url:'")) {
+        QString target;
+        const qsizetype q = ReadBackslashed(r.s, r.pos, u'\'', target);
+        if (q + 1 < r.s.size() && r.s[q + 1] == u'>') {
+            p.options.link = true;
+            p.options.target = target;
+            r.pos = q + 2;
+        }
+    }
+    p.switches.bold = r.eat(u"<b>");
+    p.switches.italic = r.eat(u"<i>");
+    p.switches.underline = r.eat(u"<u>");
+}
+
+bool ReadMiniMessage(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    ReadMiniMessageWrappers(r, p);
+    while (r.eat(u"<color:#")) {
+        const std::optional<Color> colour = r.hex6();
+        if (!colour || !r.eat(u">"))
+            return false;
+        QString text;
+        r.pos = ReadBackslashed(m, r.pos, u'<', text);
+        if (text.isEmpty() || !r.eat(u"</color>"))
+            return false;
+        AddPiece(p, *colour, text);
+    }
+    return !p.pieces.empty();
+}
+
+bool ReadGradient(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    ReadMiniMessageWrappers(r, p);
+    if (!r.eat(u"<gradient"))
+        return false;
+    while (r.eat(u":#")) {
+        const std::optional<Color> colour = r.hex6();
+        if (!colour)
+            return false;
+        p.stops.push_back(*colour);
+    }
+    if (p.stops.size() < 2 || p.stops.size() > SlotCount || !r.eat(u">"))
+        return false;
+    r.pos = ReadBackslashed(m, r.pos, u'<', p.text);
+    if (p.text.isEmpty() || !r.at(u"</gradient>"))
+        return false;
+    p.pieces.push_back({0, p.stops.front()}); // the characters' colours are mixed afterwards
+    return true;
+}
+
+// Codes before each character: `code` reads one (and its style codes) at a place and says where
+// it ends; the text runs from there to the next code.
+template <class Code> bool ReadCodes(QStringView m, Parsed &p, Code code)
+{
+    qsizetype pos = 0;
+    Color colour = 0;
+    qsizetype textFrom = code(pos, colour);
+    if (textFrom < 0)
+        return false;
+    while (true) {
+        // The next code: a mark where one may start.
+        qsizetype next = textFrom + 1;
+        Color nextColour = 0;
+        qsizetype nextText = -1;
+        for (; next < m.size(); ++next) {
+            if ((nextText = code(next, nextColour)) >= 0)
+                break;
+        }
+        if (next >= m.size())
+            next = m.size();
+        if (next <= textFrom)
+            return false;
+        AddPiece(p, colour, m.sliced(textFrom, next - textFrom));
+        if (next == m.size())
+            return true;
+        colour = nextColour;
+        textFrom = nextText;
+    }
+}
+
+// The style codes after a colour code, in the order the writer puts them; the first piece's decide.
+qsizetype ReadStyleCodes(QStringView m, qsizetype pos, char16_t mark, Parsed &p, bool first)
+{
+    const auto code = [&](char16_t letter) {
+        if (pos + 1 < m.size() && m[pos] == mark && m[pos + 1] == letter) {
+            pos += 2;
+            return true;
+        }
+        return false;
+    };
+    if (first) {
+        p.switches.bold = code(u'l');
+        p.switches.italic = code(u'o');
+        p.switches.underline = code(u'n');
+        return pos;
+    }
+    if ((p.switches.bold && !code(u'l')) || (p.switches.italic && !code(u'o')) ||
+        (p.switches.underline && !code(u'n')))
+        return -1;
+    return pos;
+}
+
+bool ReadLegacy(QStringView m, Parsed &p)
+{
+    bool first = true;
+    return ReadCodes(m, p, [&](qsizetype pos, Color &colour) -> qsizetype {
+        Reader r{m, pos};
+        if (!r.eat(u"&#"))
+            return -1;
+        const std::optional<Color> c = r.hex6();
+        if (!c)
+            return -1;
+        colour = *c;
+        const qsizetype end = ReadStyleCodes(m, r.pos, u'&', p, first);
+        first = false;
+        return end;
+    });
+}
+
+bool ReadHexCodes(QStringView m, Parsed &p, char16_t mark)
+{
+    bool first = true;
+    return ReadCodes(m, p, [&](qsizetype pos, Color &colour) -> qsizetype {
+        if (pos + 14 > m.size() || m[pos] != mark || m[pos + 1] != u'x')
+            return -1;
+        int channels[3] = {};
+        for (int i = 0; i < 6; ++i) {
+            const qsizetype at = pos + 2 + 2 * i;
+            const int digit = detail::HexDigitValue(m[at + 1]);
+            if (m[at] != mark || digit < 0)
+                return -1;
+            channels[i / 2] = channels[i / 2] * 16 + digit;
+        }
+        colour = MakeColor(channels[0], channels[1], channels[2]);
+        const qsizetype end = ReadStyleCodes(m, pos + 14, mark, p, first);
+        first = false;
+        return end;
+    });
+}
+
+bool ReadAnsi(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    p.switches.bold = r.eat(u"\x1b[1m");
+    p.switches.italic = r.eat(u"\x1b[3m");
+    p.switches.underline = r.eat(u"\x1b[4m");
+    if (r.eat(u"\x1b]8;;")) {
+        const qsizetype q = m.indexOf(u"\x1b\\", r.pos);
+        if (q < 0)
+            return false;
+        p.options.link = true;
+        p.options.target = m.sliced(r.pos, q - r.pos).toString();
+        r.pos = q + 2;
+    }
+    const QString closing = (p.options.link ? u"\x1b]8;;\x1b\\"_s : QString()) + u"\x1b[0m"_s;
+    if (!m.endsWith(closing) || m.size() - closing.size() < r.pos)
+        return false;
+    const QStringView body = m.first(m.size() - closing.size());
+    r.s = body;
+    constexpr QStringView open = u"\x1b[38;2;";
+    if (!r.eat(open))
+        return false;
+    while (true) {
+        const auto red = r.decimal();
+        const bool a = red && r.eat(u";");
+        const auto green = a ? r.decimal() : std::nullopt;
+        const bool b = green && r.eat(u";");
+        const auto blue = b ? r.decimal() : std::nullopt;
+        if (!blue || !r.eat(u"m"))
+            return false;
+        const qsizetype next = body.indexOf(open, r.pos);
+        const qsizetype to = next < 0 ? body.size() : next;
+        if (to == r.pos)
+            return false;
+        AddPiece(p, MakeColor(*red, *green, *blue), body.sliced(r.pos, to - r.pos));
+        if (next < 0)
+            return true;
+        r.pos = next + open.size();
+    }
+}
+
+bool Read(Dialect format, QStringView m, Parsed &p)
+{
+    switch (format) {
+    case Dialect::Font:
+        return ReadFont(m, p);
+    case Dialect::Html:
+        return ReadHtml(m, p);
+    case Dialect::BbCode:
+        return ReadBbCode(m, p);
+    case Dialect::MiniMessage:
+        return ReadMiniMessage(m, p);
+    case Dialect::Gradient:
+        return ReadGradient(m, p);
+    case Dialect::Legacy:
+        return ReadLegacy(m, p);
+    case Dialect::Section:
+        return ReadHexCodes(m, p, u'\u00A7');
+    case Dialect::Ampersand:
+        return ReadHexCodes(m, p, u'&');
+    case Dialect::Ansi:
+        return ReadAnsi(m, p);
+    case Dialect::Json:
+    case Dialect::Template:
+        return false;
+    }
+    return false;
+}
+
+// The gradient's characters, mixed as a plain linear fade of its stops.
+void MixGradient(DecodedMarkup &d)
+{
+    const qsizetype length = d.colours.size();
+    const qsizetype n = d.stops.size();
+    const qsizetype den = std::max<qsizetype>(length - 1, 1);
+    for (qsizetype i = 0; i < length; ++i) {
+        const qsizetype k = std::min(i * (n - 1) / den, n - 2);
+        const qsizetype r = i * (n - 1) - k * den;
+        const Color a = d.stops[k], b = d.stops[k + 1];
+        d.colours[i] = MakeColor(LinearChannel(RedOf(a), RedOf(b), r, den),
+                                 LinearChannel(GreenOf(a), GreenOf(b), r, den),
+                                 LinearChannel(BlueOf(a), BlueOf(b), r, den));
+    }
+}
+
+// Whether writing the decoded run again gives the markup back byte for byte.
+bool WritesBack(QStringView markup, const DecodedMarkup &d)
+{
+    const qsizetype length = d.colours.size();
+    if (length == 0 || length > RampCapacity)
+        return false;
+    std::vector<quint32> red(std::size_t(length + 1)), green(red.size()), blue(red.size());
+    for (qsizetype l = 1; l <= length; ++l) {
+        const Color c = d.colours[l - 1];
+        red[l] = HexPairWords[std::size_t(RedOf(c))];
+        green[l] = HexPairWords[std::size_t(GreenOf(c))];
+        blue[l] = HexPairWords[std::size_t(BlueOf(c))];
+    }
+    std::vector<qsizetype> bounds;
+    const bool unitEach = EveryUnitIsACharacter(d.text);
+    if (!unitEach)
+        SplitCharacters(d.text, RampCapacity + 1, bounds);
+    RunView view{red.data(),
+                 green.data(),
+                 blue.data(),
+                 reinterpret_cast<const char16_t *>(d.text.utf16()),
+                 unitEach ? nullptr : bounds.data(),
+                 length,
+                 true};
+    view.merge = d.merged && !(d.switches.wave && WritesWave(d.format));
+    view.stops = d.stops;
+    RunLayout layout;
+    layout.accessible = d.accessible;
+    QString written;
+    WriteDialect(d.format, view, d.switches, d.options, layout, written);
+    return written == markup;
+}
+
+// The order formats are tried in when none is named: those whose pieces have the most telling
+// marks first.
+constexpr std::array<Dialect, 9> ReadOrder = {Dialect::Ansi,   Dialect::Section,  Dialect::Ampersand,
+                                              Dialect::Legacy, Dialect::Gradient, Dialect::MiniMessage,
+                                              Dialect::BbCode, Dialect::Html,     Dialect::Font};
+
+std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
+{
+    DecodedMarkup d;
+    if (format == Dialect::Json) {
+        std::optional<DecodedMarkup> json = detail::DecodeJsonComponents(markup);
+        if (!json)
+            return std::nullopt;
+        d = *json;
+    } else {
+        Parsed p;
+        if (!Read(format, markup, p))
+            return std::nullopt;
+        d.text = p.text;
+        d.switches = p.switches;
+        d.options = p.options;
+        d.accessible = p.accessible;
+        d.stops = p.stops;
+        d.format = format;
+        if (!detail::ColourCharacters(d, p.pieces))
+            return std::nullopt;
+        if (format == Dialect::Gradient) {
+            d.merged = false;
+            MixGradient(d);
+        }
+    }
+    d.ownForm = WritesBack(markup, d);
+    return d;
+}
+
+} // namespace
+
+namespace detail {
+
+bool ColourCharacters(DecodedMarkup &d, const std::vector<PieceStart> &pieces)
+{
+    d.colours.clear();
+    d.merged = false;
+    std::vector<qsizetype> bounds;
+    const bool unitEach = EveryUnitIsACharacter(d.text);
+    const qsizetype count = unitEach ? d.text.size() : SplitCharacters(d.text, d.text.size() + 1, bounds);
+    d.colours.reserve(count);
+    std::size_t piece = 0;
+    std::size_t before = std::size_t(-1);
+    std::optional<Color> firstColour;
+    for (qsizetype c = 0; c < count; ++c) {
+        const qsizetype at = unitEach ? c : bounds[std::size_t(c)];
+        while (piece + 1 < pieces.size() && pieces[piece + 1].at <= at)
+            ++piece;
+        Color colour = NoColour;
+        if (piece < pieces.size() && pieces[piece].at <= at) {
+            colour = pieces[piece].colour;
+            if (piece == before && colour != NoColour)
+                d.merged = true;
+            before = piece;
+        }
+        if (colour != NoColour && !firstColour)
+            firstColour = colour;
+        d.colours.push_back(colour);
+    }
+    if (!firstColour)
+        return false;
+    Color last = *firstColour;
+    for (Color &colour : d.colours) {
+        if (colour == NoColour)
+            colour = last;
+        last = colour;
+    }
+    return true;
+}
+
+} // namespace detail
+
+DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedFormat)
+{
+    if (forcedFormat && *forcedFormat == Dialect::Template)
+        throw NothingColoured(DialectName(*forcedFormat));
+    if (forcedFormat) {
+        if (std::optional<DecodedMarkup> own = ReadOwn(markup, *forcedFormat))
+            return *own;
+        if (std::optional<DecodedMarkup> foreign = detail::DecodeForeign(markup, forcedFormat))
+            return *foreign;
+        throw NothingColoured(DialectName(*forcedFormat));
+    }
+    std::optional<DecodedMarkup> near;
+    qsizetype start = 0;
+    while (start < markup.size() && markup[start].isSpace())
+        ++start;
+    if (start < markup.size() && (markup[start] == u'[' || markup[start] == u'{')) {
+        if (std::optional<DecodedMarkup> json = ReadOwn(markup, Dialect::Json)) {
+            if (json->ownForm)
+                return *json;
+            near = json;
+        }
+    }
+    for (Dialect format : ReadOrder) {
+        if (std::optional<DecodedMarkup> own = ReadOwn(markup, format)) {
+            if (own->ownForm)
+                return *own;
+            if (!near)
+                near = own;
+        }
+    }
+    if (near && near->format == Dialect::Json)
+        return *near;
+    if (std::optional<DecodedMarkup> foreign = detail::DecodeForeign(markup, std::nullopt))
+        return *foreign;
+    if (near)
+        return *near;
+    throw NothingColoured();
+}
+
+} // namespace tintwell

@@ -1,0 +1,580 @@
+// Fitting a fade to character colours. The characters per colour K can only divide every place
+// where the colour changes; for each K and number of stops, each mixing is tried:
+//
+// - sRGB ramps: each channel on its own. A ramp is a row of segments, each either the next stop's
+//   value repeated (a step of 0) or a whole-number progression from the stop toward the next one,
+//   one step short of it; the channels keep their own counts. A search over (segment, count so
+//   far, value of the stop) walks the colours with lookups of how far a constant and an arithmetic
+//   run reach, so a stop the ramp never lands on is found from the steps around it.
+// - linear: each channel on its own, stop by stop: for each value the stop can have, the values
+//   the next can have form an interval (a channel grows with the next stop), so the feasible values
+//   are carried from stop to stop, with a tolerance for fades other tools made.
+// - OKLab: the stops where characters land on them; the others by least squares in OKLab over all
+//   the characters, then tried with their neighbours, backing up when a later segment fails. With
+//   about one character a stop the search can miss (about one run in two hundred of such short
+//   texts); the fit then says it is not exact.
+//
+// Every candidate is checked by mixing it as a run does.
+
+#include "fadefit.h"
+
+#include "oklab.h"
+#include "ramps.h"
+#include "runfailures.h"
+#include "words.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace tintwell {
+
+namespace {
+
+using Channel = std::vector<int>; // one channel of the units' colours
+
+int ChannelOf(Color colour, int c)
+{
+    return c == 0 ? RedOf(colour) : c == 1 ? GreenOf(colour) : BlueOf(colour);
+}
+
+qint64 FloorDiv(qint64 a, qint64 b) // b > 0
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The step of one sRGB channel over a segment, as ramps.cpp rounds it: half to even.
+int Step(int difference, qsizetype segmentLength)
+{
+    if (segmentLength > 2 * 255)
+        return 0;
+    const qint64 magnitude = difference < 0 ? -difference : difference;
+    qint64 quotient = magnitude / segmentLength;
+    const qint64 twiceRemainder = 2 * (magnitude % segmentLength);
+    if (twiceRemainder > segmentLength || (twiceRemainder == segmentLength && quotient % 2 != 0))
+        ++quotient;
+    return int(difference < 0 ? -quotient : quotient);
+}
+
+// The stops of one channel of sRGB ramps with `stops` stops that give `v`, or none.
+std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
+{
+    const qsizetype units = qsizetype(v.size());
+    const qsizetype segment = SrgbSegmentLength(units, stops);
+    if (segment == 0)
+        return std::nullopt;
+    // How far a constant run and an arithmetic run reach from each place.
+    std::vector<int> constant(v.size() + 1, 0), arithmetic(v.size() + 1, 0);
+    for (qsizetype i = units - 1; i >= 0; --i) {
+        constant[i] = i + 1 < units && v[i + 1] == v[i] ? constant[i + 1] + 1 : 1;
+        if (i + 1 >= units)
+            arithmetic[i] = 1;
+        else if (i + 2 < units && v[i + 2] - v[i + 1] == v[i + 1] - v[i])
+            arithmetic[i] = arithmetic[i + 1] + 1;
+        else
+            arithmetic[i] = 2;
+    }
+    const auto key = [](int j, qsizetype p, int a) {
+        return quint32((j * 1024 + int(p)) * 256 + a);
+    };
+    std::unordered_map<quint32, quint32> parent; // state to the state it was reached from
+    std::vector<quint32> work;
+    for (int a = 0; a < 256; ++a) {
+        parent.emplace(key(0, 0, a), ~0u);
+        work.push_back(key(0, 0, a));
+    }
+    const auto finished = [&](qsizetype p) {
+        // Past the last segment every place keeps the last entry written.
+        return p >= units || (p >= 1 && constant[p - 1] >= units - p + 1);
+    };
+    std::optional<quint32> goal;
+    constexpr std::size_t MostStates = 200000;
+    while (!work.empty() && !goal && parent.size() < MostStates) {
+        const quint32 state = work.back();
+        work.pop_back();
+        const int a = int(state % 256);
+        const qsizetype p = qsizetype(state / 256 % 1024);
+        const int j = int(state / 256 / 1024);
+        if (j == stops - 1) {
+            if (finished(p))
+                goal = state;
+            continue;
+        }
+        if (p >= units) {
+            // Nothing left to match: the remaining stops repeat this one, if the ramp has room.
+            if (p + (stops - 1 - j) * segment <= RampCapacity) {
+                quint32 at = state;
+                for (int k = j + 1; k < stops; ++k) {
+                    const quint32 next = key(k, p + (k - j) * segment, a);
+                    parent.emplace(next, at);
+                    at = next;
+                }
+                goal = at;
+            }
+            continue;
+        }
+        for (int b = 0; b < 256; ++b) {
+            const int step = Step(b - a, segment);
+            qsizetype entries;
+            if (step == 0) {
+                entries = segment;
+                if (v[p] != b || constant[p] < std::min<qsizetype>(segment, units - p))
+                    continue;
+            } else {
+                entries = (b - a) / step + 1;
+                if (v[p] != a)
+                    continue;
+                if (p + 1 < units &&
+                    (v[p + 1] - v[p] != step || arithmetic[p] < std::min(entries, units - p)))
+                    continue;
+            }
+            if (p + entries > RampCapacity)
+                continue;
+            const quint32 next = key(j + 1, p + entries, b);
+            if (parent.emplace(next, state).second)
+                work.push_back(next);
+        }
+    }
+    if (!goal)
+        return std::nullopt;
+    std::vector<int> values(static_cast<std::size_t>(stops));
+    for (quint32 at = *goal; at != ~0u; at = parent.at(at))
+        values[at / 256 / 1024] = int(at % 256);
+    return values;
+}
+
+// The stops of one channel of linear mixing with `stops` stops within `tolerance` of `v`.
+std::optional<std::vector<int>> LinearChannelFit(const Channel &v, int stops, int tolerance)
+{
+    const qsizetype units = qsizetype(v.size());
+    const qint64 n = stops;
+    const qint64 den = std::max<qsizetype>(units - 1, 1);
+    // The characters of each segment, and those that sit exactly on a stop.
+    std::vector<std::vector<qsizetype>> inside(static_cast<std::size_t>(stops));
+    std::vector<std::vector<qsizetype>> on(static_cast<std::size_t>(stops));
+    for (qsizetype i = 0; i < units; ++i) {
+        const qint64 k = std::min<qint64>(i * (n - 1) / den, n - 2);
+        const qint64 r = i * (n - 1) - k * den;
+        if (r == 0)
+            on[std::size_t(k)].push_back(i);
+        else if (r == den)
+            on[std::size_t(k + 1)].push_back(i);
+        else
+            inside[std::size_t(k)].push_back(i);
+    }
+    const auto allowed = [&](int j, int value) {
+        for (qsizetype i : on[std::size_t(j)])
+            if (std::abs(value - v[i]) > tolerance)
+                return false;
+        return true;
+    };
+    std::vector<std::bitset<256>> reach(static_cast<std::size_t>(stops));
+    std::vector<std::array<quint8, 256>> from(static_cast<std::size_t>(stops));
+    for (int a = 0; a < 256; ++a)
+        reach[0][a] = allowed(0, a);
+    for (int j = 0; j + 1 < stops; ++j) {
+        for (int a = 0; a < 256; ++a) {
+            if (!reach[j][a])
+                continue;
+            qint64 low = 0, high = 255;
+            for (qsizetype i : inside[std::size_t(j)]) {
+                const qint64 r = i * (n - 1) - j * den;
+                // floor((2 a den + 2 (b - a) r + den) / (2 den)) within v +- tolerance.
+                const qint64 base = 2 * a * den + den;
+                const qint64 least = 2 * den * (v[i] - tolerance) - base;      // 2 (b - a) r >= least
+                const qint64 beyond = 2 * den * (v[i] + tolerance + 1) - base; // 2 (b - a) r < beyond
+                low = std::max(low, a + FloorDiv(least + 2 * r - 1, 2 * r));
+                high = std::min(high, a + FloorDiv(beyond - 1, 2 * r));
+                if (low > high)
+                    break;
+            }
+            for (qint64 b = low; b <= high; ++b) {
+                if (!reach[j + 1][b] && allowed(j + 1, int(b))) {
+                    reach[j + 1][b] = true;
+                    from[j + 1][b] = quint8(a);
+                }
+            }
+        }
+        if (reach[j + 1].none())
+            return std::nullopt;
+    }
+    // The last stop nearest the last character, then back.
+    int best = -1;
+    for (int b = 0; b < 256; ++b)
+        if (reach[stops - 1][b] && (best < 0 || std::abs(b - v.back()) < std::abs(best - v.back())))
+            best = b;
+    if (best < 0)
+        return std::nullopt;
+    std::vector<int> values(static_cast<std::size_t>(stops));
+    values[std::size_t(stops - 1)] = best;
+    for (int j = stops - 1; j > 0; --j)
+        values[std::size_t(j - 1)] = from[std::size_t(j)][std::size_t(values[std::size_t(j)])];
+    return values;
+}
+
+QList<Color> Combine(const std::array<std::vector<int>, 3> &channels)
+{
+    QList<Color> stops;
+    for (std::size_t j = 0; j < channels[0].size(); ++j)
+        stops.push_back(MakeColor(channels[0][j], channels[1][j], channels[2][j]));
+    return stops;
+}
+
+template <class Fit> std::optional<QList<Color>> PerChannel(const std::array<Channel, 3> &units, Fit fit)
+{
+    std::array<std::vector<int>, 3> channels;
+    for (int c = 0; c < 3; ++c) {
+        std::optional<std::vector<int>> found = fit(units[std::size_t(c)]);
+        if (!found)
+            return std::nullopt;
+        channels[std::size_t(c)] = std::move(*found);
+    }
+    return Combine(channels);
+}
+
+oklab::Lab LabOf(Color c)
+{
+    return oklab::FromSrgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+Color SrgbOfLab(const oklab::Lab &lab)
+{
+    const std::array<double, 3> linear = oklab::ToLinear(lab);
+    return MakeColor(oklab::ChannelOfLinear(linear[0]), oklab::ChannelOfLinear(linear[1]),
+                     oklab::ChannelOfLinear(linear[2]));
+}
+
+// OKLab stops: the first and last on the first and last unit, each other one on the unit that lands
+// on it, or near its least-squares estimate (nearest first, backing up when a later segment cannot
+// be matched), within a budget.
+class OklabSearch
+{
+public:
+    OklabSearch(const std::vector<Color> &units, int stops)
+        : m_units(units), m_stops(stops), m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)),
+          m_found(stops), m_segments(static_cast<std::size_t>(stops - 1))
+    {
+        for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
+            const qint64 along = i * (stops - 1);
+            const qint64 k = std::min<qint64>(along / m_den, stops - 2);
+            const double u = double(along) / double(m_den) - double(k);
+            if (u > 0)
+                m_segments[std::size_t(k)].push_back({i, u});
+        }
+    }
+
+    std::optional<QList<Color>> find()
+    {
+        estimate();
+        m_found[0] = m_units.front();
+        if (!place(1))
+            return std::nullopt;
+        return m_found;
+    }
+
+private:
+    // Whether segment j (stops j and j + 1) gives its units.
+    bool gives(int j, Color to)
+    {
+        const oklab::Lab a = LabOf(m_found[j]);
+        const oklab::Lab b = LabOf(to);
+        for (const auto &[i, u] : m_segments[std::size_t(j)]) {
+            ++m_spent;
+            const Color mixed =
+                SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
+            if (mixed != m_units[std::size_t(i)])
+                return false;
+        }
+        return true;
+    }
+
+    bool place(int j)
+    {
+        if (m_spent > Budget)
+            return false;
+        const qint64 along = qint64(j) * m_den;
+        if (j == m_stops - 1 || along % (m_stops - 1) == 0) {
+            const Color on = j == m_stops - 1 ? m_units.back() : m_units[std::size_t(along / (m_stops - 1))];
+            if (!gives(j - 1, on))
+                return false;
+            m_found[j] = on;
+            return j == m_stops - 1 || place(j + 1);
+        }
+        const Color centre = m_estimates[std::size_t(j)];
+        const int radius = 3;
+        std::vector<std::pair<int, Color>> candidates;
+        for (int dr = -radius; dr <= radius; ++dr)
+            for (int dg = -radius; dg <= radius; ++dg)
+                for (int db = -radius; db <= radius; ++db) {
+                    const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
+                    if (r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255)
+                        candidates.push_back({dr * dr + dg * dg + db * db, MakeColor(r, g, b)});
+                }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        for (const auto &[distance, candidate] : candidates) {
+            if (m_spent > Budget)
+                return false;
+            if (!gives(j - 1, candidate))
+                continue;
+            m_found[j] = candidate;
+            if (place(j + 1))
+                return true;
+        }
+        return false;
+    }
+
+    // Every stop no unit lands on, by least squares in OKLab over all the units: each unit is
+    // (1 - u) times the stop before it plus u times the stop after it.
+    void estimate()
+    {
+        m_estimates.assign(std::size_t(m_stops), 0);
+        std::vector<int> unknown(std::size_t(m_stops), -1); // stop to its unknown's index
+        std::vector<oklab::Lab> known(static_cast<std::size_t>(m_stops));
+        int count = 0;
+        for (int j = 0; j < m_stops; ++j) {
+            const qint64 along = qint64(j) * m_den;
+            if (j == 0 || j == m_stops - 1 || along % (m_stops - 1) == 0) {
+                const Color on = j == 0             ? m_units.front()
+                                 : j == m_stops - 1 ? m_units.back()
+                                                    : m_units[std::size_t(along / (m_stops - 1))];
+                known[std::size_t(j)] = LabOf(on);
+                m_estimates[std::size_t(j)] = on;
+            } else {
+                unknown[std::size_t(j)] = count++;
+            }
+        }
+        if (count == 0)
+            return;
+        // The normal equations, one system per coordinate.
+        std::vector<double> matrix(std::size_t(count * count), 0.0);
+        std::vector<std::array<double, 3>> right(std::size_t(count), {0, 0, 0});
+        for (int k = 0; k + 1 < m_stops; ++k) {
+            for (const auto &[i, u] : m_segments[std::size_t(k)]) {
+                const oklab::Lab seen = LabOf(m_units[std::size_t(i)]);
+                std::array<double, 3> rest{seen.L, seen.a, seen.b};
+                const int ends[2] = {k, k + 1};
+                const double weights[2] = {1 - u, u};
+                for (int e = 0; e < 2; ++e) {
+                    if (unknown[std::size_t(ends[e])] < 0) {
+                        const oklab::Lab &lab = known[std::size_t(ends[e])];
+                        rest[0] -= weights[e] * lab.L;
+                        rest[1] -= weights[e] * lab.a;
+                        rest[2] -= weights[e] * lab.b;
+                    }
+                }
+                for (int e = 0; e < 2; ++e) {
+                    const int row = unknown[std::size_t(ends[e])];
+                    if (row < 0)
+                        continue;
+                    for (int f = 0; f < 2; ++f) {
+                        const int column = unknown[std::size_t(ends[f])];
+                        if (column >= 0)
+                            matrix[std::size_t(row * count + column)] += weights[e] * weights[f];
+                    }
+                    for (int c = 0; c < 3; ++c)
+                        right[std::size_t(row)][std::size_t(c)] += weights[e] * rest[std::size_t(c)];
+                }
+            }
+        }
+        // Gaussian elimination with partial pivoting; a stop nothing says anything about stays
+        // between its neighbours.
+        for (int col = 0; col < count; ++col) {
+            int pivot = col;
+            for (int r = col + 1; r < count; ++r)
+                if (std::abs(matrix[std::size_t(r * count + col)]) >
+                    std::abs(matrix[std::size_t(pivot * count + col)]))
+                    pivot = r;
+            if (std::abs(matrix[std::size_t(pivot * count + col)]) < 1e-12)
+                continue;
+            for (int c = 0; c < count; ++c)
+                std::swap(matrix[std::size_t(col * count + c)], matrix[std::size_t(pivot * count + c)]);
+            std::swap(right[std::size_t(col)], right[std::size_t(pivot)]);
+            for (int r = 0; r < count; ++r) {
+                if (r == col)
+                    continue;
+                const double factor =
+                    matrix[std::size_t(r * count + col)] / matrix[std::size_t(col * count + col)];
+                if (factor == 0)
+                    continue;
+                for (int c = col; c < count; ++c)
+                    matrix[std::size_t(r * count + c)] -= factor * matrix[std::size_t(col * count + c)];
+                for (int c = 0; c < 3; ++c)
+                    right[std::size_t(r)][std::size_t(c)] -= factor * right[std::size_t(col)][std::size_t(c)];
+            }
+        }
+        for (int j = 0; j < m_stops; ++j) {
+            const int row = unknown[std::size_t(j)];
+            if (row < 0)
+                continue;
+            const double diagonal = matrix[std::size_t(row * count + row)];
+            if (std::abs(diagonal) < 1e-12) {
+                m_estimates[std::size_t(j)] = m_units[std::size_t(qint64(j) * m_den / (m_stops - 1))];
+                continue;
+            }
+            const auto &r = right[std::size_t(row)];
+            m_estimates[std::size_t(j)] = SrgbOfLab({r[0] / diagonal, r[1] / diagonal, r[2] / diagonal});
+        }
+    }
+
+    static constexpr qint64 Budget = 400000; // colours mixed, at most
+    std::vector<Color> m_estimates;
+    const std::vector<Color> &m_units;
+    const int m_stops;
+    const qint64 m_den;
+    QList<Color> m_found;
+    std::vector<std::vector<std::pair<qsizetype, double>>> m_segments; // per segment: unit, share u > 0
+    qint64 m_spent = 0;
+};
+
+std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, int stops)
+{
+    return OklabSearch(units, stops).find();
+}
+
+int Deviation(const std::vector<Color> &a, const std::vector<Color> &b)
+{
+    int most = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(ChannelOf(a[i], c) - ChannelOf(b[i], c)));
+    return most;
+}
+
+// Each character's colour from its unit's.
+std::vector<Color> Spread(const std::vector<Color> &units, int perColour, qsizetype length)
+{
+    std::vector<Color> colours(static_cast<std::size_t>(length));
+    for (qsizetype i = 0; i < length; ++i)
+        colours[std::size_t(i)] = units[std::size_t(i / perColour)];
+    return colours;
+}
+
+} // namespace
+
+std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsizetype units)
+{
+    static thread_local RunTables tables;
+    tables.StopCodes.count = 0;
+    tables.RedRamp.fill = tables.GreenRamp.fill = tables.BlueRamp.fill = 0;
+    for (Color stop : stops)
+        WriteColorCode(stop, tables.StopCodes.codes[std::size_t(++tables.StopCodes.count)].data());
+    if (mixing == Mixing::Oklab)
+        BuildOklabRamps(tables, units);
+    else if (mixing == Mixing::Linear)
+        BuildLinearRamps(tables, units);
+    else
+        BuildSrgbRamps(tables, units, std::min<qsizetype>(units, RampCapacity));
+    std::vector<Color> colours(static_cast<std::size_t>(units));
+    for (qsizetype u = 0; u < units; ++u)
+        colours[std::size_t(u)] = MakeColor(HexPairWordValue(tables.RedRamp.entries[std::size_t(u + 1)]),
+                                            HexPairWordValue(tables.GreenRamp.entries[std::size_t(u + 1)]),
+                                            HexPairWordValue(tables.BlueRamp.entries[std::size_t(u + 1)]));
+    return colours;
+}
+
+FadeFit FitFade(std::span<const Color> colours)
+{
+    const qsizetype length = qsizetype(colours.size());
+    if (length == 0)
+        throw TooShort(0, 2);
+    if (length > RampCapacity)
+        throw TooLong(length);
+    const std::vector<Color> wanted(colours.begin(), colours.end());
+
+    // K divides every place the colour changes at.
+    qsizetype common = 0;
+    for (qsizetype i = 1; i < length; ++i)
+        if (colours[std::size_t(i)] != colours[std::size_t(i - 1)])
+            common = std::gcd(common, i);
+    if (common == 0) // one colour: two equal stops say it most plainly
+        return {{colours[0], colours[0]}, Mixing::Linear, 1, true, 0};
+    std::vector<int> perColours;
+    for (qsizetype k = common; k >= 1; --k)
+        if (common % k == 0)
+            perColours.push_back(int(k));
+
+    const auto unitsOf = [&](int perColour) {
+        std::vector<Color> units;
+        for (qsizetype i = 0; i < length; i += perColour)
+            units.push_back(colours[std::size_t(i)]);
+        return units;
+    };
+    const auto channelsOf = [](const std::vector<Color> &units) {
+        std::array<Channel, 3> channels;
+        for (int c = 0; c < 3; ++c)
+            for (Color colour : units)
+                channels[std::size_t(c)].push_back(ChannelOf(colour, c));
+        return channels;
+    };
+    const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColour, qsizetype units) {
+        try {
+            return Spread(FadeColours(stops, mixing, units), perColour, length) == wanted;
+        } catch (const Failure &) {
+            return false;
+        }
+    };
+
+    for (int stops = 2; stops <= SlotCount; ++stops) {
+        for (int perColour : perColours) {
+            const std::vector<Color> units = unitsOf(perColour);
+            const qsizetype count = qsizetype(units.size());
+            if (2 * count + 1 < stops)
+                continue;
+            const std::array<Channel, 3> channels = channelsOf(units);
+            if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
+                found && gives(*found, Mixing::Srgb, perColour, count))
+                return {*found, Mixing::Srgb, perColour, true, 0};
+            if (auto found =
+                    PerChannel(channels, [&](const Channel &v) { return LinearChannelFit(v, stops, 0); });
+                found && gives(*found, Mixing::Linear, perColour, count))
+                return {*found, Mixing::Linear, perColour, true, 0};
+            if (auto found = OklabStops(units, stops);
+                found && gives(*found, Mixing::Oklab, perColour, count))
+                return {*found, Mixing::Oklab, perColour, true, 0};
+        }
+    }
+
+    // Not a fade this program makes: the closest plain linear fade, fewest stops first.
+    const std::array<Channel, 3> channels = channelsOf(wanted);
+    for (int tolerance = 1; tolerance <= 255; tolerance = tolerance < 4 ? tolerance + 1 : tolerance * 2) {
+        for (int stops = 2; stops <= SlotCount; ++stops) {
+            if (auto found = PerChannel(channels, [&](const Channel &v) {
+                    return LinearChannelFit(v, stops, std::min(tolerance, 255));
+                })) {
+                const std::vector<Color> mixed = FadeColours(*found, Mixing::Linear, length);
+                return {*found, Mixing::Linear, 1, false, Deviation(mixed, wanted)};
+            }
+        }
+    }
+    const QList<Color> ends{wanted.front(), wanted.back()};
+    return {ends, Mixing::Linear, 1, false, Deviation(FadeColours(ends, Mixing::Linear, length), wanted)};
+}
+
+FittedRun FitDecoded(const DecodedMarkup &decoded)
+{
+    FittedRun run;
+    run.format = decoded.format;
+    FadeInputs &inputs = run.inputs;
+    inputs.text = decoded.text;
+    inputs.switches = decoded.switches;
+    inputs.options = decoded.options;
+    inputs.layout.merge = decoded.merged;
+    inputs.layout.accessible = decoded.accessible;
+    if (decoded.format == Dialect::Gradient && decoded.stops.size() >= 2) {
+        // The tag holds the stops; linear mixing fails on no text the others do not.
+        if (decoded.colours.size() > RampCapacity)
+            throw TooLong(decoded.colours.size());
+        run.fit = {decoded.stops, Mixing::Linear, 1, true, 0};
+    } else {
+        run.fit = FitFade(decoded.colours);
+    }
+    inputs.stops = run.fit.stops;
+    inputs.mixing = run.fit.mixing;
+    inputs.layout.perColour = run.fit.perColour;
+    return run;
+}
+
+} // namespace tintwell

@@ -1,0 +1,266 @@
+// Reading markup back and fitting a fade to it: every run this program writes comes back as the
+// same bytes; other tools' forms give their text and colours; hostile markup gives an answer or a
+// clear failure, in time that grows with its length.
+
+#include "decoder.h"
+#include "fadefit.h"
+#include "support.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tintwell;
+using namespace tintwell::test;
+
+namespace {
+
+// Characters that every format escapes or marks, grapheme clusters, and plain letters.
+const QStringList Alphabet = {u"a"_s,  u"b"_s,       u"Z"_s,        u"7"_s, u" "_s,  u"<"_s, u">"_s, u"&"_s,
+                              u"\""_s, u"'"_s,       u"\\"_s,       u"["_s, u"]"_s,  u"#"_s, u"§"_s, u"渐"_s,
+                              u"é"_s,  u"e\u0301"_s, u"👍🏽"_s, u"😀"_s, u"\t"_s, u";"_s, u"/"_s, u"x"_s};
+
+struct RandomRun
+{
+    FadeInputs inputs;
+    Dialect dialect;
+};
+
+RandomRun MakeRun(QRandomGenerator &random, qsizetype longest)
+{
+    RandomRun run;
+    FadeInputs &in = run.inputs;
+    const int stops = 2 + random.bounded(10);
+    const bool few = random.bounded(3) == 0; // a few colours shared between stops
+    for (int i = 0; i < stops; ++i)
+        in.stops.push_back(few ? (random.bounded(2) ? Red : Blue) : random.bounded(0x1000000u));
+    const qsizetype length = 1 + random.bounded(int(longest));
+    for (qsizetype i = 0; i < length; ++i)
+        in.text += Alphabet[random.bounded(Alphabet.size())];
+    in.mixing = AllMixings[std::size_t(random.bounded(3))];
+    run.dialect = AllDialects[std::size_t(random.bounded(int(AllDialects.size())))];
+    const int flags = random.bounded(256);
+    in.switches = {bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
+    in.options.link = flags & 16;
+    in.options.target = (flags & 32) ? u"https://example.org/?a=1&b='2'"_s : u"x"_s;
+    const QString sizes[] = {u"4"_s, u"+2"_s, u"7"_s, u"1"_s, u"-1"_s};
+    in.options.fontSize = sizes[random.bounded(5)];
+    in.layout.perColour = random.bounded(3) == 0 ? 1 + random.bounded(5) : 1;
+    in.layout.merge = flags & 64;
+    in.layout.accessible = run.dialect == Dialect::Html && (flags & 128);
+    return run;
+}
+
+QString Written(const FadeInputs &in, Dialect dialect)
+{
+    FadeEngine engine;
+    QString output;
+    engine.Build(in.stops, in.text, in.switches, in.options, output, in.mixing, dialect, in.layout);
+    return output;
+}
+
+QString Describe(const RandomRun &run)
+{
+    QStringList stops;
+    for (Color c : run.inputs.stops)
+        stops << ColorCode(c);
+    return u"%1 %2 K=%3 merge=%4 stops %5 text '%6'"_s
+        .arg(DialectName(run.dialect), MixingName(run.inputs.mixing))
+        .arg(run.inputs.layout.perColour)
+        .arg(run.inputs.layout.merge)
+        .arg(stops.join(u' '), run.inputs.text);
+}
+
+} // namespace
+
+class TestDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Random runs in every format, mixing, style, K and merge come back as the same bytes.
+    void ownRuns_comeBackAsTheSameBytes_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("short texts") << 1u << 3000 << 30;
+        QTest::newRow("long texts") << 2u << 120 << 1000;
+    }
+    void ownRuns_comeBackAsTheSameBytes()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, rounds);
+        QFETCH(int, longest);
+        QRandomGenerator random(seed);
+        int written = 0;
+        int oklabMissed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const RandomRun run = MakeRun(random, longest);
+            QString markup;
+            try {
+                markup = Written(run.inputs, run.dialect);
+            } catch (const Failure &) {
+                continue; // a text too short for its stops in sRGB ramps: nothing to read
+            }
+            ++written;
+            const DecodedMarkup decoded = DecodeMarkup(markup);
+            QVERIFY2(decoded.ownForm, qPrintable(Describe(run)));
+            QCOMPARE(decoded.format, run.dialect);
+            const FittedRun fitted = FitDecoded(decoded);
+            QCOMPARE(fitted.format, run.dialect);
+            // OKLab stops no character lands on are searched for near where the characters
+            // before them point; with about one character a stop that search can miss.
+            if (!fitted.fit.exact && run.inputs.mixing == Mixing::Oklab) {
+                qWarning("not found exactly: %s", qPrintable(Describe(run)));
+                ++oklabMissed;
+                continue;
+            }
+            QVERIFY2(fitted.fit.exact, qPrintable(Describe(run)));
+            QCOMPARE(Written(fitted.inputs, fitted.format), markup);
+            // The per-channel searches of sRGB ramps and linear mixing try every stop count.
+            if (run.inputs.mixing != Mixing::Oklab && fitted.fit.mixing != Mixing::Oklab)
+                QVERIFY2(fitted.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
+        }
+        QVERIFY(oklabMissed * 100 <= written);
+        QVERIFY(written > rounds / 2);
+    }
+
+    // Forcing the format reads it even where detection would pick another.
+    void forcedFormat_overridesDetection()
+    {
+        const QString markup = u"&#FF0000a&#0000FFb"_s;
+        QCOMPARE(DecodeMarkup(markup).format, Dialect::Legacy);
+        QCOMPARE(DecodeMarkup(markup, Dialect::Ampersand).format, Dialect::Ampersand);
+        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u"plain words"_s); }), FailureNumber::NothingColoured);
+        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u"<color:#FF0000>a</color>"_s, Dialect::Template); }),
+                 FailureNumber::NothingColoured);
+        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u""_s); }), FailureNumber::NothingColoured);
+    }
+
+    // One sample of each other tool's form: its text, its first and last colours, and its format.
+    void otherTools_forms_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Color>("first");
+        QTest::addColumn<Color>("last");
+        QTest::addColumn<Dialect>("format");
+        const Color orange = MakeColor(0xFF, 0xA5, 0x00);
+        QTest::newRow("font, quoted, closed")
+            << u"<font color=\"#FF0000\">a</font><font color=\"#0000ff\">b</font>"_s << u"ab"_s << Red << Blue
+            << Dialect::Font;
+        QTest::newRow("font, bare, left open")
+            << u"<font color=#FF0000>a<font color=#0000FF>b"_s << u"ab"_s << Red << Blue << Dialect::Font;
+        QTest::newRow("span with rgb()")
+            << u"<span style=\"font-weight:bold; color: rgb(255, 0, 0)\">a</span>"
+               u"<span style=\"color:orange\">&amp;</span>"_s
+            << u"a&"_s << Red << orange << Dialect::Html;
+        QTest::newRow("span ignores background-color")
+            << u"<span style=\"background-color:#00FF00;color:#0000FF\">x</span>"_s << u"x"_s << Blue << Blue
+            << Dialect::Html;
+        QTest::newRow("BBCode in capitals and by name") << u"[COLOR=#FF0000]a[/COLOR][color=blue]b[/color]"_s
+                                                        << u"ab"_s << Red << Blue << Dialect::BbCode;
+        QTest::newRow("MiniMessage short and long") << u"<#FF0000>a</#FF0000><color:#0000FF>b</color>"_s
+                                                    << u"ab"_s << Red << Blue << Dialect::MiniMessage;
+        QTest::newRow("section hex") << u"§x§f§f§0§0§0§0a§x§0§0§0§0§f§fb"_s << u"ab"_s << Red << Blue
+                                     << Dialect::Section;
+        QTest::newRow("ampersand hex")
+            << u"&x&F&F&0&0&0&0a&x&0&0&0&0&F&Fb"_s << u"ab"_s << Red << Blue << Dialect::Ampersand;
+        QTest::newRow("&#RRGGBB") << u"&#ff0000a &#0000FFb"_s << u"a b"_s << Red << Blue << Dialect::Legacy;
+        QTest::newRow("classic codes and styles") << u"§c§la§9b"_s << u"ab"_s << MakeColor(0xFF, 0x55, 0x55)
+                                                  << MakeColor(0x55, 0x55, 0xFF) << Dialect::Section;
+        QTest::newRow("ANSI 24-bit") << u"\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m"_s << u"ab"_s << Red
+                                     << Blue << Dialect::Ansi;
+        QTest::newRow("ANSI 256 colours") << u"\x1b[38;5;196ma\x1b[38;5;21mb\x1b[38;5;244mc\x1b[0m"_s
+                                          << u"abc"_s << Red << MakeColor(128, 128, 128) << Dialect::Ansi;
+        QTest::newRow("JSON components with extra")
+            << uR"({"text":"","extra":[{"text":"a","color":"#FF0000"},{"text":"b","color":"blue"}]})"_s
+            << u"ab"_s << Red << MakeColor(0x55, 0x55, 0xFF) << Dialect::Json;
+    }
+    void otherTools_forms()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, text);
+        QFETCH(Color, first);
+        QFETCH(Color, last);
+        QFETCH(Dialect, format);
+        const DecodedMarkup decoded = DecodeMarkup(markup);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.colours.size(), CharacterCount(text));
+        QCOMPARE(ColorCode(decoded.colours.front()), ColorCode(first));
+        QCOMPARE(ColorCode(decoded.colours.back()), ColorCode(last));
+        QCOMPARE(decoded.format, format);
+    }
+
+    // A straightforward lerp of another tool (t = i / (L - 1), rounded down or to nearest) comes back
+    // with no more stops than it used, within 2 of every channel.
+    void otherToolsLerp_fitsClosely_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("two stops, rounded")
+            << QList<Color>{MakeColor(12, 200, 99), MakeColor(240, 3, 180)} << 37 << false;
+        QTest::newRow("three stops, truncated")
+            << QList<Color>{Red, MakeColor(0, 255, 40), Blue} << 50 << true;
+        QTest::newRow("five stops, truncated")
+            << QList<Color>{Red, Green, Blue, MakeColor(255, 255, 0), Black} << 101 << true;
+    }
+    void otherToolsLerp_fitsClosely()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(int, length);
+        QFETCH(bool, truncated);
+        std::vector<Color> colours;
+        const int segments = int(stops.size()) - 1;
+        for (int i = 0; i < length; ++i) {
+            const double t = double(i) / (length - 1) * segments;
+            const int k = std::min(int(t), segments - 1);
+            const double u = t - k;
+            const auto mix = [&](int a, int b) {
+                const double v = a + (b - a) * u;
+                return truncated ? int(v) : int(std::lround(v));
+            };
+            colours.push_back(MakeColor(mix(RedOf(stops[k]), RedOf(stops[k + 1])),
+                                        mix(GreenOf(stops[k]), GreenOf(stops[k + 1])),
+                                        mix(BlueOf(stops[k]), BlueOf(stops[k + 1]))));
+        }
+        const FadeFit fit = FitFade(colours);
+        QVERIFY(fit.stops.size() <= stops.size());
+        QVERIFY2(fit.deviation <= 2, qPrintable(QString::number(fit.deviation)));
+    }
+
+    // Hostile markup: a megabyte of nested or unopened tags, megabytes of escapes. An answer or
+    // NothingColoured, and never a crash; the bench times it.
+    void hostileMarkup_answersOrFails_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::newRow("nested open font tags") << Repeat(u"<font color=#FF0000>", 50000);
+        QTest::newRow("unclosed angle brackets") << Repeat(u"<font color=\"", 100000);
+        QTest::newRow("nested BBCode") << Repeat(u"[color=red][b]", 80000) + u"x"_s;
+        QTest::newRow("escapes") << Repeat(u"&amp;&lt;&#", 300000);
+        QTest::newRow("section marks") << Repeat(u"§x§", 400000);
+        QTest::newRow("ANSI parameters") << u"\x1b["_s + Repeat(u"38;5;", 200000) + u"mx"_s;
+        QTest::newRow("deep JSON") << Repeat(u"[", 100000);
+        QTest::newRow("lone surrogates") << Repeat(u"<#FF0000>\xD800", 100000);
+    }
+    void hostileMarkup_answersOrFails()
+    {
+        QFETCH(QString, markup);
+        try {
+            const DecodedMarkup decoded = DecodeMarkup(markup);
+            QCOMPARE(decoded.colours.size(), CharacterCount(decoded.text));
+            // More than 1000 characters: a run's limit, said as a run says it.
+            const int number = FailureNumberOf([&] { FitDecoded(decoded); });
+            QVERIFY(number == 0 || number == FailureNumber::SubscriptOutOfRange);
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.number, FailureNumber::NothingColoured);
+            QVERIFY(!failure.description.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecoder)
+#include "tst_decoder.moc"
