@@ -10,6 +10,7 @@
 #include "textboxes.h"
 #include "traps.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
@@ -129,14 +130,24 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
             menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "反转颜色顺序"), slot,
                             [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
             menu->addSeparator();
-            QAction *smooth =
-                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)"));
-            smooth->setCheckable(true);
-            smooth->setChecked(State().preferences.mixing == Mixing::Oklab);
-            QObject::connect(smooth, &QAction::toggled, slot, [store, changed, hooks](bool on) {
-                TrapAndSkip([&] { SetMixing(on ? Mixing::Oklab : Mixing::Srgb, store()); });
-                changed(hooks.runChanged);
-            });
+            // Three mixings: the window's own sRGB ramps (neither item ticked), OKLab, or the plain
+            // linear mixing of most web tools; ticking one unticks the other.
+            auto *mixings = new QActionGroup(menu);
+            mixings->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            const std::pair<Mixing, QString> choices[] = {
+                {Mixing::Oklab, QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)")},
+                {Mixing::Linear,
+                 QCoreApplication::translate("tintwell::FadeMenus", "线性混色（与多数网页工具相同）")}};
+            for (const auto &[mixing, caption] : choices) {
+                QAction *item = menu->addAction(caption);
+                item->setCheckable(true);
+                item->setChecked(State().preferences.mixing == mixing);
+                mixings->addAction(item);
+                QObject::connect(item, &QAction::triggered, slot, [store, changed, hooks, mixing](bool on) {
+                    TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, store()); });
+                    changed(hooks.runChanged);
+                });
+            }
             AddGradientMenu(menu, all, hooks.store, hooks.runChanged);
             menu->addSeparator();
             QAction *background =
@@ -171,6 +182,17 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         const auto &openFit = hooks.openFit;
         QMenu *menu = box->createContextMenu(at);
         menu->setObjectName(MainWindowNames::MarkupMenu.toString());
+        menu->addSeparator();
+        QAction *read = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "从剪贴板读取"));
+        read->setObjectName(MainWindowNames::ReadClipboardItem.toString());
+        read->setEnabled(bool(hooks.readClipboard));
+        if (hooks.readClipboard)
+            QObject::connect(read, &QAction::triggered, box, hooks.readClipboard);
+        QAction *undo = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "撤销读取"));
+        undo->setObjectName(MainWindowNames::UndoReadItem.toString());
+        undo->setEnabled(hooks.undoRead && hooks.canUndoRead && hooks.canUndoRead());
+        if (hooks.undoRead)
+            QObject::connect(undo, &QAction::triggered, box, hooks.undoRead);
         menu->addSeparator();
         QMenu *copyAs = menu->addMenu(QCoreApplication::translate("tintwell::FadeMenus", "复制为"));
         copyAs->setObjectName(MainWindowNames::CopyAsMenu.toString());

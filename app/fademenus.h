@@ -50,6 +50,11 @@ struct MarkupMenuHooks
     std::function<void(bool on)> setLivePreview;
     // Where "复制为"'s switch for html that screen readers read as words is kept.
     std::function<SettingsStore *()> store;
+    // "从剪贴板读取": the clipboard's coloured markup into the window's controls.
+    std::function<void()> readClipboard;
+    // "撤销读取", enabled while `canUndoRead` says there is a read to undo.
+    std::function<void()> undoRead;
+    std::function<bool()> canUndoRead;
 };
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that

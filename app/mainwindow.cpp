@@ -10,6 +10,7 @@
 
 #include "artwork.h"
 #include "errordialog.h"
+#include "fadefit.h"
 #include "fademenus.h"
 #include "fitdialog.h"
 #include "homepage.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
@@ -213,9 +215,10 @@ void MainWindow::buildControls()
     m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
     InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
                                     [this](const FadeInputs &run) { FitWindow()->open(run, m_store); },
-                                    [this](bool on) { setLivePreview(on); },
+                                    [this](bool on) { setLivePreview(on); }, [this] { return m_store; },
+                                    [this] { ReadClipboard(); }, [this] { UndoRead(); },
                                     [this] {
-                                        return m_store;
+                                        return canUndoRead();
                                     }});
     InstallSlotMenu(m_slots, {[this] { return m_store; }, [this] { scheduleLivePreview(); },
                               [this] {
@@ -228,6 +231,7 @@ void MainWindow::buildControls()
     for (ColorBox *slot : m_slots)
         connect(slot, &ColorBox::changed, this, [this] { scheduleLivePreview(); });
     m_markupBox->setTabChangesFocus(true);
+    m_markupBox->installEventFilter(this);
     m_markupBox->setAccessibleName(tr("HTML代码"));
 
     m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { Timer1Timer(); });
@@ -375,6 +379,94 @@ void MainWindow::BuildFadeMarkup()
     });
 }
 
+MainWindow::Controls MainWindow::controls() const
+{
+    Controls now;
+    now.input = m_inputLine->text();
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        now.colourSlots[i] = {m_slots[i]->color(), SlotChosen(m_slots[i])};
+    for (std::size_t i = 0; i < m_switches.size(); ++i)
+        now.switches[i] = m_switches[i]->isChecked();
+    now.options = State().session.options;
+    now.optionsFields = OptionsWindow()->fields();
+    now.mixing = State().preferences.mixing;
+    now.markup = m_markupBox->toPlainText();
+    now.lastRun = m_lastRun;
+    return now;
+}
+
+void MainWindow::setControls(const Controls &controls)
+{
+    m_inputLine->setText(controls.input);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        m_slots[i]->setColor(controls.colourSlots[i].first);
+        MarkSlotChosen(m_slots[i], controls.colourSlots[i].second);
+    }
+    for (std::size_t i = 0; i < m_switches.size(); ++i)
+        m_switches[i]->setChecked(controls.switches[i]);
+    State().session.options = controls.options;
+    OptionsWindow()->setFields(controls.optionsFields);
+    if (State().preferences.mixing != controls.mixing) {
+        State().preferences.mixing = controls.mixing;
+        if (m_store)
+            Settings(*m_store).writeMixing(controls.mixing);
+    }
+    m_markupBox->setPlainText(controls.markup);
+    m_lastRun = controls.lastRun;
+}
+
+void MainWindow::ReadClipboard()
+{
+    TrapWithMessageBox([this] {
+        const QString markup = QGuiApplication::clipboard()->text();
+        DecodedMarkup decoded;
+        try {
+            decoded = DecodeMarkup(markup);
+        } catch (const Failure &) {
+            ShowMessageBox(tr("提示"), tr("剪贴板里没有带颜色的文字：复制一段渐变代码后再读取。"));
+            return;
+        }
+        const FittedRun found = FitDecoded(decoded);
+        const Controls before = controls();
+        Controls read = before;
+        read.input = found.inputs.text;
+        for (std::size_t i = 0; i < read.colourSlots.size(); ++i) {
+            const bool used = qsizetype(i) < found.inputs.stops.size();
+            read.colourSlots[i] = {used ? found.inputs.stops[qsizetype(i)] : RoleColor(Role::ColorBoxBG),
+                                   used};
+        }
+        // The switches in the order m_switches holds them: wave, bold, underline, italic.
+        read.switches = {found.inputs.switches.wave, found.inputs.switches.bold,
+                         found.inputs.switches.underline, found.inputs.switches.italic};
+        read.options = found.inputs.options;
+        read.optionsFields = {found.inputs.options.fontSize, found.inputs.options.link,
+                              found.inputs.options.target};
+        read.mixing = found.inputs.mixing;
+        m_loading = true; // one run below shows it all, not one per control
+        setControls(read);
+        m_loading = false;
+        m_beforeRead = before;
+        BuildFadeMarkup();
+        scheduleLivePreview();
+        if (!found.fit.exact)
+            ShowMessageBox(tr("提示"),
+                           tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
+                               .arg(found.fit.deviation));
+    });
+}
+
+void MainWindow::UndoRead()
+{
+    if (!m_beforeRead)
+        return;
+    const Controls before = *std::exchange(m_beforeRead, std::nullopt);
+    m_loading = true;
+    setControls(before);
+    m_loading = false;
+    showContrast(nullptr);
+    scheduleLivePreview();
+}
+
 void MainWindow::showContrast(const WindowRun *run)
 {
     const int below = run ? run->contrast.belowBody : 0;
@@ -504,6 +596,18 @@ PreviewPane *MainWindow::previewPane()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+Z after a read undoes the read, unless the box has an edit of its own to undo (a read
+    // sets its text, which leaves it none).
+    if ((watched == m_inputLine || watched == m_markupBox) && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && m_beforeRead) {
+        const bool ownUndo = watched == m_inputLine ? m_inputLine->isUndoAvailable()
+                                                    : m_markupBox->document()->isUndoAvailable();
+        if (!ownUndo) {
+            event->accept();
+            UndoRead();
+            return true;
+        }
+    }
     if (watched == m_inputLine) {
         if (event->type() == QEvent::FocusIn) {
             // After the mouse press that gave the focus has placed the cursor.

@@ -3,6 +3,7 @@
 #include "colorbox.h"
 #include "fade.h"
 #include "framelesswindow.h"
+#include "optionsdialog.h"
 #include "panemodule.h"
 #include "textboxes.h"
 #include "titlecolors.h"
@@ -58,6 +59,17 @@ public:
     // A change to show, once the event loop turns (changes before then are shown together).
     void scheduleLivePreview();
 
+    // "从剪贴板读取": the coloured markup on the clipboard, in any format the program reads, into
+    // the input line, the slots (its stops from slot 1 on, the rest cleared), the switches, the
+    // options and the mixing; then the run. Says in the message box when nothing coloured was
+    // found (and changes nothing), or how far the fade found is from the colours read when it is
+    // not exact. What the controls held before is kept for one undo.
+    void ReadClipboard();
+    // "撤销读取", and Ctrl+Z in the window after a read: the controls, the markup box and the
+    // options exactly as before the read. Nothing when there is no read to undo.
+    void UndoRead();
+    bool canUndoRead() const { return m_beforeRead.has_value(); }
+
     const TitleColors &titleColors() const { return m_titleColors; }
     // The preview pane, built on first use (the window shows first; the pane follows at once) from
     // the pane module; null while the module cannot be loaded.
@@ -106,6 +118,22 @@ private:
     bool m_generating = false;
     bool m_loading = false;
     bool m_liveScheduled = false;
+
+    // What the controls held before the last read from the clipboard, until it is undone.
+    struct Controls
+    {
+        QString input;
+        std::array<std::pair<Color, bool>, SlotCount> colourSlots{}; // colour, chosen
+        std::array<bool, 4> switches{};
+        LinkAndSize options;
+        OptionsDialog::Fields optionsFields;
+        Mixing mixing = Mixing::Srgb;
+        QString markup;
+        std::optional<FadeInputs> lastRun;
+    };
+    Controls controls() const;
+    void setControls(const Controls &controls);
+    std::optional<Controls> m_beforeRead;
 };
 
 } // namespace tintwell

@@ -48,6 +48,9 @@ inline constexpr QStringView AccessibleHtmlItem = u"accessibleHtmlItem";
 // The slots' menu items for the page colour and for lifting the contrast to it.
 inline constexpr QStringView BackgroundItem = u"backgroundItem";
 inline constexpr QStringView LiftContrastItem = u"liftContrastItem";
+// The markup box's items that read coloured markup from the clipboard into the window, and undo it.
+inline constexpr QStringView ReadClipboardItem = u"readClipboardItem";
+inline constexpr QStringView UndoReadItem = u"undoReadItem";
 // The slots' menu's gradients, and its item that saves the chosen colours as one.
 inline constexpr QStringView GradientMenu = u"gradientMenu";
 inline constexpr QStringView SaveGradientItem = u"saveGradientItem";

@@ -76,6 +76,19 @@ void OptionsDialog::Ok()
     emit applied();
 }
 
+OptionsDialog::Fields OptionsDialog::fields() const
+{
+    return {m_size->text(), m_link->isChecked(), m_target->text()};
+}
+
+void OptionsDialog::setFields(const Fields &fields)
+{
+    m_size->setText(fields.size);
+    m_link->setChecked(fields.link);
+    m_target->setText(fields.target);
+    m_target->setCursorPosition(0);
+}
+
 void OptionsDialog::Cancel()
 {
     hide();

@@ -2,6 +2,8 @@
 
 #include "framelesswindow.h"
 
+#include <QString>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -18,6 +20,16 @@ public:
 
     void Ok();
     void Cancel();
+
+    // What the boxes hold, as typed (the size box may hold what OK stores as 4).
+    struct Fields
+    {
+        QString size;
+        bool link = false;
+        QString target;
+    };
+    Fields fields() const;
+    void setFields(const Fields &fields);
 
 signals:
     // OK stored new options.

@@ -145,6 +145,18 @@
         <source>HTML5 供读屏软件按词朗读</source>
         <translation>HTML5 that screen readers read as words</translation>
     </message>
+    <message>
+        <source>线性混色（与多数网页工具相同）</source>
+        <translation>Linear mixing (as most web tools mix)</translation>
+    </message>
+    <message>
+        <source>从剪贴板读取</source>
+        <translation>Read from the clipboard</translation>
+    </message>
+    <message>
+        <source>撤销读取</source>
+        <translation>Undo the read</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::Failure</name>
@@ -491,6 +503,14 @@
     <message>
         <source>在背景色 %1 上，%2 个字的对比度低于 4.5:1，最低 %3:1。右键颜色框可“提高对比度”。</source>
         <translation>On the background %1, %2 characters fall below 4.5:1 contrast, the lowest at %3:1. Right-click a colour box to “Raise the contrast”.</translation>
+    </message>
+    <message>
+        <source>剪贴板里没有带颜色的文字：复制一段渐变代码后再读取。</source>
+        <translation>The clipboard holds no coloured text: copy some fade markup, then read it.</translation>
+    </message>
+    <message>
+        <source>已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。</source>
+        <translation>Read. The closest fade differs from the colours read by at most %1 (in a colour channel of 0–255).</translation>
     </message>
 </context>
 <context>

@@ -13,8 +13,11 @@
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
 #include "menus.h"
+#include "messagedialog.h"
 #include "namedialog.h"
 #include "namedialognames.h"
+#include "optionsdialog.h"
+#include "optionsdialognames.h"
 #include "panehost.h"
 #include "picker.h"
 #include "settings.h"
@@ -84,6 +87,8 @@ private slots:
     void accessibleHtml_copiedAndRemembered();
     void gradients_applySaveRestartRenameDelete();
     void gradients_importAndExport();
+    void readClipboard_bringsTheRunBackAndUndoes();
+    void readClipboard_nothingColouredChangesNothing();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
@@ -494,6 +499,89 @@ void MenusTest::gradients_importAndExport()
     QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
     QCOMPARE(std::get<QList<NamedGradient>>(read), saved);
     QVERIFY(ExportGradientFile(folder.filePath(u"no/such/folder/out.json"_s), store).has_value());
+}
+
+// A run copied as BBCode, everything cleared, then read back from the clipboard: the text, the
+// slots, the switches, the options and the mixing are as they were, and the markup too. One undo,
+// from the menu or by Ctrl+Z, brings back exactly what was there before the read.
+void MenusTest::readClipboard_bringsTheRunBackAndUndoes()
+{
+    m_fixture.choose(1, Red);
+    m_fixture.choose(2, Green);
+    m_fixture.choose(3, Blue);
+    m_fixture.child<QCheckBox>(MainWindowNames::WaveSwitch)->setChecked(true);
+    m_fixture.child<QCheckBox>(MainWindowNames::BoldSwitch)->setChecked(true);
+    State().session.options = LinkAndSize{u"4"_s, true, u"https://example.org/a?b=1&c=2"_s};
+    State().preferences.mixing = Mixing::Linear;
+    generate(u"读回 <Hello> & \"you\""_s);
+    const QString shown = m_fixture.markup();
+    const FadeInputs run{{Red, Green, Blue},
+                         u"读回 <Hello> & \"you\""_s,
+                         {true, true, false, false},
+                         State().session.options,
+                         Mixing::Linear};
+    QCOMPARE(shown, FadeText(run, Dialect::Font));
+    QGuiApplication::clipboard()->setText(FadeText(run, Dialect::BbCode));
+
+    // Everything cleared, and some text typed: that is what the undo must bring back.
+    m_fixture.reset();
+    m_fixture.input()->setText(u"before"_s);
+    m_fixture.child<QCheckBox>(MainWindowNames::ItalicSwitch)->setChecked(true);
+    test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::SizeBox)->setText(u"big"_s);
+    const QString cleared = m_fixture.markup();
+
+    auto *box = m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox);
+    QMenu *menu = OpenMenu(box, MainWindowNames::MarkupMenu);
+    QVERIFY(!menu->findChild<QAction *>(MainWindowNames::UndoReadItem.toString())->isEnabled());
+    menu->findChild<QAction *>(MainWindowNames::ReadClipboardItem.toString())->trigger();
+    test::CloseMenu(menu);
+    QVERIFY(!MessageBoxWindow()->isVisible()); // exact: nothing to say
+    QCOMPARE(m_fixture.input()->text(), run.text);
+    for (int n = 1; n <= SlotCount; ++n) {
+        auto *slot = m_fixture.child<ColorBox>(MainWindowNames::Slot(n));
+        QCOMPARE(SlotChosen(slot), n <= 3);
+        if (n <= 3)
+            QCOMPARE(slot->color(), run.stops[n - 1]);
+    }
+    QVERIFY(m_fixture.child<QCheckBox>(MainWindowNames::WaveSwitch)->isChecked());
+    QVERIFY(m_fixture.child<QCheckBox>(MainWindowNames::BoldSwitch)->isChecked());
+    QVERIFY(!m_fixture.child<QCheckBox>(MainWindowNames::ItalicSwitch)->isChecked());
+    QVERIFY(State().session.options.link);
+    QCOMPARE(State().session.options.target, run.options.target);
+    QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::TargetBox)->text(),
+             run.options.target);
+    QCOMPARE(
+        FadeText({run.stops, run.text, run.switches, State().session.options, State().preferences.mixing},
+                 Dialect::BbCode),
+        FadeText(run, Dialect::BbCode));
+    QCOMPARE(m_fixture.markup(), FadeText({run.stops, run.text, run.switches, State().session.options,
+                                           State().preferences.mixing},
+                                          Dialect::Font));
+
+    // Ctrl+Z in the input line, which has no edit of its own to undo: the read is undone.
+    m_fixture.input()->setFocus();
+    QTest::keyClick(m_fixture.input(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_fixture.input()->text(), u"before"_s);
+    QVERIFY(m_fixture.child<QCheckBox>(MainWindowNames::ItalicSwitch)->isChecked());
+    QVERIFY(!m_fixture.child<QCheckBox>(MainWindowNames::WaveSwitch)->isChecked());
+    QCOMPARE(test::Control<QLineEdit>(OptionsWindow(), OptionsDialogNames::SizeBox)->text(), u"big"_s);
+    QVERIFY(!SlotChosen(m_fixture.child<ColorBox>(MainWindowNames::Slot(1))));
+    QCOMPARE(m_fixture.markup(), cleared);
+    QCOMPARE(State().preferences.mixing, Mixing::Srgb);
+    QVERIFY(!m_fixture.window()->canUndoRead());
+}
+
+void MenusTest::readClipboard_nothingColouredChangesNothing()
+{
+    m_fixture.chooseRedAndBlue();
+    generate(u"keep me"_s);
+    const QString shown = m_fixture.markup();
+    QGuiApplication::clipboard()->setText(u"just words, <b>no colour</b>"_s);
+    m_fixture.window()->ReadClipboard();
+    QVERIFY(MessageBoxWindow()->isVisible());
+    QCOMPARE(m_fixture.input()->text(), u"keep me"_s);
+    QCOMPARE(m_fixture.markup(), shown);
+    QVERIFY(!m_fixture.window()->canUndoRead());
 }
 
 // The box's own items come from the toolkit, in the interface's language.
