@@ -323,6 +323,8 @@ private slots:
     void language_followsTheDesktop();
     void accessibleHtml_readAsOneStringAndLooksTheSame();
     void contrast_paleFadeReportedAndLifted();
+    void readBack_bbcodeFromTheClipboardAndUndo();
+    void gradients_savedThenAppliedAfterARestart();
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
@@ -972,6 +974,163 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
         GrabWindow(window, QString::fromLocal8Bit(shots) + u"/contrast-lifted.png"_s);
     }
     QFile::remove(QFileInfo(Program).absolutePath() + u"/review.htm"_s);
+    QVERIFY(program.running());
+}
+
+// Opens the context menu of the control at `point` and presses `keys` in it, then waits for it to
+// close; with `shot` set, the screen is saved there with the menu open, before the last key.
+void MenuKeys(Instance &program, const QString &window, QPoint point, const QStringList &keys,
+              const QString &shot = {})
+{
+    const QPoint at = program.origin(window) + point;
+    Run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"3"_s});
+    QTest::qWait(500);
+    QStringList arguments{u"key"_s, u"--delay"_s, u"120"_s};
+    arguments << keys.mid(0, keys.size() - 1);
+    if (keys.size() > 1)
+        Run(u"xdotool"_s, arguments);
+    QTest::qWait(300);
+    if (!shot.isEmpty())
+        GrabWindow(u"0"_s, shot);
+    Run(u"xdotool"_s, {u"key"_s, keys.last()});
+    QTest::qWait(500);
+}
+
+// A run copied as BBCode from the markup box's menu, the program started again with nothing in
+// it, the markup read back from the clipboard: the same run, byte for byte in the preview file.
+// Ctrl+Z then brings back the empty window. All by mouse and keys, as a user does it.
+void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
+{
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    const QString shots = QString::fromLocal8Bit(qgetenv("TINTWELL_E2E_SHOTS"));
+    const auto shot = [&](const QString &name) {
+        return shots.isEmpty() ? QString() : shots + u'/' + name;
+    };
+    QByteArray first;
+    QString copied;
+    {
+        Home home;
+        QVERIFY(home.make());
+        Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(PickColours(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 6, 2}}));
+        program.click(window, InputLine);
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Read me back"_s});
+        program.click(window, WaveBox);
+        QFile::remove(preview);
+        program.click(window, GenerateButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+        QTest::qWait(300);
+        first = ReadFile(preview);
+        // 复制为 (above the fitting item and live preview), its third format: BBCode.
+        MenuKeys(program, window, MarkupBox,
+                 {u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s, u"Down"_s, u"Down"_s, u"Return"_s},
+                 shot(u"readback-copy-as.png"_s));
+        copied = Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+        QVERIFY2(copied.startsWith(u"[size=4]"_s) && copied.contains(u"[color=#FF0000]R[/color]"_s), qPrintable(copied));
+    }
+    QFile::remove(preview);
+
+    // A fresh start; the clipboard still holds the BBCode (xclip keeps it once the program is gone).
+    Home home;
+    QVERIFY(home.make());
+    QProcess owner;
+    owner.start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
+    QVERIFY(owner.waitForStarted());
+    owner.write(copied.toUtf8());
+    owner.closeWriteChannel();
+    QTest::qWait(500);
+    const auto stopOwner = qScopeGuard([&] {
+        owner.kill();
+        owner.waitForFinished();
+    });
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    // With no run yet, 复制为 and the fitting item are off: above live preview comes the read.
+    MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s}, shot(u"readback-menu.png"_s));
+    QTest::qWait(500);
+    program.click(window, GenerateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QTest::qWait(300);
+    QCOMPARE(ReadFile(preview), first);
+    if (!shots.isEmpty())
+        GrabWindow(window, shot(u"readback-read.png"_s));
+
+    // Ctrl+Z in the input line: the window as it was before the read, so the button now says that
+    // two colours are needed.
+    QFile::remove(preview);
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+z"_s});
+    QTest::qWait(500);
+    program.click(window, GenerateButton);
+    QVERIFY2(!program.waitForDialog().isEmpty(), "no message box: the slots were not emptied again");
+    QFile::remove(preview);
+    QVERIFY(program.running());
+}
+
+// A gradient saved from the slots' menu under a name, the program started again, the gradient
+// applied from the same menu: the same run as before the restart.
+void EndToEndTest::gradients_savedThenAppliedAfterARestart()
+{
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    const QString shots = QString::fromLocal8Bit(qgetenv("TINTWELL_E2E_SHOTS"));
+    const auto shot = [&](const QString &name) {
+        return shots.isEmpty() ? QString() : shots + u'/' + name;
+    };
+    Home home;
+    QVERIFY(home.make());
+    const auto generate = [&](Instance &program, const QString &window) {
+        program.click(window, InputLine);
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Saved colours"_s});
+        QFile::remove(preview);
+        program.click(window, GenerateButton);
+        if (!QTest::qWaitFor([&] { return QFile::exists(preview); }, 10000))
+            return QByteArray();
+        QTest::qWait(300);
+        return ReadFile(preview);
+    };
+    QByteArray before;
+    {
+        Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+        const QString window = program.waitForWindow();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(
+            PickColours(program, window, {std::tuple{1, 2, 2}, std::tuple{2, 4, 3}, std::tuple{3, 7, 1}}));
+        before = generate(program, window);
+        QVERIFY(!before.isEmpty());
+        // 渐变方案 (third from the bottom), then up from its first item past the items that are
+        // off to "保存当前颜色…".
+        MenuKeys(program, window, SlotPoint(1),
+                 {u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s, u"Up"_s, u"Up"_s, u"Return"_s},
+                 shot(u"gradients-menu.png"_s));
+        const QString naming = program.waitForDialog();
+        QVERIFY2(!naming.isEmpty(), "the naming window did not open");
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Three"_s});
+        if (!shots.isEmpty())
+            GrabWindow(naming, shot(u"gradients-naming.png"_s));
+        Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+        QTest::qWait(500);
+        program.click(window, CloseButton);
+        QVERIFY(program.waitForExit());
+    }
+    QVERIFY(ReadFile(home.path(u"config/quenwick/glint.conf"_s)).contains("Three"));
+
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    // The saved gradient comes after the twelve built in.
+    QStringList keys{u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s};
+    for (int i = 0; i < 12; ++i)
+        keys << u"Down"_s;
+    keys << u"Return"_s;
+    MenuKeys(program, window, SlotPoint(1), keys, shot(u"gradients-saved.png"_s));
+    QCOMPARE(generate(program, window), before);
+    QFile::remove(preview);
     QVERIFY(program.running());
 }
 
