@@ -34,6 +34,7 @@
 #include "theme.h"
 #include "traps.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -232,6 +233,12 @@ void MainWindow::buildControls()
         connect(slot, &ColorBox::changed, this, [this] { scheduleLivePreview(); });
     m_markupBox->setTabChangesFocus(true);
     m_markupBox->installEventFilter(this);
+    // Ctrl+Z anywhere else in the window undoes a read too (the text boxes, see eventFilter).
+    auto *undoRead = new QAction(this);
+    undoRead->setShortcut(QKeySequence::Undo);
+    undoRead->setShortcutContext(Qt::WindowShortcut);
+    connect(undoRead, &QAction::triggered, this, &MainWindow::UndoRead);
+    addAction(undoRead);
     m_markupBox->setAccessibleName(tr("HTML代码"));
 
     m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { Timer1Timer(); });

@@ -569,6 +569,18 @@ void MenusTest::readClipboard_bringsTheRunBackAndUndoes()
     QCOMPARE(m_fixture.markup(), cleared);
     QCOMPARE(State().preferences.mixing, Mixing::Srgb);
     QVERIFY(!m_fixture.window()->canUndoRead());
+
+    // Read again; the window's own Ctrl+Z (for a slot or a switch in focus) undoes it too.
+    m_fixture.window()->ReadClipboard();
+    QCOMPARE(m_fixture.input()->text(), run.text);
+    const QList<QAction *> actions = m_fixture.window()->actions();
+    const auto undo = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+        return action->shortcut() == QKeySequence(QKeySequence::Undo);
+    });
+    QVERIFY(undo != actions.end());
+    (*undo)->trigger();
+    QCOMPARE(m_fixture.input()->text(), u"before"_s);
+    QVERIFY(!m_fixture.window()->canUndoRead());
 }
 
 void MenusTest::readClipboard_nothingColouredChangesNothing()
