@@ -269,9 +269,9 @@ public:
     {
         estimate();
         m_found[0] = m_units.front();
-        if (!place(1))
-            return std::nullopt;
-        return m_found;
+        if (place(1))
+            return m_found;
+        return refine();
     }
 
 private:
@@ -419,6 +419,65 @@ private:
         }
     }
 
+    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added.
+    int cost(int k, Color from, Color to)
+    {
+        const oklab::Lab a = LabOf(from);
+        const oklab::Lab b = LabOf(to);
+        int total = 0;
+        for (const auto &[i, u] : m_segments[std::size_t(k)]) {
+            ++m_spent;
+            const Color mixed =
+                SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
+            const Color seen = m_units[std::size_t(i)];
+            total += std::abs(RedOf(mixed) - RedOf(seen)) + std::abs(GreenOf(mixed) - GreenOf(seen)) +
+                     std::abs(BlueOf(mixed) - BlueOf(seen));
+        }
+        return total;
+    }
+
+    // Where the units are clipped to sRGB the least-squares estimate is pulled off: from it, each
+    // stop no unit lands on moves a channel by 16, 8, 4, 2, then 1 as long as that brings its two
+    // segments closer to their units.
+    std::optional<QList<Color>> refine()
+    {
+        m_spent = 0;
+        QList<Color> found(m_estimates.begin(), m_estimates.end());
+        std::vector<int> hidden;
+        for (int j = 1; j + 1 < m_stops; ++j)
+            if ((qint64(j) * m_den) % (m_stops - 1) != 0)
+                hidden.push_back(j);
+        const auto around = [&](int j, Color stop) {
+            return cost(j - 1, found[j - 1], stop) + cost(j, stop, found[j + 1]);
+        };
+        for (int step : {16, 8, 4, 2, 1}) {
+            for (bool moved = true; moved && m_spent < RefineBudget;) {
+                moved = false;
+                for (int j : hidden) {
+                    int now = around(j, found[j]);
+                    for (int channel = 0; channel < 3 && now > 0; ++channel) {
+                        for (int sign : {-1, 1}) {
+                            int values[3] = {RedOf(found[j]), GreenOf(found[j]), BlueOf(found[j])};
+                            values[channel] = std::clamp(values[channel] + sign * step, 0, 255);
+                            const Color moved_to = MakeColor(values[0], values[1], values[2]);
+                            const int then = moved_to == found[j] ? now : around(j, moved_to);
+                            if (then < now) {
+                                found[j] = moved_to;
+                                now = then;
+                                moved = true;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        for (int k = 0; k + 1 < m_stops; ++k)
+            if (cost(k, found[k], found[k + 1]) != 0)
+                return std::nullopt;
+        return found;
+    }
+
+    static constexpr qint64 RefineBudget = 3000000;
     static constexpr qint64 Budget = 400000; // colours mixed, at most
     std::vector<Color> m_estimates;
     const std::vector<Color> &m_units;
