@@ -115,7 +115,10 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
             }
             continue;
         }
-        for (int b = 0; b < 256; ++b) {
+        // Only the next stop as the next unit (a step of 0), or from this stop when the next unit
+        // is this stop's value, can match.
+        const bool stepping = v[p] == a;
+        for (int b = stepping ? 0 : v[p]; b < (stepping ? 256 : v[p] + 1); ++b) {
             const int step = Step(b - a, segment);
             qsizetype entries;
             if (step == 0) {
@@ -268,6 +271,14 @@ public:
     std::optional<QList<Color>> find()
     {
         estimate();
+        // Too few stops for these colours leave the estimate far off on average; the search would
+        // only spend its budget.
+        qint64 off = 0;
+        for (int k = 0; k + 1 < m_stops; ++k)
+            off += cost(k, m_estimates[std::size_t(k)], m_estimates[std::size_t(k) + 1]);
+        if (off > 48 * qint64(m_units.size()))
+            return std::nullopt;
+        m_spent = 0;
         m_found[0] = m_units.front();
         if (place(1))
             return m_found;
