@@ -255,9 +255,10 @@ Color SrgbOfLab(const oklab::Lab &lab)
 class OklabSearch
 {
 public:
-    OklabSearch(const std::vector<Color> &units, int stops)
-        : m_units(units), m_stops(stops), m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)),
-          m_found(stops), m_segments(static_cast<std::size_t>(stops - 1))
+    OklabSearch(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs, int stops)
+        : m_units(units), m_labs(labs), m_stops(stops),
+          m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
+          m_segments(static_cast<std::size_t>(stops - 1))
     {
         for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
             const qint64 along = i * (stops - 1);
@@ -364,7 +365,7 @@ private:
         std::vector<std::array<double, 3>> right(std::size_t(count), {0, 0, 0});
         for (int k = 0; k + 1 < m_stops; ++k) {
             for (const auto &[i, u] : m_segments[std::size_t(k)]) {
-                const oklab::Lab seen = LabOf(m_units[std::size_t(i)]);
+                const oklab::Lab &seen = m_labs[std::size_t(i)];
                 std::array<double, 3> rest{seen.L, seen.a, seen.b};
                 const int ends[2] = {k, k + 1};
                 const double weights[2] = {1 - u, u};
@@ -492,6 +493,7 @@ private:
     static constexpr qint64 Budget = 400000; // colours mixed, at most
     std::vector<Color> m_estimates;
     const std::vector<Color> &m_units;
+    const std::vector<oklab::Lab> &m_labs; // the units in OKLab
     const int m_stops;
     const qint64 m_den;
     QList<Color> m_found;
@@ -499,9 +501,10 @@ private:
     qint64 m_spent = 0;
 };
 
-std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, int stops)
+std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs,
+                                       int stops)
 {
-    return OklabSearch(units, stops).find();
+    return OklabSearch(units, labs, stops).find();
 }
 
 int Deviation(const std::vector<Color> &a, const std::vector<Color> &b)
@@ -594,6 +597,9 @@ FadeFit FitFade(std::span<const Color> colours)
             if (2 * count + 1 < stops)
                 continue;
             const std::array<Channel, 3> channels = channelsOf(units);
+            std::vector<oklab::Lab> labs;
+            for (Color unit : units)
+                labs.push_back(LabOf(unit));
             if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
@@ -601,7 +607,7 @@ FadeFit FitFade(std::span<const Color> colours)
                     PerChannel(channels, [&](const Channel &v) { return LinearChannelFit(v, stops, 0); });
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
-            if (auto found = OklabStops(units, stops);
+            if (auto found = OklabStops(units, labs, stops);
                 found && gives(*found, Mixing::Oklab, perColour, count))
                 return {*found, Mixing::Oklab, perColour, true, 0};
         }
