@@ -80,8 +80,8 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     }
     QString again;
     FadeEngine engine;
-    engine.Build(fitted.inputs.stops, fitted.inputs.text, fitted.inputs.switches, fitted.inputs.options, again,
-                 fitted.inputs.mixing, fitted.format, fitted.inputs.layout);
+    engine.Build(fitted.inputs.stops, fitted.inputs.text, fitted.inputs.switches, fitted.inputs.options,
+                 again, fitted.inputs.mixing, fitted.format, fitted.inputs.layout);
     Check(again == markup, "the run read back writes other bytes");
 }
 
@@ -98,7 +98,8 @@ void Arbitrary(const uint8_t *data, std::size_t size)
         try {
             FitDecoded(decoded);
         } catch (const Failure &failure) {
-            Check(failure.number == FailureNumber::SubscriptOutOfRange, "a fit failed otherwise than too long");
+            Check(failure.number == FailureNumber::SubscriptOutOfRange,
+                  "a fit failed otherwise than too long");
         }
     } catch (const Failure &failure) {
         Check(failure.number == FailureNumber::NothingColoured, "reading failed otherwise than uncoloured");
