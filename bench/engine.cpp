@@ -3,11 +3,14 @@
 // writes the markup can be faster than that copy. The same for every dialect and for OKLab
 // mixing, each beside a copy of its own output's size.
 
+#include "decoder.h"
 #include "fade.h"
+#include "fadefit.h"
 #include "oklab.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -295,6 +298,64 @@ void BM_OklabMix(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OklabMix)->DenseRange(0, 1);
+
+// Reading a run's markup back and fitting its fade (what --decode does), for every dialect and
+// mixing (range 1: 0 sRGB ramps, 1 OKLab, 2 linear), beside one run of the same markup: the
+// counter run_us is that run, so the figure over it is the multiple of a run.
+void BM_DecodeAndFit(benchmark::State &state)
+{
+    const Dialect dialect = AllDialects[std::size_t(state.range(0))];
+    const Mixing mixing = AllMixings[std::size_t(state.range(1))];
+    const QString text = TextFor(0);
+    FadeEngine engine;
+    QString markup;
+    engine.Build(Stops, text, Everything(), SizeAndLink(), markup, mixing, dialect);
+    constexpr int runs = 300;
+    const auto start = std::chrono::steady_clock::now();
+    QString again;
+    for (int i = 0; i < runs; ++i) {
+        engine.Build(Stops, text, Everything(), SizeAndLink(), again, mixing, dialect);
+        benchmark::DoNotOptimize(again.constData());
+    }
+    const double runMicroseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs;
+    bool exact = true;
+    for (auto _ : state) {
+        const FittedRun fitted = FitDecoded(DecodeMarkup(markup));
+        exact = exact && fitted.fit.exact;
+        benchmark::DoNotOptimize(fitted.inputs.stops.constData());
+    }
+    state.SetLabel(
+        QString(DialectName(dialect) + u'/' + MixingName(mixing) + (exact ? u""_s : u" not exact"_s))
+            .toStdString());
+    state.counters["run_us"] = runMicroseconds;
+}
+BENCHMARK(BM_DecodeAndFit)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Hostile markup: a megabyte of nested, unclosed tags, and megabytes of escapes; each is answered
+// (or refused as uncoloured) in time linear in its length.
+void BM_DecodeHostile(benchmark::State &state)
+{
+    const QString markup = state.range(0) == 0 ? u"<font color=#FF0000>"_s.repeated(1 << 20 >> 5)
+                           : state.range(0) == 1
+                               ? u"[color=red][b]<span style=\"color:"_s.repeated(1 << 20 >> 5)
+                               : u"&amp;&lt;&#x41;\\"_s.repeated(3 << 20 >> 4);
+    for (auto _ : state) {
+        try {
+            const DecodedMarkup decoded = DecodeMarkup(markup);
+            benchmark::DoNotOptimize(decoded.colours.constData());
+        } catch (const Failure &failure) {
+            benchmark::DoNotOptimize(failure.number);
+        }
+    }
+    state.SetLabel(state.range(0) == 0   ? "1 MB of unclosed font tags"
+                   : state.range(0) == 1 ? "1 MB of unclosed BBCode and spans"
+                                         : "6 MB of escapes");
+    state.counters["markup_units"] = double(markup.size());
+}
+BENCHMARK(BM_DecodeHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

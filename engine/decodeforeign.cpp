@@ -276,10 +276,15 @@ private:
         const QStringView tag = m_m.sliced(i + 1, end - i - 1);
         const bool closing = tag.startsWith(u'/');
         const QStringView body = closing ? tag.sliced(1) : tag;
+        // A name is short: a longer run of anything is text, read past one unit at a time, so a
+        // '<' is never followed far (thousands of '<' before one '>' stay linear).
+        constexpr qsizetype LongestName = 32;
         qsizetype nameEnd = 0;
-        while (nameEnd < body.size() && body[nameEnd] != u' ' && body[nameEnd] != u':' &&
-               body[nameEnd] != u'>')
+        while (nameEnd < body.size() && nameEnd <= LongestName && body[nameEnd] != u' ' &&
+               body[nameEnd] != u':' && body[nameEnd] != u'>')
             ++nameEnd;
+        if (nameEnd > LongestName)
+            return -1;
         const QStringView name = body.first(nameEnd);
         if (name.isEmpty() && !closing)
             return -1;

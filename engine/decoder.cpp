@@ -178,7 +178,14 @@ bool ReadFont(QStringView m, Parsed &p)
         } else if (!r.eat(u">")) {
             return false;
         }
-        const qsizetype next = body.indexOf(open, r.pos);
+        // The next piece: an opening tag that a colour and '>' follow; any other is text.
+        qsizetype next = body.indexOf(open, r.pos);
+        while (next >= 0) {
+            Reader head{body, next + open.size()};
+            if (head.hex6() && head.eat(u">"))
+                break;
+            next = body.indexOf(open, next + 1);
+        }
         const qsizetype to = next < 0 ? body.size() : next;
         if (to == r.pos)
             return false;
@@ -479,7 +486,15 @@ bool ReadAnsi(QStringView m, Parsed &p)
         const auto blue = b ? r.decimal() : std::nullopt;
         if (!blue || !r.eat(u"m"))
             return false;
-        const qsizetype next = body.indexOf(open, r.pos);
+        // The next piece: a colour sequence that reads whole; any other is text.
+        qsizetype next = body.indexOf(open, r.pos);
+        while (next >= 0) {
+            Reader head{body, next + open.size()};
+            if (head.decimal() && head.eat(u";") && head.decimal() && head.eat(u";") && head.decimal() &&
+                head.eat(u"m"))
+                break;
+            next = body.indexOf(open, next + 1);
+        }
         const qsizetype to = next < 0 ? body.size() : next;
         if (to == r.pos)
             return false;
@@ -488,6 +503,109 @@ bool ReadAnsi(QStringView m, Parsed &p)
             return true;
         r.pos = next + open.size();
     }
+}
+
+// A JSON string's body from `from` up to its closing quote (not taken), every escape undone,
+// a lone surrogate's \uXXXX included; -1 when it does not end.
+qsizetype ReadJsonString(QStringView s, qsizetype from, QString &out)
+{
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"')
+            return i;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= s.size())
+            return -1;
+        switch (s[i].unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += s[i];
+            break;
+        case u'b':
+            out += u'\b';
+            break;
+        case u'f':
+            out += u'\f';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'u': {
+            if (i + 4 >= s.size())
+                return -1;
+            int value = 0;
+            for (int d = 1; d <= 4; ++d) {
+                const int digit = detail::HexDigitValue(s[i + d]);
+                if (digit < 0)
+                    return -1;
+                value = value * 16 + digit;
+            }
+            out += QChar(char16_t(value));
+            i += 4;
+            break;
+        }
+        default:
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// [{"text":"X","color":"#RRGGBB",styles,link},...] as this program writes it; the first piece's
+// styles and link are every piece's.
+bool ReadJson(QStringView m, Parsed &p)
+{
+    Reader r{m};
+    if (!r.eat(u"["))
+        return false;
+    for (bool first = true; !r.eat(u"]"); first = false) {
+        if ((!first && !r.eat(u",")) || !r.eat(u"{\"text\":\""))
+            return false;
+        QString text;
+        const qsizetype end = ReadJsonString(m, r.pos, text);
+        if (end < 0 || text.isEmpty())
+            return false;
+        r.pos = end;
+        if (!r.eat(u"\",\"color\":\"#"))
+            return false;
+        const std::optional<Color> colour = r.hex6();
+        if (!colour || !r.eat(u"\""))
+            return false;
+        const bool bold = r.eat(u",\"bold\":true");
+        const bool italic = r.eat(u",\"italic\":true");
+        const bool underline = r.eat(u",\"underlined\":true");
+        QString target;
+        const bool link = r.eat(u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\"");
+        if (link) {
+            const qsizetype q = ReadJsonString(m, r.pos, target);
+            if (q < 0)
+                return false;
+            r.pos = q;
+            if (!r.eat(u"\"}"))
+                return false;
+        }
+        if (!r.eat(u"}"))
+            return false;
+        if (first) {
+            p.switches = {false, bold, underline, italic};
+            p.options.link = link;
+            p.options.target = target;
+        }
+        AddPiece(p, *colour, text);
+        if (r.pos >= m.size())
+            return false;
+    }
+    return !p.pieces.empty() && r.pos == m.size();
 }
 
 bool Read(Dialect format, QStringView m, Parsed &p)
@@ -512,6 +630,7 @@ bool Read(Dialect format, QStringView m, Parsed &p)
     case Dialect::Ansi:
         return ReadAnsi(m, p);
     case Dialect::Json:
+        return ReadJson(m, p);
     case Dialect::Template:
         return false;
     }
@@ -576,14 +695,16 @@ constexpr std::array<Dialect, 9> ReadOrder = {Dialect::Ansi,   Dialect::Section,
 std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
 {
     DecodedMarkup d;
-    if (format == Dialect::Json) {
+    Parsed own;
+    if (format == Dialect::Json && !Read(format, markup, own)) {
+        // Another tool's components.
         std::optional<DecodedMarkup> json = detail::DecodeJsonComponents(markup);
         if (!json)
             return std::nullopt;
         d = *json;
     } else {
-        Parsed p;
-        if (!Read(format, markup, p))
+        Parsed &p = own;
+        if (format != Dialect::Json && !Read(format, markup, p))
             return std::nullopt;
         d.text = p.text;
         d.switches = p.switches;

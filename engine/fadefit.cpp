@@ -115,7 +115,10 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
             }
             continue;
         }
-        for (int b = 0; b < 256; ++b) {
+        // Only the next stop as the next unit (a step of 0), or from this stop when the next unit
+        // is this stop's value, can match.
+        const bool stepping = v[p] == a;
+        for (int b = stepping ? 0 : v[p]; b < (stepping ? 256 : v[p] + 1); ++b) {
             const int step = Step(b - a, segment);
             qsizetype entries;
             if (step == 0) {
@@ -252,9 +255,10 @@ Color SrgbOfLab(const oklab::Lab &lab)
 class OklabSearch
 {
 public:
-    OklabSearch(const std::vector<Color> &units, int stops)
-        : m_units(units), m_stops(stops), m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)),
-          m_found(stops), m_segments(static_cast<std::size_t>(stops - 1))
+    OklabSearch(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs, int stops)
+        : m_units(units), m_labs(labs), m_stops(stops),
+          m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
+          m_segments(static_cast<std::size_t>(stops - 1))
     {
         for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
             const qint64 along = i * (stops - 1);
@@ -268,10 +272,18 @@ public:
     std::optional<QList<Color>> find()
     {
         estimate();
-        m_found[0] = m_units.front();
-        if (!place(1))
+        // Too few stops for these colours leave the estimate far off on average; the search would
+        // only spend its budget.
+        qint64 off = 0;
+        for (int k = 0; k + 1 < m_stops; ++k)
+            off += cost(k, m_estimates[std::size_t(k)], m_estimates[std::size_t(k) + 1]);
+        if (off > 48 * qint64(m_units.size()))
             return std::nullopt;
-        return m_found;
+        m_spent = 0;
+        m_found[0] = m_units.front();
+        if (place(1))
+            return m_found;
+        return refine();
     }
 
 private:
@@ -353,7 +365,7 @@ private:
         std::vector<std::array<double, 3>> right(std::size_t(count), {0, 0, 0});
         for (int k = 0; k + 1 < m_stops; ++k) {
             for (const auto &[i, u] : m_segments[std::size_t(k)]) {
-                const oklab::Lab seen = LabOf(m_units[std::size_t(i)]);
+                const oklab::Lab &seen = m_labs[std::size_t(i)];
                 std::array<double, 3> rest{seen.L, seen.a, seen.b};
                 const int ends[2] = {k, k + 1};
                 const double weights[2] = {1 - u, u};
@@ -419,9 +431,69 @@ private:
         }
     }
 
+    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added.
+    int cost(int k, Color from, Color to)
+    {
+        const oklab::Lab a = LabOf(from);
+        const oklab::Lab b = LabOf(to);
+        int total = 0;
+        for (const auto &[i, u] : m_segments[std::size_t(k)]) {
+            ++m_spent;
+            const Color mixed =
+                SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
+            const Color seen = m_units[std::size_t(i)];
+            total += std::abs(RedOf(mixed) - RedOf(seen)) + std::abs(GreenOf(mixed) - GreenOf(seen)) +
+                     std::abs(BlueOf(mixed) - BlueOf(seen));
+        }
+        return total;
+    }
+
+    // Where the units are clipped to sRGB the least-squares estimate is pulled off: from it, each
+    // stop no unit lands on moves a channel by 16, 8, 4, 2, then 1 as long as that brings its two
+    // segments closer to their units.
+    std::optional<QList<Color>> refine()
+    {
+        m_spent = 0;
+        QList<Color> found(m_estimates.begin(), m_estimates.end());
+        std::vector<int> hidden;
+        for (int j = 1; j + 1 < m_stops; ++j)
+            if ((qint64(j) * m_den) % (m_stops - 1) != 0)
+                hidden.push_back(j);
+        const auto around = [&](int j, Color stop) {
+            return cost(j - 1, found[j - 1], stop) + cost(j, stop, found[j + 1]);
+        };
+        for (int step : {16, 8, 4, 2, 1}) {
+            for (bool moved = true; moved && m_spent < RefineBudget;) {
+                moved = false;
+                for (int j : hidden) {
+                    int now = around(j, found[j]);
+                    for (int channel = 0; channel < 3 && now > 0; ++channel) {
+                        for (int sign : {-1, 1}) {
+                            int values[3] = {RedOf(found[j]), GreenOf(found[j]), BlueOf(found[j])};
+                            values[channel] = std::clamp(values[channel] + sign * step, 0, 255);
+                            const Color moved_to = MakeColor(values[0], values[1], values[2]);
+                            const int then = moved_to == found[j] ? now : around(j, moved_to);
+                            if (then < now) {
+                                found[j] = moved_to;
+                                now = then;
+                                moved = true;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        for (int k = 0; k + 1 < m_stops; ++k)
+            if (cost(k, found[k], found[k + 1]) != 0)
+                return std::nullopt;
+        return found;
+    }
+
+    static constexpr qint64 RefineBudget = 3000000;
     static constexpr qint64 Budget = 400000; // colours mixed, at most
     std::vector<Color> m_estimates;
     const std::vector<Color> &m_units;
+    const std::vector<oklab::Lab> &m_labs; // the units in OKLab
     const int m_stops;
     const qint64 m_den;
     QList<Color> m_found;
@@ -429,9 +501,10 @@ private:
     qint64 m_spent = 0;
 };
 
-std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, int stops)
+std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs,
+                                       int stops)
 {
-    return OklabSearch(units, stops).find();
+    return OklabSearch(units, labs, stops).find();
 }
 
 int Deviation(const std::vector<Color> &a, const std::vector<Color> &b)
@@ -524,6 +597,9 @@ FadeFit FitFade(std::span<const Color> colours)
             if (2 * count + 1 < stops)
                 continue;
             const std::array<Channel, 3> channels = channelsOf(units);
+            std::vector<oklab::Lab> labs;
+            for (Color unit : units)
+                labs.push_back(LabOf(unit));
             if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
@@ -531,7 +607,7 @@ FadeFit FitFade(std::span<const Color> colours)
                     PerChannel(channels, [&](const Channel &v) { return LinearChannelFit(v, stops, 0); });
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
-            if (auto found = OklabStops(units, stops);
+            if (auto found = OklabStops(units, labs, stops);
                 found && gives(*found, Mixing::Oklab, perColour, count))
                 return {*found, Mixing::Oklab, perColour, true, 0};
         }

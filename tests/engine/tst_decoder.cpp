@@ -239,6 +239,7 @@ private slots:
         QTest::addColumn<QString>("markup");
         QTest::newRow("nested open font tags") << Repeat(u"<font color=#FF0000>", 50000);
         QTest::newRow("unclosed angle brackets") << Repeat(u"<font color=\"", 100000);
+        QTest::newRow("a megabyte of '<' before one '>'") << Repeat(u"<", 1 << 20) + u">"_s;
         QTest::newRow("nested BBCode") << Repeat(u"[color=red][b]", 80000) + u"x"_s;
         QTest::newRow("escapes") << Repeat(u"&amp;&lt;&#", 300000);
         QTest::newRow("section marks") << Repeat(u"§x§", 400000);

@@ -1,0 +1,120 @@
+// Feeds the reader of markup two kinds of input. With the first byte even: a run made from the
+// bytes (stops, mixing, dialect, switches, link, size, characters per colour, merging, text), which
+// must be read back, fitted and written again as the same bytes (OKLab stops that no character
+// lands on may be missed: then the fit must say it is not exact). With it odd: the rest as
+// arbitrary markup, UTF-16 units straight from the bytes, read as detected or as a format the
+// second byte forces: it must answer or fail with NothingColoured, and what it answers must be
+// fitted or fail as a run does.
+//
+// The run's input: the first byte, a byte of stop count (2 + n % 10), three bytes per stop, a
+// flags byte, a choice byte, a K byte, then the text as UTF-16 units.
+
+#include "decoder.h"
+#include "fade.h"
+#include "fadefit.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tintwell;
+
+namespace {
+
+void Check(bool holds, const char *what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+QString Units(const uint8_t *data, std::size_t size)
+{
+    QString text;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        text += QChar(char16_t(data[i] | (data[i + 1] << 8)));
+    return text;
+}
+
+void RoundTrip(const uint8_t *data, std::size_t size)
+{
+    std::size_t at = 1;
+    const auto take = [&]() -> uint8_t {
+        return at < size ? data[at++] : 0;
+    };
+    QList<Color> stops;
+    const int count = 2 + take() % 10;
+    for (int i = 0; i < count; ++i) {
+        const int red = take(), green = take(), blue = take();
+        stops.push_back(MakeColor(red, green, blue));
+    }
+    const uint8_t flags = take();
+    const uint8_t choice = take();
+    const uint8_t perColour = take();
+    FadeInputs in;
+    in.stops = stops;
+    in.switches = {bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
+    in.options.link = flags & 16;
+    in.options.target = (flags & 32) ? QStringLiteral("a\"b'c<&>\\") : QStringLiteral("x");
+    in.mixing = AllMixings[std::size_t(choice % 3)];
+    const Dialect dialect = AllDialects[std::size_t(choice / 4 % AllDialects.size())];
+    in.layout.perColour = 1 + perColour % 6;
+    in.layout.merge = flags & 64;
+    in.layout.accessible = dialect == Dialect::Html && (flags & 128);
+    in.text = Units(data + std::min(at, size), size - std::min(at, size));
+    QString markup;
+    try {
+        FadeEngine engine;
+        engine.Build(in.stops, in.text, in.switches, in.options, markup, in.mixing, dialect, in.layout);
+    } catch (const Failure &) {
+        return; // nothing written to read back
+    }
+    const DecodedMarkup decoded = DecodeMarkup(markup);
+    const FittedRun fitted = FitDecoded(decoded);
+    if (!fitted.fit.exact) {
+        Check(in.mixing == Mixing::Oklab, "a run not found exactly");
+        return;
+    }
+    QString again;
+    FadeEngine engine;
+    engine.Build(fitted.inputs.stops, fitted.inputs.text, fitted.inputs.switches, fitted.inputs.options,
+                 again, fitted.inputs.mixing, fitted.format, fitted.inputs.layout);
+    Check(again == markup, "the run read back writes other bytes");
+}
+
+void Arbitrary(const uint8_t *data, std::size_t size)
+{
+    const uint8_t force = size > 1 ? data[1] : 0;
+    std::optional<Dialect> format;
+    if (force < 11 * 16 && force % 16 == 0)
+        format = Dialect(force / 16);
+    const QString markup = Units(data + 2, size > 2 ? size - 2 : 0);
+    try {
+        const DecodedMarkup decoded = DecodeMarkup(markup, format);
+        Check(!decoded.colours.isEmpty(), "an answer without colours");
+        try {
+            FitDecoded(decoded);
+        } catch (const Failure &failure) {
+            Check(failure.number == FailureNumber::SubscriptOutOfRange,
+                  "a fit failed otherwise than too long");
+        }
+    } catch (const Failure &failure) {
+        Check(failure.number == FailureNumber::NothingColoured, "reading failed otherwise than uncoloured");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    if (data[0] % 2 == 0)
+        RoundTrip(data, size);
+    else
+        Arbitrary(data, size);
+    return 0;
+}
