@@ -79,8 +79,11 @@ bool Settings::writeTheme(const QString &text)
 Mixing Settings::mixing()
 {
     const std::optional<QString> stored = m_store.read(MixingKey);
-    if (stored && *stored == MixingName(Mixing::Oklab))
-        return Mixing::Oklab;
+    // Written by this program in lower case; anything else reads as the default.
+    for (const Mixing mixing : {Mixing::Oklab, Mixing::Linear}) {
+        if (stored && *stored == MixingName(mixing))
+            return mixing;
+    }
     return Mixing::Srgb;
 }
 

@@ -96,7 +96,7 @@ public:
     // be written.
     bool writeTheme(const QString &text);
 
-    // The mixing the user chose: "srgb" or "oklab"; missing or anything else reads as sRGB.
+    // The mixing the user chose: "srgb", "oklab" or "linear"; missing or anything else reads as sRGB.
     Mixing mixing();
     // Written only when the user changes it; false when the store cannot be written.
     bool writeMixing(Mixing mixing);

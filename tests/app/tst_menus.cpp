@@ -41,6 +41,8 @@
 using namespace Qt::StringLiterals;
 using namespace tintwell;
 
+Q_DECLARE_METATYPE(tintwell::Mixing)
+
 namespace {
 
 constexpr Color Red = MakeColor(255, 0, 0);
@@ -185,23 +187,24 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
 void MenusTest::storedMixing_data()
 {
     QTest::addColumn<QString>("stored"); // null: nothing stored
-    QTest::addColumn<bool>("oklab");
-    QTest::newRow("nothing stored") << QString() << false;
-    QTest::newRow("srgb") << u"srgb"_s << false;
-    QTest::newRow("oklab") << u"oklab"_s << true;
-    QTest::newRow("unknown") << u"lab"_s << false;
-    QTest::newRow("other case") << u"OKLab"_s << false;
-    QTest::newRow("empty") << u""_s << false;
+    QTest::addColumn<Mixing>("mixing");
+    QTest::newRow("nothing stored") << QString() << Mixing::Srgb;
+    QTest::newRow("srgb") << u"srgb"_s << Mixing::Srgb;
+    QTest::newRow("oklab") << u"oklab"_s << Mixing::Oklab;
+    QTest::newRow("linear") << u"linear"_s << Mixing::Linear;
+    QTest::newRow("unknown") << u"lab"_s << Mixing::Srgb;
+    QTest::newRow("other case") << u"OKLab"_s << Mixing::Srgb;
+    QTest::newRow("empty") << u""_s << Mixing::Srgb;
 }
 
 void MenusTest::storedMixing()
 {
     QFETCH(QString, stored);
-    QFETCH(bool, oklab);
+    QFETCH(Mixing, mixing);
     test::MemoryStore store;
     if (!stored.isNull())
         store.values.insert(MixKey, stored);
-    QCOMPARE(Settings(store).mixing(), oklab ? Mixing::Oklab : Mixing::Srgb);
+    QCOMPARE(Settings(store).mixing(), mixing);
     QVERIFY(store.writes.isEmpty());
 }
 
