@@ -313,7 +313,7 @@ private:
 
     bool place(int j)
     {
-        if (m_spent > Budget)
+        if (m_spent > budget())
             return false;
         const qint64 along = qint64(j) * m_den;
         if (j == m_stops - 1 || along % (m_stops - 1) == 0) {
@@ -326,10 +326,12 @@ private:
         // Each colour that gives segment j - 1 is followed once, however many centres reach it.
         std::vector<Color> followed;
         const std::vector<Color> centres = centresFor(j);
-        for (std::size_t c = 0; c < (m_wide ? std::size_t(m_leftCentres) : centres.size()); ++c) {
+        const auto sweep = m_sweep; // the calls below set it for later stops
+        const std::size_t left = std::size_t(m_leftCentres);
+        for (std::size_t c = 0; c < (m_wide ? left : centres.size()); ++c) {
             const Color centre = centres[c];
             for (const auto &[dr, dg, db] : Offsets(m_wide ? WideRadius : NarrowRadius)) {
-                if (m_spent > Budget)
+                if (m_spent > budget())
                     return false;
                 const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
                 if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
@@ -349,6 +351,27 @@ private:
                     return true;
                 m_deadEnds.insert(key);
             }
+        }
+        if (m_wide && sweep) {
+            const auto ranges = *sweep;
+            for (int r = ranges[0].first; r <= ranges[0].second; ++r)
+                for (int g = ranges[1].first; g <= ranges[1].second; ++g)
+                    for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
+                        if (m_spent > budget())
+                            return false;
+                        const Color candidate = MakeColor(r, g, b);
+                        if (!gives(j - 1, candidate) ||
+                            std::find(followed.begin(), followed.end(), candidate) != followed.end())
+                            continue;
+                        followed.push_back(candidate);
+                        m_found[j] = candidate;
+                        const quint64 key = quint64(j) << 32 | candidate;
+                        if (m_deadEnds.contains(key))
+                            continue;
+                        if (place(j + 1))
+                            return true;
+                        m_deadEnds.insert(key);
+                    }
         }
         return false;
     }
@@ -382,6 +405,28 @@ private:
             return false;
         };
         const oklab::Lab previous = LabOf(m_found[j - 1]);
+        m_sweep.reset();
+        if (!before.empty()) {
+            // A channel the nearest unit has clipped can put the stop anywhere beyond the point up to
+            // the edge.
+            const Color centre =
+                Inverse(m_labs[std::size_t(before.front().first)], previous, before.front().second);
+            const Color nearest = m_units[std::size_t(before.front().first)];
+            std::array<std::pair<int, int>, 3> ranges;
+            bool any = false;
+            for (int channel = 0; channel < 3; ++channel) {
+                const int at = ChannelOf(centre, channel), seen = ChannelOf(nearest, channel);
+                ranges[std::size_t(channel)] = {std::max(at - NarrowRadius, 0),
+                                                std::min(at + NarrowRadius, 255)};
+                if (seen == 0 || seen == 255) {
+                    any = true;
+                    (seen == 0 ? ranges[std::size_t(channel)].first : ranges[std::size_t(channel)].second) =
+                        seen;
+                }
+            }
+            if (any)
+                m_sweep = ranges;
+        }
         if (!before.empty())
             centres.push_back(
                 Inverse(m_labs[std::size_t(before.front().first)], previous, before.front().second));
@@ -575,9 +620,12 @@ private:
         return found;
     }
 
+    // Short texts pin their stops least and cost least to mix: they get a larger budget.
+    qint64 budget() const { return m_units.size() <= 40 ? 10 * Budget : Budget; }
     static constexpr int NarrowRadius = 3;
     static constexpr int WideRadius = 7;
     bool m_wide = false;
+    mutable std::optional<std::array<std::pair<int, int>, 3>> m_sweep; // each channel's low and high
     mutable int m_leftCentres = 0;          // how many of the centres come from the unit before the stop
     std::unordered_set<quint64> m_deadEnds; // stop and colour from which no later stops were found
     static constexpr qint64 RefineBudget = 3000000;
