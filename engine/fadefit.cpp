@@ -251,6 +251,13 @@ Color SrgbOfLab(const oklab::Lab &lab)
                      oklab::ChannelOfLinear(linear[2]));
 }
 
+// Texts of so few units that their stops are pinned only loosely: the OKLab search goes wider, from
+// both ends, with a larger budget. Longer texts pin every stop closely.
+bool Short(std::size_t units)
+{
+    return units <= 40;
+}
+
 // OKLab stops: the first and last on the first and last unit, each other one on the unit that lands
 // on it, or near its least-squares estimate (nearest first, backing up when a later segment cannot
 // be matched), within a budget.
@@ -287,6 +294,8 @@ public:
             return m_found;
         // Units clipped to sRGB, or far from the stop they point to, can point a few steps off:
         // wider around where the unit before each stop points.
+        if (!Short(m_units.size()))
+            return refine();
         m_spent = 0;
         m_wide = true;
         m_deadEnds.clear();
@@ -621,7 +630,7 @@ private:
     }
 
     // Short texts pin their stops least and cost least to mix: they get a larger budget.
-    qint64 budget() const { return m_units.size() <= 40 ? 10 * Budget : Budget; }
+    qint64 budget() const { return Short(m_units.size()) ? 10 * Budget : Budget; }
     static constexpr int NarrowRadius = 3;
     static constexpr int WideRadius = 7;
     bool m_wide = false;
@@ -645,6 +654,8 @@ std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const st
 {
     if (auto found = OklabSearch(units, labs, stops).find())
         return found;
+    if (!Short(units.size()))
+        return std::nullopt;
     // The search walks from the first stop, each stop from the one before; from the last stop
     // back, the units point to each stop from the other side.
     std::vector<Color> backward(units.rbegin(), units.rend());
