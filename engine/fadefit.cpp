@@ -630,7 +630,7 @@ private:
     }
 
     // Short texts pin their stops least and cost least to mix: they get a larger budget.
-    qint64 budget() const { return Short(m_units.size()) ? 10 * Budget : Budget; }
+    qint64 budget() const { return Short(m_units.size()) ? 100 * Budget : Budget; }
     static constexpr int NarrowRadius = 3;
     static constexpr int WideRadius = 7;
     bool m_wide = false;

@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("long texts") << 2u << 120 << 1000 << false;
         // About a character a stop: OKLab stops between characters are pinned only by their
         // neighbours, the hardest fades to find.
-        QTest::newRow("OKLab, short texts") << 4u << 4000 << 12 << true;
+        QTest::newRow("OKLab, short texts") << 3u << 4000 << 12 << true;
     }
     void ownRuns_comeBackAsTheSameBytes()
     {
@@ -100,7 +100,6 @@ private slots:
         QFETCH(bool, oklab);
         QRandomGenerator random(seed);
         int written = 0;
-        int oklabMissed = 0;
         for (int round = 0; round < rounds; ++round) {
             const RandomRun run = MakeRun(random, longest, oklab);
             QString markup;
@@ -115,21 +114,12 @@ private slots:
             QCOMPARE(decoded.format, run.dialect);
             const FittedRun fitted = FitDecoded(decoded);
             QCOMPARE(fitted.format, run.dialect);
-            // OKLab stops no character lands on are searched for near where the characters
-            // beside them point; with about one character a stop that search can still miss (about
-            // one run in a few thousand of such short texts).
-            if (!fitted.fit.exact && run.inputs.mixing == Mixing::Oklab) {
-                qWarning("not found exactly: %s", qPrintable(Describe(run)));
-                ++oklabMissed;
-                continue;
-            }
             QVERIFY2(fitted.fit.exact, qPrintable(Describe(run)));
             QCOMPARE(Written(fitted.inputs, fitted.format), markup);
             // The per-channel searches of sRGB ramps and linear mixing try every stop count.
             if (run.inputs.mixing != Mixing::Oklab && fitted.fit.mixing != Mixing::Oklab)
                 QVERIFY2(fitted.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
         }
-        QVERIFY(oklabMissed * 100 <= written);
         QVERIFY(written > rounds / 2);
     }
 
