@@ -9,10 +9,11 @@
 // - linear: each channel on its own, stop by stop: for each value the stop can have, the values
 //   the next can have form an interval (a channel grows with the next stop), so the feasible values
 //   are carried from stop to stop, with a tolerance for fades other tools made.
-// - OKLab: the stops where characters land on them; the others by least squares in OKLab over all
-//   the characters, then tried with their neighbours, backing up when a later segment fails. With
-//   about one character a stop the search can miss (about one run in two hundred of such short
-//   texts); the fit then says it is not exact.
+// - OKLab: the stops where characters land on them; each other one from the stop before it, near
+//   where the units beside it point (the nearest unit, the nearest one not clipped to sRGB, the
+//   next stop's units when a unit lands on it) and near a least-squares estimate over all the
+//   units, then wider; a stop from which nothing later was found is not followed again, and when
+//   walking from the first stop finds nothing, the walk goes from the last stop back.
 //
 // Every candidate is checked by mixing it as a run does.
 
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tintwell {
 
@@ -249,6 +251,13 @@ Color SrgbOfLab(const oklab::Lab &lab)
                      oklab::ChannelOfLinear(linear[2]));
 }
 
+// Texts of so few units that their stops are pinned only loosely: the OKLab search goes wider, from
+// both ends, with a larger budget. Longer texts pin every stop closely.
+bool Short(std::size_t units)
+{
+    return units <= 40;
+}
+
 // OKLab stops: the first and last on the first and last unit, each other one on the unit that lands
 // on it, or near its least-squares estimate (nearest first, backing up when a later segment cannot
 // be matched), within a budget.
@@ -283,6 +292,15 @@ public:
         m_found[0] = m_units.front();
         if (place(1))
             return m_found;
+        // Units clipped to sRGB, or far from the stop they point to, can point a few steps off:
+        // wider around where the unit before each stop points.
+        if (!Short(m_units.size()))
+            return refine();
+        m_spent = 0;
+        m_wide = true;
+        m_deadEnds.clear();
+        if (place(1))
+            return m_found;
         return refine();
     }
 
@@ -304,7 +322,7 @@ private:
 
     bool place(int j)
     {
-        if (m_spent > Budget)
+        if (m_spent > budget())
             return false;
         const qint64 along = qint64(j) * m_den;
         if (j == m_stops - 1 || along % (m_stops - 1) == 0) {
@@ -314,28 +332,150 @@ private:
             m_found[j] = on;
             return j == m_stops - 1 || place(j + 1);
         }
-        const Color centre = m_estimates[std::size_t(j)];
-        const int radius = 3;
-        std::vector<std::pair<int, Color>> candidates;
-        for (int dr = -radius; dr <= radius; ++dr)
-            for (int dg = -radius; dg <= radius; ++dg)
-                for (int db = -radius; db <= radius; ++db) {
-                    const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
-                    if (r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255)
-                        candidates.push_back({dr * dr + dg * dg + db * db, MakeColor(r, g, b)});
-                }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        for (const auto &[distance, candidate] : candidates) {
-            if (m_spent > Budget)
-                return false;
-            if (!gives(j - 1, candidate))
-                continue;
-            m_found[j] = candidate;
-            if (place(j + 1))
-                return true;
+        // Each colour that gives segment j - 1 is followed once, however many centres reach it.
+        std::vector<Color> followed;
+        const std::vector<Color> centres = centresFor(j);
+        const auto sweep = m_sweep; // the calls below set it for later stops
+        const std::size_t left = std::size_t(m_leftCentres);
+        for (std::size_t c = 0; c < (m_wide ? left : centres.size()); ++c) {
+            const Color centre = centres[c];
+            for (const auto &[dr, dg, db] : Offsets(m_wide ? WideRadius : NarrowRadius)) {
+                if (m_spent > budget())
+                    return false;
+                const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
+                if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+                    continue;
+                const Color candidate = MakeColor(r, g, b);
+                if (!gives(j - 1, candidate) ||
+                    std::find(followed.begin(), followed.end(), candidate) != followed.end())
+                    continue;
+                followed.push_back(candidate);
+                m_found[j] = candidate;
+                // What follows depends only on this stop: a stop that led nowhere once is not
+                // followed again.
+                const quint64 key = quint64(j) << 32 | candidate;
+                if (m_deadEnds.contains(key))
+                    continue;
+                if (place(j + 1))
+                    return true;
+                m_deadEnds.insert(key);
+            }
+        }
+        if (m_wide && sweep) {
+            const auto ranges = *sweep;
+            for (int r = ranges[0].first; r <= ranges[0].second; ++r)
+                for (int g = ranges[1].first; g <= ranges[1].second; ++g)
+                    for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
+                        if (m_spent > budget())
+                            return false;
+                        const Color candidate = MakeColor(r, g, b);
+                        if (!gives(j - 1, candidate) ||
+                            std::find(followed.begin(), followed.end(), candidate) != followed.end())
+                            continue;
+                        followed.push_back(candidate);
+                        m_found[j] = candidate;
+                        const quint64 key = quint64(j) << 32 | candidate;
+                        if (m_deadEnds.contains(key))
+                            continue;
+                        if (place(j + 1))
+                            return true;
+                        m_deadEnds.insert(key);
+                    }
         }
         return false;
+    }
+
+    // Where stop j's colour must be for one unit beside it: the unit in OKLab is (1 - u) times one
+    // stop plus u times the other, so with the other known, the stop follows; the nearer the unit,
+    // the closer.
+    Color Inverse(const oklab::Lab &seen, const oklab::Lab &other, double share) const
+    {
+        const double rest = 1 - share;
+        return SrgbOfLab({(seen.L - rest * other.L) / share, (seen.a - rest * other.a) / share,
+                          (seen.b - rest * other.b) / share});
+    }
+
+    // The centres stop j (no unit lands on it) is tried around: where the unit before it points
+    // from the stop found before it, where the unit after it points from the next stop when a unit
+    // lands on that, and the least-squares estimate.
+    std::vector<Color> centresFor(int j) const
+    {
+        std::vector<Color> centres;
+        // From the unit nearest the stop, and from the nearest one not clipped to sRGB (a channel at
+        // 0 or 255 says only which side of the edge the mix fell).
+        std::vector<std::pair<qsizetype, double>> before = m_segments[std::size_t(j - 1)];
+        std::stable_sort(before.begin(), before.end(),
+                         [](const auto &x, const auto &y) { return x.second > y.second; });
+        const auto clipped = [&](qsizetype i) {
+            const Color c = m_units[std::size_t(i)];
+            for (int channel = 0; channel < 3; ++channel)
+                if (ChannelOf(c, channel) == 0 || ChannelOf(c, channel) == 255)
+                    return true;
+            return false;
+        };
+        const oklab::Lab previous = LabOf(m_found[j - 1]);
+        m_sweep.reset();
+        if (!before.empty()) {
+            // A channel the nearest unit has clipped can put the stop anywhere beyond the point up to
+            // the edge.
+            const Color centre =
+                Inverse(m_labs[std::size_t(before.front().first)], previous, before.front().second);
+            const Color nearest = m_units[std::size_t(before.front().first)];
+            std::array<std::pair<int, int>, 3> ranges;
+            bool any = false;
+            for (int channel = 0; channel < 3; ++channel) {
+                const int at = ChannelOf(centre, channel), seen = ChannelOf(nearest, channel);
+                ranges[std::size_t(channel)] = {std::max(at - NarrowRadius, 0),
+                                                std::min(at + NarrowRadius, 255)};
+                if (seen == 0 || seen == 255) {
+                    any = true;
+                    (seen == 0 ? ranges[std::size_t(channel)].first : ranges[std::size_t(channel)].second) =
+                        seen;
+                }
+            }
+            if (any)
+                m_sweep = ranges;
+        }
+        if (!before.empty())
+            centres.push_back(
+                Inverse(m_labs[std::size_t(before.front().first)], previous, before.front().second));
+        for (const auto &[i, u] : before) {
+            if (!clipped(i)) {
+                if (i != before.front().first)
+                    centres.push_back(Inverse(m_labs[std::size_t(i)], previous, u));
+                break;
+            }
+        }
+        m_leftCentres = int(centres.size());
+        const qint64 next = qint64(j + 1) * m_den;
+        const auto &after = m_segments[std::size_t(j)];
+        if (!after.empty() && (j + 1 == m_stops - 1 || next % (m_stops - 1) == 0)) {
+            const Color on =
+                j + 1 == m_stops - 1 ? m_units.back() : m_units[std::size_t(next / (m_stops - 1))];
+            const auto &[i, u] = after.front();
+            centres.push_back(Inverse(m_labs[std::size_t(i)], LabOf(on), 1 - u));
+        }
+        centres.push_back(m_estimates[std::size_t(j)]);
+        return centres;
+    }
+
+    // The moves from a centre, nearest first, out to `radius` in every channel.
+    static const std::vector<std::array<int, 3>> &Offsets(int radius)
+    {
+        static const auto build = [](int r) {
+            std::vector<std::array<int, 3>> offsets;
+            for (int dr = -r; dr <= r; ++dr)
+                for (int dg = -r; dg <= r; ++dg)
+                    for (int db = -r; db <= r; ++db)
+                        offsets.push_back({dr, dg, db});
+            std::stable_sort(offsets.begin(), offsets.end(), [](const auto &x, const auto &y) {
+                return x[0] * x[0] + x[1] * x[1] + x[2] * x[2] < y[0] * y[0] + y[1] * y[1] + y[2] * y[2];
+            });
+            return offsets;
+        };
+        static const std::vector<std::array<int, 3>> narrow = build(NarrowRadius);
+        static const std::vector<std::array<int, 3>> wide = build(WideRadius);
+        return radius == NarrowRadius ? narrow : wide;
     }
 
     // Every stop no unit lands on, by least squares in OKLab over all the units: each unit is
@@ -489,6 +629,14 @@ private:
         return found;
     }
 
+    // Short texts pin their stops least and cost least to mix: they get a larger budget.
+    qint64 budget() const { return Short(m_units.size()) ? 100 * Budget : Budget; }
+    static constexpr int NarrowRadius = 3;
+    static constexpr int WideRadius = 7;
+    bool m_wide = false;
+    mutable std::optional<std::array<std::pair<int, int>, 3>> m_sweep; // each channel's low and high
+    mutable int m_leftCentres = 0;          // how many of the centres come from the unit before the stop
+    std::unordered_set<quint64> m_deadEnds; // stop and colour from which no later stops were found
     static constexpr qint64 RefineBudget = 3000000;
     static constexpr qint64 Budget = 400000; // colours mixed, at most
     std::vector<Color> m_estimates;
@@ -504,7 +652,18 @@ private:
 std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs,
                                        int stops)
 {
-    return OklabSearch(units, labs, stops).find();
+    if (auto found = OklabSearch(units, labs, stops).find())
+        return found;
+    if (!Short(units.size()))
+        return std::nullopt;
+    // The search walks from the first stop, each stop from the one before; from the last stop
+    // back, the units point to each stop from the other side.
+    std::vector<Color> backward(units.rbegin(), units.rend());
+    std::vector<oklab::Lab> backwardLabs(labs.rbegin(), labs.rend());
+    std::optional<QList<Color>> found = OklabSearch(backward, backwardLabs, stops).find();
+    if (found)
+        std::reverse(found->begin(), found->end());
+    return found;
 }
 
 int Deviation(const std::vector<Color> &a, const std::vector<Color> &b)

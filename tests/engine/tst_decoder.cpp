@@ -27,7 +27,7 @@ struct RandomRun
     Dialect dialect;
 };
 
-RandomRun MakeRun(QRandomGenerator &random, qsizetype longest)
+RandomRun MakeRun(QRandomGenerator &random, qsizetype longest, bool oklab)
 {
     RandomRun run;
     FadeInputs &in = run.inputs;
@@ -38,7 +38,7 @@ RandomRun MakeRun(QRandomGenerator &random, qsizetype longest)
     const qsizetype length = 1 + random.bounded(int(longest));
     for (qsizetype i = 0; i < length; ++i)
         in.text += Alphabet[random.bounded(Alphabet.size())];
-    in.mixing = AllMixings[std::size_t(random.bounded(3))];
+    in.mixing = oklab ? Mixing::Oklab : AllMixings[std::size_t(random.bounded(3))];
     run.dialect = AllDialects[std::size_t(random.bounded(int(AllDialects.size())))];
     const int flags = random.bounded(256);
     in.switches = {bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
@@ -85,19 +85,23 @@ private slots:
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("rounds");
         QTest::addColumn<int>("longest");
-        QTest::newRow("short texts") << 1u << 3000 << 30;
-        QTest::newRow("long texts") << 2u << 120 << 1000;
+        QTest::addColumn<bool>("oklab");
+        QTest::newRow("short texts") << 1u << 3000 << 30 << false;
+        QTest::newRow("long texts") << 2u << 120 << 1000 << false;
+        // About a character a stop: OKLab stops between characters are pinned only by their
+        // neighbours, the hardest fades to find.
+        QTest::newRow("OKLab, short texts") << 3u << 4000 << 12 << true;
     }
     void ownRuns_comeBackAsTheSameBytes()
     {
         QFETCH(quint32, seed);
         QFETCH(int, rounds);
         QFETCH(int, longest);
+        QFETCH(bool, oklab);
         QRandomGenerator random(seed);
         int written = 0;
-        int oklabMissed = 0;
         for (int round = 0; round < rounds; ++round) {
-            const RandomRun run = MakeRun(random, longest);
+            const RandomRun run = MakeRun(random, longest, oklab);
             QString markup;
             try {
                 markup = Written(run.inputs, run.dialect);
@@ -110,20 +114,12 @@ private slots:
             QCOMPARE(decoded.format, run.dialect);
             const FittedRun fitted = FitDecoded(decoded);
             QCOMPARE(fitted.format, run.dialect);
-            // OKLab stops no character lands on are searched for near where the characters
-            // before them point; with about one character a stop that search can miss.
-            if (!fitted.fit.exact && run.inputs.mixing == Mixing::Oklab) {
-                qWarning("not found exactly: %s", qPrintable(Describe(run)));
-                ++oklabMissed;
-                continue;
-            }
             QVERIFY2(fitted.fit.exact, qPrintable(Describe(run)));
             QCOMPARE(Written(fitted.inputs, fitted.format), markup);
             // The per-channel searches of sRGB ramps and linear mixing try every stop count.
             if (run.inputs.mixing != Mixing::Oklab && fitted.fit.mixing != Mixing::Oklab)
                 QVERIFY2(fitted.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
         }
-        QVERIFY(oklabMissed * 100 <= written);
         QVERIFY(written > rounds / 2);
     }
 
