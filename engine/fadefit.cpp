@@ -264,10 +264,10 @@ bool Short(std::size_t units)
 class OklabSearch
 {
 public:
-    OklabSearch(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs, int stops)
+    OklabSearch(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs, int stops, qint64 &left)
         : m_units(units), m_labs(labs), m_stops(stops),
           m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
-          m_segments(static_cast<std::size_t>(stops - 1))
+          m_segments(static_cast<std::size_t>(stops - 1)), m_left(left)
     {
         for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
             const qint64 along = i * (stops - 1);
@@ -312,6 +312,7 @@ private:
         const oklab::Lab b = LabOf(to);
         for (const auto &[i, u] : m_segments[std::size_t(j)]) {
             ++m_spent;
+            --m_left;
             const Color mixed =
                 SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
             if (mixed != m_units[std::size_t(i)])
@@ -322,7 +323,7 @@ private:
 
     bool place(int j)
     {
-        if (m_spent > budget())
+        if (spent())
             return false;
         const qint64 along = qint64(j) * m_den;
         if (j == m_stops - 1 || along % (m_stops - 1) == 0) {
@@ -340,7 +341,7 @@ private:
         for (std::size_t c = 0; c < (m_wide ? left : centres.size()); ++c) {
             const Color centre = centres[c];
             for (const auto &[dr, dg, db] : Offsets(m_wide ? WideRadius : NarrowRadius)) {
-                if (m_spent > budget())
+                if (spent())
                     return false;
                 const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
                 if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
@@ -366,7 +367,7 @@ private:
             for (int r = ranges[0].first; r <= ranges[0].second; ++r)
                 for (int g = ranges[1].first; g <= ranges[1].second; ++g)
                     for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
-                        if (m_spent > budget())
+                        if (spent())
                             return false;
                         const Color candidate = MakeColor(r, g, b);
                         if (!gives(j - 1, candidate) ||
@@ -579,6 +580,7 @@ private:
         int total = 0;
         for (const auto &[i, u] : m_segments[std::size_t(k)]) {
             ++m_spent;
+            --m_left;
             const Color mixed =
                 SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
             const Color seen = m_units[std::size_t(i)];
@@ -603,7 +605,7 @@ private:
             return cost(j - 1, found[j - 1], stop) + cost(j, stop, found[j + 1]);
         };
         for (int step : {16, 8, 4, 2, 1}) {
-            for (bool moved = true; moved && m_spent < RefineBudget;) {
+            for (bool moved = true; moved && m_spent < RefineBudget && m_left > 0;) {
                 moved = false;
                 for (int j : hidden) {
                     int now = around(j, found[j]);
@@ -629,8 +631,9 @@ private:
         return found;
     }
 
-    // Short texts pin their stops least and cost least to mix: they get a larger budget.
-    qint64 budget() const { return Short(m_units.size()) ? 100 * Budget : Budget; }
+    // Short texts pin their stops least and cost least to mix: they get a larger budget, as long as
+    // the whole fit has work left.
+    bool spent() const { return m_spent > (Short(m_units.size()) ? 10 * Budget : Budget) || m_left <= 0; }
     static constexpr int NarrowRadius = 3;
     static constexpr int WideRadius = 7;
     bool m_wide = false;
@@ -647,12 +650,16 @@ private:
     QList<Color> m_found;
     std::vector<std::vector<std::pair<qsizetype, double>>> m_segments; // per segment: unit, share u > 0
     qint64 m_spent = 0;
+    qint64 &m_left; // colours the whole fit may still mix
 };
 
+// About a tenth of a second of mixing.
+constexpr qint64 OklabWork = 1000000;
+
 std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs,
-                                       int stops)
+                                       int stops, qint64 &left)
 {
-    if (auto found = OklabSearch(units, labs, stops).find())
+    if (auto found = OklabSearch(units, labs, stops, left).find())
         return found;
     if (!Short(units.size()))
         return std::nullopt;
@@ -660,7 +667,7 @@ std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const st
     // back, the units point to each stop from the other side.
     std::vector<Color> backward(units.rbegin(), units.rend());
     std::vector<oklab::Lab> backwardLabs(labs.rbegin(), labs.rend());
-    std::optional<QList<Color>> found = OklabSearch(backward, backwardLabs, stops).find();
+    std::optional<QList<Color>> found = OklabSearch(backward, backwardLabs, stops, left).find();
     if (found)
         std::reverse(found->begin(), found->end());
     return found;
@@ -749,6 +756,11 @@ FadeFit FitFade(std::span<const Color> colours)
         }
     };
 
+    // The OKLab searches' work over the whole fit, in colours mixed: a rare fade whose stops lie
+    // between its characters can take more than that to find, and comes back as the closest linear
+    // fade rather than holding the caller for seconds.
+    qint64 oklabWork = OklabWork;
+
     for (int stops = 2; stops <= SlotCount; ++stops) {
         for (int perColour : perColours) {
             const std::vector<Color> units = unitsOf(perColour);
@@ -766,7 +778,7 @@ FadeFit FitFade(std::span<const Color> colours)
                     PerChannel(channels, [&](const Channel &v) { return LinearChannelFit(v, stops, 0); });
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
-            if (auto found = OklabStops(units, labs, stops);
+            if (auto found = OklabStops(units, labs, stops, oklabWork);
                 found && gives(*found, Mixing::Oklab, perColour, count))
                 return {*found, Mixing::Oklab, perColour, true, 0};
         }
