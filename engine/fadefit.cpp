@@ -761,16 +761,29 @@ FadeFit FitFade(std::span<const Color> colours)
     // fade rather than holding the caller for seconds.
     qint64 oklabWork = OklabWork;
 
+    // Each K's units, their channels and their OKLab colours, worked out once for every number of
+    // stops.
+    struct Units
+    {
+        int perColour;
+        std::vector<Color> colours;
+        std::array<Channel, 3> channels;
+        std::vector<oklab::Lab> labs;
+    };
+    std::vector<Units> eachK;
+    for (int perColour : perColours) {
+        Units k{perColour, unitsOf(perColour), {}, {}};
+        k.channels = channelsOf(k.colours);
+        for (Color unit : k.colours)
+            k.labs.push_back(LabOf(unit));
+        eachK.push_back(std::move(k));
+    }
+
     for (int stops = 2; stops <= SlotCount; ++stops) {
-        for (int perColour : perColours) {
-            const std::vector<Color> units = unitsOf(perColour);
+        for (const auto &[perColour, units, channels, labs] : eachK) {
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
                 continue;
-            const std::array<Channel, 3> channels = channelsOf(units);
-            std::vector<oklab::Lab> labs;
-            for (Color unit : units)
-                labs.push_back(LabOf(unit));
             if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
