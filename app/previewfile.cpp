@@ -1,6 +1,7 @@
 #include "previewfile.h"
 
 #include "failure.h"
+#include "leftovers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ QString WriteFailureReason(int error, const QString &systemWords)
 
 void WritePreviewFile(const QString &path, const QString &text)
 {
+    RemoveLeftOverCopies(path);
     QSaveFile file(path);
     // The error number is read right after the step that failed, before anything else can change it.
     const auto fail = [&path, &file](int error) {

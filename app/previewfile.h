@@ -27,8 +27,9 @@ QByteArray EncodePreviewText(QStringView text);
 QString WriteFailureReason(int error, const QString &systemWords);
 
 // Writes `text` followed by CR LF to `path`, replacing the file as a whole (written beside it, then
-// renamed over it) so that a crash never leaves half a file. Throws Failure with words a user
-// understands when the file cannot be written.
+// renamed over it) so that a crash never leaves half a file; the first write of a process removes
+// the copies a write cut short left beside it (RemoveLeftOverCopies). Throws Failure with words a
+// user understands when the file cannot be written.
 void WritePreviewFile(const QString &path, const QString &text);
 
 } // namespace tintwell

@@ -1,10 +1,20 @@
 #include "settings.h"
 
+#include "leftovers.h"
+
+#include <QFile>
 #include <QSettings>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +33,27 @@ QSettings OpenStore()
 bool Reachable(const QSettings &settings)
 {
     return settings.status() != QSettings::AccessError;
+}
+
+// QSettings guards its file with "<file>.lock" (QLockFile), which names the process holding it.
+// A process ended after creating the lock and before writing its number into it leaves an empty
+// lock that QLockFile takes for a live one for half a minute: every write, and the start-up that
+// stores the theme, would wait that long. An empty lock that nobody holds (QLockFile also locks it
+// with flock from the moment it makes it, but for an instant) is left over, and removed.
+void RemoveAbandonedLock(const QString &storeFile)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray lock = QFile::encodeName(storeFile + u".lock"_s);
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && status.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(lock.constData());
+    ::close(fd);
+#else
+    Q_UNUSED(storeFile);
+#endif
 }
 
 } // namespace
@@ -46,6 +77,8 @@ bool QSettingsStore::write(QStringView key, const QString &value)
     if (!Reachable(settings) || !settings.isWritable())
         return false;
     settings.setValue(key.toString(), value);
+    RemoveAbandonedLock(settings.fileName());
+    RemoveLeftOverCopies(settings.fileName());
     settings.sync();
     return Reachable(settings);
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <future>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,7 @@ private slots:
     void settingsValues_roundTripExactly();
     void settingsBlockedFolder_writeFails();
     void settingsReadOnlyFile_writeFails();
+    void settingsLeftovers_ofAKilledWriteAreCleared();
 
 private:
     void writeSettingsFile(const QByteArray &content);
@@ -256,6 +259,30 @@ void TestThemeStore::settingsReadOnlyFile_writeFails()
     QCOMPARE(store.read(InfoKey), u"255:0:0:0:0:0:0:0:9:"_s);
     QFile::setPermissions(m_dir->filePath(u"quenwick"_s),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A process killed while it wrote the store leaves an empty lock (killed after making it, before
+// naming itself in it), which Qt would take for a live writer's for half a minute, and the copy it
+// was writing. The next write goes ahead at once and removes the copy, not a user's own file.
+void TestThemeStore::settingsLeftovers_ofAKilledWriteAreCleared()
+{
+    writeSettingsFile("there=zarv\ninfo=255:0:0:0:0:0:0:0:\n");
+    const QString folder = m_dir->filePath(u"quenwick"_s);
+    for (const QString &name : {u"glint.conf.lock"_s, u"glint.conf.aB3xYz"_s, u"glint.conf.backup"_s}) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!name.endsWith(u"lock"_s))
+            file.write("there=zarv\n");
+    }
+    QSettingsStore store;
+    // Waiting for the lock would be a hang: the write runs aside and is given ten seconds.
+    auto write = std::async(std::launch::async, [&store] { return store.write(u"mix", u"oklab"_s); });
+    QVERIFY2(write.wait_for(std::chrono::seconds(10)) == std::future_status::ready,
+             "the write waits on a lock");
+    QVERIFY(write.get());
+    QCOMPARE(store.read(u"mix"), u"oklab"_s);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({u"glint.conf"_s, u"glint.conf.backup"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestThemeStore)
