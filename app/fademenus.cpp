@@ -5,6 +5,7 @@
 #include "colorbox.h"
 #include "gradientmenu.h"
 #include "picker.h"
+#include "program.h"
 #include "settings.h"
 #include "state.h"
 #include "textboxes.h"
@@ -153,10 +154,12 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
             QAction *background =
                 menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "背景颜色…"));
             background->setObjectName(MainWindowNames::BackgroundItem.toString());
-            QObject::connect(background, &QAction::triggered, slot, [store, changed, hooks] {
-                TrapAndSkip([&] {
-                    if (PickBackground(store()))
-                        changed(hooks.backgroundChanged);
+            QObject::connect(background, &QAction::triggered, slot, [slot, store, changed, hooks] {
+                AfterThisEvent(slot, [store, changed, hooks] {
+                    TrapAndSkip([&] {
+                        if (PickBackground(store()))
+                            changed(hooks.backgroundChanged);
+                    });
                 });
             });
             QAction *lift = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "提高对比度"));

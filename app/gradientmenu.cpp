@@ -7,11 +7,13 @@
 #include "messagedialog.h"
 #include "namedialog.h"
 #include "picker.h"
+#include "program.h"
 #include "settings.h"
 #include "state.h"
 #include "theme.h"
 #include "traps.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -62,6 +64,39 @@ void Save(SettingsStore *store, QList<NamedGradient> gradients)
 {
     if (store && !Settings(*store).writeSavedGradients(gradients))
         ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法保存渐变方案：设置无法写入。"));
+}
+
+// The file the user picks read into the store, with a message saying what came of it.
+void ImportFromChosenFile(const std::function<SettingsStore *()> &store)
+{
+    SettingsStore *kept = store();
+    const QString path = QFileDialog::getOpenFileName(nullptr, GradientMenu::tr("导入渐变方案"), QString(),
+                                                      GradientMenu::tr("渐变方案 (*.json);;所有文件 (*)"));
+    if (path.isEmpty() || !kept)
+        return;
+    const GradientImport outcome = ImportGradientFile(path, *kept);
+    if (!outcome.failure.isEmpty())
+        ShowMessageBox(GradientMenu::tr("无法导入"),
+                       GradientMenu::tr("%1 不是可用的渐变方案文件，什么都没有改变：%2")
+                           .arg(QFileInfo(path).fileName(), outcome.failure));
+    else
+        ShowMessageBox(GradientMenu::tr("提示"),
+                       GradientMenu::tr("已导入 %1 个渐变方案，替换了 %2 个同名的。")
+                           .arg(outcome.added + outcome.replaced)
+                           .arg(outcome.replaced));
+}
+
+// The saved gradients written to the file the user names.
+void ExportToChosenFile(const std::function<SettingsStore *()> &store)
+{
+    SettingsStore *kept = store();
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, GradientMenu::tr("导出渐变方案"), u"gradients.json"_s,
+                                     GradientMenu::tr("渐变方案 (*.json)"));
+    if (path.isEmpty() || !kept)
+        return;
+    if (const std::optional<QString> failure = ExportGradientFile(path, *kept))
+        ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法写入 %1：%2").arg(path, *failure));
 }
 
 } // namespace
@@ -221,37 +256,12 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
 
     QAction *import = gradients->addAction(GradientMenu::tr("导入…"));
     import->setEnabled(kept != nullptr);
-    QObject::connect(import, &QAction::triggered, menu, [store, changed] {
-        SettingsStore *kept = store();
-        const QString path =
-            QFileDialog::getOpenFileName(nullptr, GradientMenu::tr("导入渐变方案"), QString(),
-                                         GradientMenu::tr("渐变方案 (*.json);;所有文件 (*)"));
-        if (path.isEmpty() || !kept)
-            return;
-        const GradientImport outcome = ImportGradientFile(path, *kept);
-        if (!outcome.failure.isEmpty())
-            ShowMessageBox(GradientMenu::tr("无法导入"),
-                           GradientMenu::tr("%1 不是可用的渐变方案文件，什么都没有改变：%2")
-                               .arg(QFileInfo(path).fileName(), outcome.failure));
-        else
-            ShowMessageBox(GradientMenu::tr("提示"),
-                           GradientMenu::tr("已导入 %1 个渐变方案，替换了 %2 个同名的。")
-                               .arg(outcome.added + outcome.replaced)
-                               .arg(outcome.replaced));
-    });
+    QObject::connect(import, &QAction::triggered, menu,
+                     [store] { AfterThisEvent(qApp, [store] { ImportFromChosenFile(store); }); });
     QAction *exportItem = gradients->addAction(GradientMenu::tr("导出…"));
     exportItem->setEnabled(!saved.isEmpty());
-    QObject::connect(exportItem, &QAction::triggered, menu, [store] {
-        SettingsStore *kept = store();
-        const QString path =
-            QFileDialog::getSaveFileName(nullptr, GradientMenu::tr("导出渐变方案"), u"gradients.json"_s,
-                                         GradientMenu::tr("渐变方案 (*.json)"));
-        if (path.isEmpty() || !kept)
-            return;
-        if (const std::optional<QString> failure = ExportGradientFile(path, *kept))
-            ShowMessageBox(GradientMenu::tr("错误发生"),
-                           GradientMenu::tr("无法写入 %1：%2").arg(path, *failure));
-    });
+    QObject::connect(exportItem, &QAction::triggered, menu,
+                     [store] { AfterThisEvent(qApp, [store] { ExportToChosenFile(store); }); });
 }
 
 } // namespace tintwell

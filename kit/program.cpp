@@ -24,6 +24,11 @@ void EndEverything()
 
 } // namespace
 
+void AfterThisEvent(QObject *context, std::function<void()> work)
+{
+    QTimer::singleShot(0, context, std::move(work));
+}
+
 void LetPendingEventsRun()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

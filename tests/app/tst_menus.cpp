@@ -315,13 +315,19 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         QVERIFY(black >= 0);
         menu =
             OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
-        QTimer::singleShot(0, picker, [picker, black] {
+        // The picker opens once the menu is done with the click: black is chosen as soon as it shows.
+        auto *answer = new QTimer(picker);
+        QObject::connect(answer, &QTimer::timeout, picker, [picker, black, answer] {
+            if (!picker->isVisible())
+                return;
+            answer->deleteLater();
             test::Click(picker, ColorPickerNames::Swatch(black));
             test::Click(picker, ColorPickerNames::OkButton);
         });
+        answer->start(5);
         test::MenuItem(menu, u"背景颜色")->trigger();
         test::CloseMenu(menu);
-        QCOMPARE(State().preferences.background, MakeColor(0, 0, 0));
+        QTRY_COMPARE(State().preferences.background, MakeColor(0, 0, 0));
         QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#000000"_s);
         QCOMPARE(window.paneHost()->background(), QColor(Qt::black));
         // Pale colours on black read well: nothing to lift, nothing to say.
