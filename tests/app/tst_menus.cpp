@@ -86,6 +86,7 @@ private slots:
     void fitWindow_saysWhyNothingFits();
     void fitWindow_escapeKeepsNothing();
     void contrast_noteLiftAndBackgroundRemembered();
+    void backgroundItem_picksOnceTheMenuIsDone();
     void accessibleHtml_copiedAndRemembered();
     void gradients_applySaveRestartRenameDelete();
     void gradients_importAndExport();
@@ -348,6 +349,31 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
 
 // "复制为"'s switch: the html item then copies the form screen readers read as words; the
 // switch is kept, and the other formats are as before.
+// The picker waits in an event loop of its own, in which the closed menu is deleted: opened from
+// inside the menu's click, it deleted the menu while the menu was still delivering the click. It
+// opens only once the click has been delivered.
+void MenusTest::backgroundItem_picksOnceTheMenuIsDone()
+{
+    QWidget *picker = PickerWindow();
+    QMenu *menu = OpenMenu(slot(1), MainWindowNames::SlotMenu);
+    QAction *item = test::MenuItem(menu, u"背景颜色");
+    bool clickDelivered = false;
+    std::optional<bool> deliveredWhenShown;
+    auto *answer = new QTimer(picker);
+    QObject::connect(answer, &QTimer::timeout, picker, [&, answer] {
+        if (!picker->isVisible())
+            return;
+        answer->deleteLater();
+        deliveredWhenShown = clickDelivered;
+        test::Click(picker, ColorPickerNames::CancelButton);
+    });
+    answer->start(5);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    clickDelivered = true;
+    QTRY_VERIFY(deliveredWhenShown.has_value());
+    QVERIFY(*deliveredWhenShown);
+}
+
 void MenusTest::accessibleHtml_copiedAndRemembered()
 {
     test::MemoryStore store;
