@@ -49,7 +49,7 @@ namespace {
 struct Options
 {
     quint32 seed = 20261217;
-    int events = 2000;
+    int events = 10000;
     int answerMs = 2000;
     bool log = false;
 };
@@ -107,6 +107,12 @@ public:
         // A link or the about page would start a browser: taken here instead.
         for (const QString &scheme : {u"http"_s, u"https"_s, u"file"_s, u"mailto"_s})
             QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+    }
+
+    ~Monkey() override
+    {
+        for (const QString &scheme : {u"http"_s, u"https"_s, u"file"_s, u"mailto"_s})
+            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     void start()
