@@ -49,7 +49,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +97,18 @@ QString MarkupBoxText(const QPlainTextEdit *box, QStringView lineBreak)
     text.replace(QChar::LineSeparator, lineBreak.toString());
     return text;
 }
+
+// The most the input line holds, in UTF-16 units. More than a run takes (1000 characters, even of the
+// longest emoji sequences, 15 units each), so that a text too long for a run still reaches it and gets
+// its error; and little enough that the line, which lays its whole text out again at every key,
+// answers a key within a frame.
+constexpr int InputLineLimit = 16384;
+
+// The most the user can bring the markup box to, in UTF-16 units: what a run of 1000 characters
+// writes in any format of "复制为" (JSON the longest, about 121 units a character with every option
+// and the link's target), with a target of over a hundred units. The program's own markup is shown
+// whole at any length.
+constexpr qsizetype MarkupBoxLimit = 262144;
 
 } // namespace
 
@@ -173,9 +184,7 @@ void MainWindow::buildControls()
 
     m_inputLine = MakeTextBox(MainWindowNames::InputLine.toString(), tr("请在这里输入渐变文字!"),
                               QRect(5, 30, 326, 26), this, 10.5);
-    // No limit of its own: a long text gets the run's own error, never a silent cut (and a limit makes
-    // the box trim a large paste very slowly).
-    m_inputLine->setMaxLength(std::numeric_limits<int>::max());
+    m_inputLine->setMaxLength(InputLineLimit);
     m_inputLine->installEventFilter(this);
     m_inputLine->setAccessibleName(tr("渐变文字"));
 
@@ -213,7 +222,16 @@ void MainWindow::buildControls()
     m_markupBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_markupBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // the markup has no blanks
+    // Wrapped at the box's edge, anywhere: wrapping at blanks first looks for the next blank in the
+    // whole rest of the paragraph for every line, and a long paragraph without one (a pasted word of
+    // 200,000 letters) took seconds for each key.
+    m_markupBox->setWordWrapMode(QTextOption::WrapAnywhere);
+    // The markup is code: kerning and ligatures are not worth shaping a whole run's markup again at
+    // every key. Scripts that need shaping to be read still get it.
+    QFont markupFont = m_markupBox->font();
+    markupFont.setStyleStrategy(QFont::PreferNoShaping);
+    m_markupBox->setFont(markupFont);
+    m_markupBox->setMaxLength(MarkupBoxLimit);
     InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
                                     [this](const FadeInputs &run) { FitWindow()->open(run, m_store); },
                                     [this](bool on) { setLivePreview(on); }, [this] { return m_store; },

@@ -9,6 +9,11 @@
 // into the text line (1000 characters, then a Backspace and a character in turn, so the text stays
 // at 1000), each timed from the key to the pane's page of that state loaded, and the memory of the
 // process tree along the way.
+//
+// With --paste, pastes into each text box, the input line and the markup box (200,000 characters of
+// three kinds, and a megabyte), each over the box's text and followed by ten keys (a Backspace and a
+// letter in turn), three rounds of each; each paste and key is timed from its event to the window idle
+// again, its repaint done: how long the window is held.
 
 #include "colorbox.h"
 #include "errordialog.h"
@@ -24,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -162,6 +168,73 @@ int TypeLive(MainWindow &window, QWidget *pane, int keys)
     return 0;
 }
 
+// Runs `action`, then every event it left for the window (its repaint among them): how long the
+// window is held, in milliseconds.
+template <typename Action> double HeldFor(Action action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// `piece` over and over, `size` units in all.
+QString Repeated(const QString &piece, qsizetype size)
+{
+    QString text = piece.repeated(size / piece.size() + 1);
+    text.truncate(size);
+    return text;
+}
+
+// Pastes of 200,000 characters and of a megabyte into each box, then ten keys: see the top of the file.
+int PasteAndType(MainWindow &window)
+{
+    auto *input = window.findChild<QLineEdit *>(MainWindowNames::InputLine.toString());
+    auto *box = window.findChild<QPlainTextEdit *>(MainWindowNames::MarkupBox.toString());
+    const std::pair<const char *, QString> texts[] = {
+        {"200,000 characters of Chinese and Latin with blanks",
+         Repeated(u"渐变文字Fade text 七彩 "_s, 200000)},
+        {"200,000 Latin letters without a blank", Repeated(u"abcdefghij"_s, 200000)},
+        {"200,000 characters of Arabic with blanks (shaped)", Repeated(u"مرحبا بكم "_s, 200000)},
+        {"a megabyte of Latin letters", Repeated(u"abcdefghij"_s, 1 << 20)},
+    };
+    const int rounds = 3;
+    for (const auto &[what, text] : texts) {
+        for (QWidget *target : {static_cast<QWidget *>(input), static_cast<QWidget *>(box)}) {
+            std::vector<double> pastes, keys;
+            qsizetype held = 0;
+            for (int round = 0; round < rounds; ++round) {
+                input->setText(u"渐变文字"_s);
+                box->setPlainText(u"这里将显示HTML代码。"_s);
+                QGuiApplication::clipboard()->setText(text);
+                target->setFocus();
+                QTest::qWait(100); // the input line selects its text once it has the keyboard
+                QTest::keySequence(target, QKeySequence::SelectAll);
+                QCoreApplication::processEvents();
+                pastes.push_back(HeldFor([&] { QTest::keySequence(target, QKeySequence::Paste); }));
+                held = target == input ? input->text().size() : box->document()->characterCount() - 1;
+                for (int key = 0; key < 10; ++key) {
+                    keys.push_back(HeldFor([&] {
+                        if (key % 2 == 0)
+                            QTest::keyClick(target, Qt::Key_Backspace);
+                        else
+                            QTest::keyClick(target, char('a' + key));
+                    }));
+                }
+            }
+            std::sort(keys.begin(), keys.end());
+            std::printf("%s, %s (holds %lld): paste", target == input ? "input line" : "markup box", what,
+                        qlonglong(held));
+            for (double ms : pastes)
+                std::printf(" %.1f", ms);
+            std::printf(" ms; %zu keys after: median %.1f, max %.1f ms\n", keys.size(), keys[keys.size() / 2],
+                        keys.back());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,7 +256,8 @@ int main(int argc, char *argv[])
     graphics.applicationBuilt();
     QStringList arguments = QCoreApplication::arguments();
     const bool live = arguments.size() > 1 && arguments[1] == u"--live";
-    if (live)
+    const bool paste = arguments.size() > 1 && arguments[1] == u"--paste";
+    if (live || paste)
         arguments.removeAt(1);
     const int rounds = arguments.size() > 1 && arguments[1] != u"--webEngineArgs" ? arguments[1].toInt()
                        : live                                                     ? 10000
@@ -216,6 +290,8 @@ int main(int argc, char *argv[])
         slot->setColor(colours[n - 1]);
         MarkSlotChosen(slot, true);
     }
+    if (paste)
+        return PasteAndType(window);
     if (live) {
         const int status = TypeLive(window, pane, rounds);
         QTest::qWait(3000);

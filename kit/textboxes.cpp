@@ -1,14 +1,20 @@
 #include "textboxes.h"
 
 #include "look.h"
+#include "program.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -46,6 +52,27 @@ void ShowMenu(QMenu *menu, QPoint globalPosition)
     menu->popup(globalPosition);
 }
 
+// What a key types into a box, as the toolkit's boxes take it: its text when that is printable (or
+// a formatting character, a private-use character or a surrogate pair), nothing for a shortcut.
+// `lines`: a box of several lines, where Return and Enter type a line break.
+QString TypedText(const QKeyEvent *event, bool lines)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (lines && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return QString(QChar::ParagraphSeparator);
+    const QString text = event->text();
+    if (text.isEmpty())
+        return {};
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return text;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return {};
+    const bool pair = first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || pair ? text : QString();
+}
+
 } // namespace
 
 bool HasPlainText(const QMimeData *data)
@@ -71,23 +98,53 @@ void CopyToClipboard(const QString &text)
         clipboard->setText(text, QClipboard::Selection);
 }
 
+QStringView FittingPart(QStringView text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    if (room <= 0)
+        return {};
+    // Whether a character ends at `room` depends on what comes before it and on the one unit after.
+    const QStringView considered = text.left(room + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, considered);
+    finder.setPosition(room);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(finder.position(), 0));
+}
+
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+
+void TextBox::insertWithinLimit(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
+    const QStringView fits = FittingPart(text, room);
+    if (fits.size() < text.size())
+        Beep();
+    if (!fits.isEmpty())
+        insert(fits.toString());
+}
 
 QMenu *TextBox::createContextMenu()
 {
     QMenu *menu = createStandardContextMenu();
-    ReroutePaste(menu, this, [this] {
-        if (!isReadOnly())
-            insert(ClipboardText());
-    });
+    ReroutePaste(menu, this, [this] { insertWithinLimit(ClipboardText()); });
     return menu;
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        if (!isReadOnly())
-            insert(ClipboardText());
+        insertWithinLimit(ClipboardText());
+        event->accept();
+        return;
+    }
+    if (const QString typed = TypedText(event, false);
+        !typed.isEmpty() && !isReadOnly() &&
+        FittingPart(typed, maxLength() - (text().size() - selectedText().size())).size() < typed.size()) {
+        Beep();
         event->accept();
         return;
     }
@@ -99,15 +156,80 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     ShowMenu(createContextMenu(), event->globalPos());
 }
 
-MultiLineTextBox::MultiLineTextBox(QWidget *parent) : QPlainTextEdit(parent) {}
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection at the cursor, on systems that have one.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        insertWithinLimit(ClipboardText(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::dropEvent(QDropEvent *event)
+{
+    // A drop inserts at the drop point without replacing anything; a text moved within the box
+    // keeps its length.
+    const QMimeData *data = event->mimeData();
+    const QString text = HasPlainText(data) ? data->text() : QString();
+    const QStringView fits = FittingPart(text, maxLength() - this->text().size());
+    const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (moved || isReadOnly() || fits.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    Beep();
+    QMimeData part;
+    part.setText(fits.toString());
+    QDropEvent cut(event->position(), event->possibleActions(), &part, event->buttons(), event->modifiers(),
+                   event->type());
+    cut.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    // A paragraph keeps its shaped text once laid out. Otherwise the toolkit lets it go at once, and
+    // placing the cursor and painting shape the whole paragraph again: three times the work for
+    // each key, which a long paragraph (a whole run's markup is one) feels.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        for (QTextBlock block = document()->findBlock(from);
+             block.isValid() && block.position() <= from + added; block = block.next())
+            block.layout()->setCacheEnabled(true);
+    });
+}
+
+qsizetype MultiLineTextBox::length() const
+{
+    return document()->characterCount() - 1;
+}
+
+qsizetype MultiLineTextBox::room() const
+{
+    const QTextCursor cursor = textCursor();
+    return m_maxLength - (length() - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+void MultiLineTextBox::insertWithinLimit(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const QStringView fits = FittingPart(text, room());
+    if (fits.size() < text.size())
+        Beep();
+    if (!fits.isEmpty())
+        insertPlainText(fits.toString());
+}
 
 QMenu *MultiLineTextBox::createContextMenu(QPoint position)
 {
     QMenu *menu = createStandardContextMenu(position);
-    ReroutePaste(menu, this, [this] {
-        if (!isReadOnly())
-            insertPlainText(ClipboardText());
-    });
+    ReroutePaste(menu, this, [this] { insertWithinLimit(ClipboardText()); });
     return menu;
 }
 
@@ -118,15 +240,20 @@ bool MultiLineTextBox::canInsertFromMimeData(const QMimeData *source) const
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (HasPlainText(source) && !isReadOnly())
-        insertPlainText(source->text());
+    if (HasPlainText(source))
+        insertWithinLimit(source->text());
 }
 
 void MultiLineTextBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        if (!isReadOnly())
-            insertPlainText(ClipboardText());
+        insertWithinLimit(ClipboardText());
+        event->accept();
+        return;
+    }
+    if (const QString typed = TypedText(event, true);
+        !typed.isEmpty() && !isReadOnly() && FittingPart(typed, room()).size() < typed.size()) {
+        Beep();
         event->accept();
         return;
     }
@@ -144,7 +271,7 @@ void MultiLineTextBox::mouseReleaseEvent(QMouseEvent *event)
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard && clipboard->supportsSelection() && !isReadOnly()) {
         setTextCursor(cursorForPosition(event->position().toPoint()));
-        insertPlainText(ClipboardText(QClipboard::Selection));
+        insertWithinLimit(ClipboardText(QClipboard::Selection));
         event->accept();
         return;
     }

@@ -5,10 +5,16 @@
 // owner has gone or never answers, or one that holds an image or a file list pastes nothing. The
 // toolkit's own multi-line box dereferences a missing clipboard and ends the program; these never
 // hand it one.
+//
+// Each box holds a limited number of UTF-16 units (the one-line box its maxLength). A paste or a drop
+// that brings more keeps what fits, cut between two characters, and beeps; a key typed into a full
+// box beeps and types nothing. Nothing is cut without the user hearing it.
 
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <limits>
 
 class QMenu;
 class QMimeData;
@@ -21,6 +27,9 @@ bool HasPlainText(const QMimeData *data);
 QString ClipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 // Puts `text` on the clipboard, and into the selection on systems that have one.
 void CopyToClipboard(const QString &text);
+// The longest start of `text` that fits in `room` UTF-16 units without splitting a character (a
+// grapheme cluster): all of `text` when it fits, nothing when `room` is 0 or less.
+QStringView FittingPart(QStringView text, qsizetype room);
 
 // A one-line text box.
 class TextBox : public QLineEdit
@@ -31,10 +40,14 @@ public:
 
     // The toolkit's context menu, its paste reading the clipboard through ClipboardText.
     QMenu *createContextMenu();
+    // Puts `text` in place of the selection, as much of it as fits (beeping when that is not all).
+    void insertWithinLimit(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };
 
 // A multi-line text box.
@@ -48,12 +61,27 @@ public:
     // through ClipboardText.
     QMenu *createContextMenu(QPoint position);
 
+    // The most UTF-16 units the user can bring the box to by typing, pasting or dropping (a line
+    // break counts one); the program's own setPlainText is not held to it.
+    qsizetype maxLength() const { return m_maxLength; }
+    void setMaxLength(qsizetype units) { m_maxLength = units; }
+    // The units the box holds, a line break counting one.
+    qsizetype length() const;
+    // Puts `text` in place of the selection, as much of it as fits (beeping when that is not all).
+    void insertWithinLimit(const QString &text);
+
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The room left once the selection is replaced.
+    qsizetype room() const;
+
+    qsizetype m_maxLength = std::numeric_limits<int>::max();
 };
 
 // A one-line text box in the fresh-box look, in a LabelFont of `pointSize`.

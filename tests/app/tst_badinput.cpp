@@ -5,6 +5,7 @@
 #include "colorbox.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fade.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
@@ -14,6 +15,7 @@
 #include "optionsdialognames.h"
 #include "previewfile.h"
 #include "state.h"
+#include "textboxes.h"
 #include "theme.h"
 
 #include <QCheckBox>
@@ -114,6 +116,10 @@ private slots:
 
     void pastedMegabyte_refusedWithNothingLost_data();
     void pastedMegabyte_refusedWithNothingLost();
+    void pastedTooMuch_keepsWhatFitsAndTypesOn_data();
+    void pastedTooMuch_keepsWhatFitsAndTypesOn();
+    void markupBox_holdsEveryFormatOfTheLongestRun_data();
+    void markupBox_holdsEveryFormatOfTheLongestRun();
     void pastedText_markupKeepsEveryCharacterWhole_data();
     void pastedText_markupKeepsEveryCharacterWhole();
     void optionsSize_storedAsTheRuleSays_data();
@@ -129,6 +135,10 @@ private slots:
 private:
     QLineEdit *input() const { return m_fixture.input(); }
     QString markup() const { return m_fixture.markup(); }
+    MultiLineTextBox *markupBox() const
+    {
+        return m_fixture.child<MultiLineTextBox>(MainWindowNames::MarkupBox);
+    }
     void click(QWidget *window, QStringView name) { test::Click(window, name); }
     void chooseTwoColours() { m_fixture.chooseRedAndBlue(); }
     void paste(const QString &text);
@@ -180,7 +190,10 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
     clock.start();
     paste(text);
     const qint64 pasted = clock.restart();
-    QCOMPARE(input()->text().size(), text.size());
+    // The line keeps as much as it holds, which is more than a run takes, and says so with a beep.
+    QVERIFY(input()->maxLength() > 1000);
+    QCOMPARE(input()->text(), text.left(input()->maxLength()));
+    QCOMPARE(m_fixture.beeps, 1);
     const QString held = input()->text();
 
     // Enter runs the generator: too many characters for the ramps, error 9, nothing written.
@@ -195,6 +208,102 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost()
     QCOMPARE(ReadFile(PreviewFilePath()), QByteArray("\r\n"));
     QVERIFY(input()->text() == held);
     qInfo("paste %lld ms, Enter and generate %lld ms", pasted, clock.elapsed());
+}
+
+// More than a box holds, pasted over its text: it keeps the longest start that fits without
+// splitting a character, and beeps; then keys: a Backspace, and letters until it is full again, each
+// refused letter a beep.
+void BadInputTest::pastedTooMuch_keepsWhatFitsAndTypesOn_data()
+{
+    QTest::addColumn<bool>("markupBox");
+    QTest::addColumn<QString>("kind");
+    for (const bool markupBox : {false, true}) {
+        const char *box = markupBox ? "markup box" : "input line";
+        QTest::addRow("%s: a megabyte of letters", box) << markupBox << u"letters"_s;
+        QTest::addRow("%s: a megabyte of Chinese and Latin with blanks", box) << markupBox << u"mixed"_s;
+        QTest::addRow("%s: an emoji across the limit", box) << markupBox << u"emoji"_s;
+        QTest::addRow("%s: a letter's accent across the limit", box) << markupBox << u"accent"_s;
+    }
+}
+
+void BadInputTest::pastedTooMuch_keepsWhatFitsAndTypesOn()
+{
+    QFETCH(bool, markupBox);
+    QFETCH(QString, kind);
+    QWidget *box = markupBox ? static_cast<QWidget *>(this->markupBox()) : input();
+    const auto held = [&] {
+        return markupBox ? markup() : input()->text();
+    };
+    const qsizetype limit = markupBox ? this->markupBox()->maxLength() : input()->maxLength();
+
+    const qsizetype megabyte = 1 << 20;
+    QString text, kept;
+    if (kind == u"letters") {
+        text = QString(megabyte, u'a');
+        kept = text.left(limit);
+    } else if (kind == u"mixed") {
+        text = u"渐变文字Fade text 七彩 "_s.repeated(megabyte / 16);
+        kept = text.left(limit);
+    } else if (kind == u"emoji") {
+        text = QString(limit - 1, u'a') + u"\U0001F600b"_s; // the emoji's second half would be past the limit
+        kept = text.left(limit - 1);
+    } else {
+        text = QString(limit - 1, u'a') + u"e\u0301b"_s; // "é", its accent past the limit
+        kept = text.left(limit - 1);
+    }
+
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QCoreApplication::processEvents(); // the input line selects its text when it takes the keyboard
+    QTest::keySequence(box, QKeySequence::SelectAll);
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(held(), kept);
+    QCOMPARE(m_fixture.beeps, 1);
+
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(held(), kept.chopped(1));
+    const QString letters = u"xyz"_s;
+    QTest::keyClicks(box, letters);
+    const qsizetype taken = std::min(letters.size(), limit - (kept.size() - 1));
+    QCOMPARE(held(), kept.chopped(1) + letters.left(taken));
+    QCOMPARE(m_fixture.beeps, 1 + (letters.size() - taken));
+    QVERIFY(!ErrorBoxWindow()->isVisible());
+}
+
+// The markup box takes whole, pasted, the longest markup a run writes: 1000 characters, every
+// option and a link of 100 units, in every format of "复制为", with the characters each format
+// escapes the most.
+void BadInputTest::markupBox_holdsEveryFormatOfTheLongestRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << QString(1000, u'a');
+    QTest::newRow("control characters (JSON escapes them as six units)") << QString(1000, QChar(1));
+    QTest::newRow("quotes (HTML escapes them as six units)") << QString(1000, u'"');
+}
+
+void BadInputTest::markupBox_holdsEveryFormatOfTheLongestRun()
+{
+    QFETCH(QString, text);
+    FadeInputs run{{Red, Blue}, text, {true, true, true, true}, {u"+1"_s, true, u"https://example.org/"_s}};
+    run.options.target += QString(100 - run.options.target.size(), u'x');
+    QString longest;
+    for (const bool accessible : {false, true}) {
+        run.layout.accessible = accessible;
+        for (const Dialect dialect : AllDialects) {
+            const QString written = FadeText(run, dialect);
+            QVERIFY(!written.isEmpty());
+            QVERIFY2(written.size() <= markupBox()->maxLength(), qPrintable(DialectName(dialect)));
+            if (written.size() > longest.size())
+                longest = written;
+        }
+    }
+    QGuiApplication::clipboard()->setText(longest);
+    markupBox()->setFocus();
+    QTest::keySequence(markupBox(), QKeySequence::SelectAll);
+    QTest::keySequence(markupBox(), QKeySequence::Paste);
+    QCOMPARE(markup(), longest);
+    QCOMPARE(m_fixture.beeps, 0);
 }
 
 void BadInputTest::pastedText_markupKeepsEveryCharacterWhole_data()

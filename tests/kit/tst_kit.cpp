@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +133,8 @@ private slots:
     void errorText_drawnFromTheTopLikeTheMessage();
     void paste_takesOnlyTextThatIsThere_data();
     void paste_takesOnlyTextThatIsThere();
+    void pasteOrDropTooLong_keepsWhatFitsAndBeeps_data();
+    void pasteOrDropTooLong_keepsWhatFitsAndBeeps();
 
 private:
     int m_beeps = 0;
@@ -926,6 +929,69 @@ void TestKit::paste_takesOnlyTextThatIsThere()
     QCOMPARE(text(), expected);
     system->clear();
 }
+// A paste by key or by menu, or a drop, of more than a box has room for: it takes what fits, never half
+// a character, and beeps.
+void TestKit::pasteOrDropTooLong_keepsWhatFitsAndBeeps_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<QString>("way");
+    for (const bool multiLine : {false, true}) {
+        for (const QString &way : {u"Ctrl+V"_s, u"menu"_s, u"drop"_s})
+            QTest::addRow("%s, %s", multiLine ? "several lines" : "one line", qPrintable(way))
+                << multiLine << way;
+    }
+}
+
+void TestKit::pasteOrDropTooLong_keepsWhatFitsAndBeeps()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(QString, way);
+    // Room for eight more units after "ab"; the emoji would take the eighth and a ninth.
+    const QString brought = u"0123456\U0001F600"_s;
+    QGuiApplication::clipboard()->setText(brought);
+
+    QWidget window;
+    window.resize(200, 120);
+    MultiLineTextBox *lines =
+        multiLine ? MakeMultiLineTextBox(u"Text2"_s, QRect(5, 5, 150, 80), &window, 9) : nullptr;
+    TextBox *line =
+        multiLine ? nullptr : MakeTextBox(u"Text1"_s, QString(), QRect(5, 5, 150, 21), &window, 9);
+    QWidget *box = multiLine ? static_cast<QWidget *>(lines) : line;
+    if (line) {
+        line->setMaxLength(10);
+        line->setText(u"ab"_s);
+    } else {
+        lines->setMaxLength(10);
+        lines->setPlainText(u"ab"_s);
+        lines->moveCursor(QTextCursor::End);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setFocus(Qt::OtherFocusReason);
+
+    if (way == u"Ctrl+V") {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == u"menu") {
+        std::unique_ptr<QMenu> menu(line ? line->createContextMenu()
+                                         : lines->createContextMenu(QPoint(5, 5)));
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == u"edit-paste")
+                action->trigger();
+        }
+    } else {
+        QMimeData data;
+        data.setText(brought);
+        QWidget *target = line ? static_cast<QWidget *>(line) : lines->viewport();
+        const QPointF end(target->width() - 2, 8); // after "ab"
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    QCOMPARE(line ? line->text() : lines->toPlainText(), u"ab0123456"_s);
+    QCOMPARE(m_beeps, 1);
+}
+
 // A button that has had the focus (a box's button takes it at every showing) draws its caption
 // exactly where a plain label does.
 void TestKit::focusedButton_keepsItsCaptionWhereItWas()
