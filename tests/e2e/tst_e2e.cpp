@@ -2,6 +2,8 @@
 // xdotool, and judged by what reaches the world: its window and caption, the preview file, the
 // settings file, the launch notifier on a private session bus, and how it ends.
 
+#include "underxvfb.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -1029,7 +1031,8 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
                  {u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s, u"Down"_s, u"Down"_s, u"Return"_s},
                  shot(u"readback-copy-as.png"_s));
         copied = Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
-        QVERIFY2(copied.startsWith(u"[size=4]"_s) && copied.contains(u"[color=#FF0000]R[/color]"_s), qPrintable(copied));
+        QVERIFY2(copied.startsWith(u"[size=4]"_s) && copied.contains(u"[color=#FF0000]R[/color]"_s),
+                 qPrintable(copied));
     }
     QFile::remove(preview);
 
@@ -1435,21 +1438,9 @@ void EndToEndTest::paste_neverEndsTheProgram()
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("TINTWELL_E2E_UNDER_XVFB")) {
-        std::vector<char *> arguments{
-            const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-            const_cast<char *>("-s"),       const_cast<char *>("-noreset -screen 0 1024x768x24"),
-            const_cast<char *>("env"),      const_cast<char *>("TINTWELL_E2E_UNDER_XVFB=1")};
-        static char self[4096] = {};
-        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-        arguments.push_back(length > 0 ? self : argv[0]);
-        for (int i = 1; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("xvfb-run", arguments.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    if (qEnvironmentVariableIsEmpty("TINTWELL_E2E_UNDER_XVFB"))
+        return tintwell::test::RunUnderXvfb("TINTWELL_E2E_UNDER_XVFB", "-noreset -screen 0 1024x768x24", argc,
+                                            argv);
     QCoreApplication app(argc, argv);
     EndToEndTest test;
     return QTest::qExec(&test, argc, argv);

@@ -17,6 +17,7 @@
 #include "startup.h"
 #include "state.h"
 #include "theme.h"
+#include "underxvfb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -502,24 +503,9 @@ Options ParseOptions(int argc, char **argv)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("TINTWELL_MONKEY_UNDER_XVFB")) {
-        std::vector<char *> arguments{const_cast<char *>("xvfb-run"),
-                                      const_cast<char *>("-a"),
-                                      const_cast<char *>("-s"),
-                                      const_cast<char *>("-noreset -screen 0 1280x1024x24"),
-                                      const_cast<char *>("env"),
-                                      const_cast<char *>("TINTWELL_MONKEY_UNDER_XVFB=1"),
-                                      const_cast<char *>("QT_QPA_PLATFORM=xcb")};
-        static char self[4096] = {};
-        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-        arguments.push_back(length > 0 ? self : argv[0]);
-        for (int i = 1; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("xvfb-run", arguments.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    if (qEnvironmentVariableIsEmpty("TINTWELL_MONKEY_UNDER_XVFB"))
+        return test::RunUnderXvfb("TINTWELL_MONKEY_UNDER_XVFB", "-noreset -screen 0 1280x1024x24", argc, argv,
+                                  {"QT_QPA_PLATFORM=xcb"});
     const Options options = ParseOptions(argc, argv);
 
     // A home of its own: the store, the preview file and whatever a file dialog offers.
