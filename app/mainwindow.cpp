@@ -56,6 +56,35 @@ namespace tintwell {
 
 namespace {
 
+// The markup box wraps at blanks, as a text box does, unless its text holds a long stretch without
+// one or is far longer than a run's markup of tags: wrapping at blanks looks for the next blank in
+// the whole rest of the paragraph for every line, and a pasted word of 200,000 letters took seconds
+// for each key; a pasted text of 200,000 characters with blanks still took three times as long a
+// key as wrapping anywhere. Such texts wrap anywhere. A run's markup of tags has a blank in every
+// piece and is at most some 50,000 units long.
+void FitMarkupWrap(QPlainTextEdit *box)
+{
+    constexpr qsizetype LongestWord = 1000;
+    constexpr qsizetype LongestWrappedAtBlanks = 65536;
+    const qsizetype length = box->document()->characterCount();
+    QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (length > LongestWrappedAtBlanks) {
+        mode = QTextOption::WrapAnywhere;
+    } else if (length > LongestWord) {
+        const QString text = box->toPlainText();
+        qsizetype stretch = 0;
+        for (const QChar c : text) {
+            stretch = c.isSpace() ? 0 : stretch + 1;
+            if (stretch > LongestWord) {
+                mode = QTextOption::WrapAnywhere;
+                break;
+            }
+        }
+    }
+    if (box->wordWrapMode() != mode)
+        box->setWordWrapMode(mode);
+}
+
 constexpr QSize DesignSize{337, 447};
 constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
@@ -222,10 +251,8 @@ void MainWindow::buildControls()
     m_markupBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Wrapped at the box's edge, anywhere: wrapping at blanks first looks for the next blank in the
-    // whole rest of the paragraph for every line, and a long paragraph without one (a pasted word of
-    // 200,000 letters) took seconds for each key.
-    m_markupBox->setWordWrapMode(QTextOption::WrapAnywhere);
+    FitMarkupWrap(m_markupBox);
+    connect(m_markupBox, &QPlainTextEdit::textChanged, this, [this] { FitMarkupWrap(m_markupBox); });
     // The markup is code: kerning and ligatures are not worth shaping a whole run's markup again at
     // every key. Scripts that need shaping to be read still get it.
     QFont markupFont = m_markupBox->font();

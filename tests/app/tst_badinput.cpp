@@ -304,6 +304,20 @@ void BadInputTest::markupBox_holdsEveryFormatOfTheLongestRun()
     QTest::keySequence(markupBox(), QKeySequence::Paste);
     QCOMPARE(markup(), longest);
     QCOMPARE(m_fixture.beeps, 0);
+    // Tags with attributes have a blank in every piece and wrap at blanks; a long stretch without
+    // one (JSON's components, a pasted word), which wrapping at blanks would lay out in quadratic
+    // time, wraps anywhere.
+    QGuiApplication::clipboard()->setText(FadeText(run, Dialect::Font));
+    QTest::keySequence(markupBox(), QKeySequence::SelectAll);
+    QTest::keySequence(markupBox(), QKeySequence::Paste);
+    QCOMPARE(markupBox()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QGuiApplication::clipboard()->setText(QString(5000, u'w'));
+    QTest::keySequence(markupBox(), QKeySequence::SelectAll);
+    QTest::keySequence(markupBox(), QKeySequence::Paste);
+    QCOMPARE(markupBox()->wordWrapMode(), QTextOption::WrapAnywhere);
+    QTest::keySequence(markupBox(), QKeySequence::SelectAll);
+    QTest::keyClick(markupBox(), Qt::Key_Delete);
+    QCOMPARE(markupBox()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void BadInputTest::pastedText_markupKeepsEveryCharacterWhole_data()
