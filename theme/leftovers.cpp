@@ -32,6 +32,12 @@ bool DrawnName(QStringView six)
 
 } // namespace
 
+bool IsLeftOverCopyName(QStringView fileName, QStringView name)
+{
+    return name.size() == fileName.size() + 7 && name.startsWith(fileName) && name[fileName.size()] == u'.' &&
+           DrawnName(name.sliced(fileName.size() + 1));
+}
+
 void RemoveLeftOverCopies(const QString &path)
 {
     static QMutex mutex;
@@ -46,7 +52,7 @@ void RemoveLeftOverCopies(const QString &path)
     const QDir folder = file.absoluteDir();
     const QStringList names = folder.entryList({file.fileName() + u".??????"_s}, QDir::Files | QDir::Hidden);
     for (const QString &name : names)
-        if (DrawnName(QStringView(name).sliced(file.fileName().size() + 1)))
+        if (IsLeftOverCopyName(file.fileName(), name))
             QFile::remove(folder.filePath(name));
 }
 

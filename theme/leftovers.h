@@ -12,4 +12,8 @@ namespace tintwell {
 // like one.
 void RemoveLeftOverCopies(const QString &path);
 
+// Whether `name` is, by its name, such a copy of the file named `fileName`: what
+// RemoveLeftOverCopies removes.
+bool IsLeftOverCopyName(QStringView fileName, QStringView name);
+
 } // namespace tintwell

@@ -1,6 +1,7 @@
 // Kills the program's writers at random moments, many times over, and reads what they leave: the
 // preview file and the settings store are each always the old or the new one, whole; what
 // tintwell-cli wrote before it was killed is always the start of what it would have written.
+#include "leftovers.h"
 #include "previewfile.h"
 #include "states.h"
 
@@ -88,6 +89,7 @@ private slots:
         QRandomGenerator random(20261217);
         int seen[2] = {0, 0};
         int copies = 0;
+        qsizetype wordLike = 0;
         for (int kill = 0; kill < Kills; ++kill) {
             QProcess writer;
             // Spread over three rounds after the first write: every moment of a write and of the
@@ -103,14 +105,19 @@ private slots:
                                      bytes.size())));
             ++seen[state];
             // A write cut short leaves its copy; the next process's first write removes it, so
-            // they never pile up.
+            // they never pile up. The rare copy whose drawn letters make a word is left alone, as a
+            // user's own file might be; those are counted apart.
             const QStringList left = Leftovers(folder.path(), {u"review.htm"_s});
-            QVERIFY2(left.size() <= 1, qPrintable(left.join(u' ')));
-            copies += left.size();
+            const qsizetype recognised = std::count_if(left.begin(), left.end(), [](const QString &name) {
+                return IsLeftOverCopyName(u"review.htm", name);
+            });
+            QVERIFY2(recognised <= 1, qPrintable(left.join(u' ')));
+            copies += recognised;
+            wordLike = std::max(wordLike, left.size() - recognised);
         }
         qInfo("%d kills, each 0..%lld µs after the first write (one write %lld µs): %d left the first text, "
-              "%d the second, %d a copy cut short beside it",
-              Kills, 3 * round, round, seen[0], seen[1], copies);
+              "%d the second, %d a copy cut short beside it, at most %lld word-like copies left",
+              Kills, 3 * round, round, seen[0], seen[1], copies, qlonglong(wordLike));
         QVERIFY(seen[0] > 0 && seen[1] > 0);
     }
 
@@ -130,6 +137,7 @@ private slots:
         QRandomGenerator random(20261218);
         int mixed = 0;
         int copies = 0;
+        qsizetype wordLike = 0;
         for (int kill = 0; kill < Kills; ++kill) {
             QProcess writer;
             writer.setProcessEnvironment(environment);
@@ -153,13 +161,18 @@ private slots:
             mixed += found.contains(0) && found.contains(1);
             const QStringList left =
                 Leftovers(home.filePath(u"quenwick"_s), {u"glint.conf"_s, u"glint.conf.lock"_s});
-            QVERIFY2(left.size() <= 1, qPrintable(left.join(u' ')));
-            copies += left.size();
+            const qsizetype recognised = std::count_if(left.begin(), left.end(), [](const QString &name) {
+                return IsLeftOverCopyName(u"glint.conf", name);
+            });
+            QVERIFY2(recognised <= 1, qPrintable(left.join(u' ')));
+            copies += recognised;
+            wordLike = std::max(wordLike, left.size() - recognised);
         }
         qInfo(
             "%d kills, each 0..%lld µs after the first round (one round, every value written once, %lld µs): "
-            "%d between two values' writes, %d a copy cut short beside it",
-            Kills, round, round, mixed, copies);
+            "%d between two values' writes, %d a copy cut short beside it, at most %lld word-like copies "
+            "left",
+            Kills, round, round, mixed, copies, qlonglong(wordLike));
     }
 
     // tintwell-cli killed mid-stream leaves the start of its output: whole lines, each as a full
