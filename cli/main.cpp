@@ -1,17 +1,17 @@
-// tintwell-cli: the fade generator for scripts and static-site builds, in every dialect.
+// tintwell-cli: the fade generator for scripts and static-site builds, in every dialect. What the
+// arguments ask for is read in arguments.cpp; this file does it: the help, the gradients' list,
+// --decode, --lines and the single run.
 
+#include "arguments.h"
 #include "decoder.h"
 #include "fade.h"
 #include "fadefit.h"
 #include "gradients.h"
 #include "language.h"
 #include "lines.h"
-#include "options.h"
 #include "utf8.h"
 
 #include <QByteArray>
-#include <QColor>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,12 +23,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -53,36 +51,6 @@ const char *const DialectUses[] = {
     "the same with & for chat plugins; no wave, size or link",
     "MiniMessage's compact tag with the colours themselves: the reader works out\n"
     "                the colours in between, which differ slightly from the other formats",
-};
-
-// A reason for exit status 2.
-struct UsageError
-{
-    QString reason;
-    bool suggestHelp = true;
-};
-
-struct Request
-{
-    StyleSwitches switches;
-    LinkAndSize options;
-    std::optional<QString> text;
-    std::vector<Color> stops;
-    Dialect dialect = Dialect::Font;
-    Mixing mixing = Mixing::Srgb;
-    RunLayout layout;
-    ContrastGoal contrast;
-    bool contrastReport = false;
-    bool verbose = false;
-    bool lines = false;
-    bool whole = false;
-    QStringList inputs;
-    bool help = false;
-    bool version = false;
-    bool listGradients = false;
-    bool decode = false;
-    bool json = false;
-    bool formatGiven = false;
 };
 
 void Write(std::FILE *stream, const QString &text)
@@ -121,312 +89,6 @@ QString GradientList()
     for (const BuiltInGradient &builtIn : BuiltInGradients())
         line(builtIn.gradient(false));
     return list;
-}
-
-// #RRGGBB, RRGGBB, #RGB, or a CSS colour name.
-std::optional<Color> ParseColour(const QString &text)
-{
-    const bool hash = text.startsWith(u'#');
-    const QStringView digits = QStringView(text).sliced(hash ? 1 : 0);
-    const bool allHex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return detail::HexDigitValue(c) >= 0;
-    });
-    if (allHex && digits.size() == 6) // #RRGGBB: red first, unlike a colour code
-        return MakeColor(HexPairValue(digits.sliced(0, 2)), HexPairValue(digits.sliced(2, 2)),
-                         HexPairValue(digits.sliced(4, 2)));
-    if (allHex && digits.size() == 3 && hash) {
-        const auto channel = [&](int i) {
-            return 17 * detail::HexDigitValue(digits[i]);
-        };
-        return MakeColor(channel(0), channel(1), channel(2));
-    }
-    if (hash || text.isEmpty())
-        return std::nullopt;
-    // Names are plain words; QColor alone would also take "light blue" and "transparent".
-    const bool word = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-    const QString name = text.toLower();
-    if (!word || name == u"transparent"_s)
-        return std::nullopt;
-    if (name == u"rebeccapurple"_s) // newer than the toolkit's table
-        return MakeColor(0x66, 0x33, 0x99);
-    const QColor colour = QColor::fromString(name);
-    if (!colour.isValid())
-        return std::nullopt;
-    return MakeColor(colour.red(), colour.green(), colour.blue());
-}
-
-class Options
-{
-public:
-    QCommandLineOption text{u"text"_s, {}, u"TEXT"_s};
-    QCommandLineOption format{u"format"_s, {}, u"NAME"_s};
-    QCommandLineOption mix{u"mix"_s, {}, u"NAME"_s};
-    QCommandLineOption size{u"size"_s, {}, u"TEXT"_s};
-    QCommandLineOption link{u"link"_s, {}, u"TARGET"_s};
-    QCommandLineOption reverse{u"reverse"_s};
-    QCommandLineOption perColour{{u"per-colour"_s, u"per-color"_s}, {}, u"K"_s};
-    QCommandLineOption merge{u"merge"_s};
-    QCommandLineOption maxLength{u"max-length"_s, {}, u"N"_s};
-    QCommandLineOption count{u"count"_s, {}, u"NAME"_s};
-    QCommandLineOption pieceTemplate{u"template"_s, {}, u"PIECE"_s};
-    QCommandLineOption prefix{u"prefix"_s, {}, u"TEXT"_s};
-    QCommandLineOption suffix{u"suffix"_s, {}, u"TEXT"_s};
-    QCommandLineOption background{u"background"_s, {}, u"COLOR"_s};
-    QCommandLineOption minContrast{u"min-contrast"_s, {}, u"R"_s};
-    QCommandLineOption contrastReport{u"contrast-report"_s};
-    QCommandLineOption accessible{u"accessible"_s};
-    QCommandLineOption verbose{u"verbose"_s};
-    QCommandLineOption decode{u"decode"_s};
-    QCommandLineOption json{u"json"_s};
-    QCommandLineOption lines{u"lines"_s};
-    QCommandLineOption whole{u"whole"_s};
-    QCommandLineOption input{u"input"_s, {}, u"FILE"_s};
-    QCommandLineOption wave{u"wave"_s};
-    QCommandLineOption bold{u"bold"_s};
-    QCommandLineOption italic{u"italic"_s};
-    QCommandLineOption underline{u"underline"_s};
-    QCommandLineOption help{{u"h"_s, u"help"_s}};
-    QCommandLineOption version{u"version"_s};
-    QCommandLineOption gradient{u"gradient"_s, {}, u"NAME"_s};
-    QCommandLineOption listGradients{u"list-gradients"_s};
-
-    QList<QCommandLineOption> all() const
-    {
-        return {text,    format,   maxLength,    count,       merge,          perColour,  pieceTemplate,
-                prefix,  suffix,   background,   minContrast, contrastReport, accessible, lines,
-                whole,   input,    mix,          reverse,     size,           link,       wave,
-                bold,    italic,   underline,    verbose,     decode,         json,       help,
-                version, gradient, listGradients};
-    }
-
-    // Whether --NAME takes a value.
-    bool takesValue(QStringView name) const
-    {
-        for (const QCommandLineOption &option : all())
-            if (!option.valueName().isEmpty() && option.names().contains(name))
-                return true;
-        return false;
-    }
-};
-
-QString NameList(const QStringList &names)
-{
-    return names.join(u", "_s);
-}
-
-QStringList DialectNames()
-{
-    QStringList names;
-    for (Dialect dialect : AllDialects)
-        names << DialectName(dialect);
-    return names << DialectName(Dialect::Template);
-}
-
-// A whole number of at least 1 for --NAME; larger than any int reads as the largest.
-qsizetype CountingNumber(const QString &value, QStringView option)
-{
-    const bool digits = !value.isEmpty() && std::all_of(value.begin(), value.end(),
-                                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
-    bool ok = false;
-    const qulonglong number = value.toULongLong(&ok);
-    if (!digits || (ok && number == 0))
-        throw UsageError{u"--%1 takes a whole number of 1 or more, not '%2'"_s.arg(option, value)};
-    return ok ? qsizetype(std::min<qulonglong>(number, qulonglong(std::numeric_limits<int>::max())))
-              : std::numeric_limits<int>::max();
-}
-
-// The least contrast ratio of --NAME: a positive decimal number such as 4.5 or 7.
-double ContrastMinimum(const QString &value, QStringView option)
-{
-    static const QRegularExpression number(u"^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"_s);
-    const double ratio = number.match(value).hasMatch() ? value.toDouble() : 0;
-    if (!(ratio > 0) || !std::isfinite(ratio))
-        throw UsageError{u"--%1 takes a positive number such as 4.5 or 7, not '%2'"_s.arg(option, value)};
-    return ratio;
-}
-
-// Arguments and the text are UTF-8. Bytes that are not would become replacement characters and
-// the output would silently differ from what was given, so they are refused. The offset counts
-// within the option's value where the argument is one.
-QStringList DecodeArguments(int argc, char **argv, const Options &options)
-{
-    QStringList arguments{QString::fromUtf8(argv[0])};
-    bool optionsEnd = false;
-    const auto check = [](QByteArrayView bytes, const QString &what) {
-        if (const qsizetype bad = cli::FirstBadUtf8Byte(bytes))
-            throw UsageError{u"%1 is not valid UTF-8 (byte %2)"_s.arg(what).arg(bad), false};
-    };
-    for (int i = 1; i < argc; ++i) {
-        const QByteArrayView argument(argv[i]);
-        if (!optionsEnd && argument == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument.startsWith("--")) {
-            const qsizetype equals = argument.indexOf('=');
-            const QByteArrayView name = argument.sliced(2, (equals < 0 ? argument.size() : equals) - 2);
-            if (cli::FirstBadUtf8Byte(name) == 0) {
-                const QString option = u"--"_s + QString::fromUtf8(name);
-                if (equals >= 0) {
-                    check(argument.sliced(equals + 1), u"argument "_s + option);
-                    arguments << QString::fromUtf8(argument);
-                    continue;
-                }
-                if (options.takesValue(option.sliced(2)) && i + 1 < argc) {
-                    arguments << option;
-                    check(QByteArrayView(argv[++i]), u"argument "_s + option);
-                    arguments << QString::fromUtf8(argv[i]);
-                    continue;
-                }
-            }
-        }
-        check(argument, u"argument %1"_s.arg(i));
-        arguments << QString::fromUtf8(argument);
-    }
-    return arguments;
-}
-
-Request Parse(const QStringList &arguments, const Options &o)
-{
-    QCommandLineParser parser;
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOptions(o.all());
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString &name = unknown.first();
-            throw UsageError{u"unknown option '%1%2'"_s.arg(name.size() == 1 ? u"-"_s : u"--"_s, name)};
-        }
-        // "Missing value after '--size'.", "Unexpected value after '--wave'."
-        QString reason = parser.errorText();
-        if (reason.endsWith(u'.'))
-            reason.chop(1);
-        if (!reason.isEmpty())
-            reason[0] = reason[0].toLower();
-        throw UsageError{reason};
-    }
-
-    Request request;
-    request.help = parser.isSet(o.help);
-    request.version = parser.isSet(o.version);
-    request.listGradients = parser.isSet(o.listGradients);
-    if (request.help || request.version || request.listGradients)
-        return request;
-
-    request.switches.wave = parser.isSet(o.wave);
-    request.switches.bold = parser.isSet(o.bold);
-    request.switches.italic = parser.isSet(o.italic);
-    request.switches.underline = parser.isSet(o.underline);
-    if (parser.isSet(o.size))
-        request.options.fontSize = FontSizeField(parser.value(o.size));
-    if (parser.isSet(o.link)) {
-        request.options.link = true;
-        request.options.target = parser.value(o.link);
-    }
-    if (parser.isSet(o.text))
-        request.text = parser.value(o.text);
-    if (parser.isSet(o.format)) {
-        const std::optional<Dialect> dialect = DialectFromName(parser.value(o.format));
-        if (!dialect)
-            throw UsageError{
-                u"unknown format '%1' (formats: %2)"_s.arg(parser.value(o.format), NameList(DialectNames()))};
-        request.dialect = *dialect;
-        request.formatGiven = true;
-    }
-    request.decode = parser.isSet(o.decode);
-    request.json = parser.isSet(o.json);
-    if (request.json && !request.decode)
-        throw UsageError{u"--json is only for --decode"_s};
-    if (request.decode) {
-        if (request.dialect == Dialect::Template)
-            throw UsageError{u"--decode does not read --format template"_s};
-        if (!parser.positionalArguments().isEmpty() || request.text)
-            throw UsageError{u"--decode reads markup on standard input and takes no colours or --text"_s};
-        return request;
-    }
-    if (parser.isSet(o.perColour))
-        request.layout.perColour = int(CountingNumber(parser.value(o.perColour), u"per-colour"));
-    request.layout.merge = parser.isSet(o.merge);
-    if (parser.isSet(o.maxLength))
-        request.layout.maxLength = CountingNumber(parser.value(o.maxLength), u"max-length");
-    if (parser.isSet(o.count)) {
-        const std::optional<LengthCount> count = LengthCountFromName(parser.value(o.count));
-        if (!count)
-            throw UsageError{u"unknown count '%1' (counts: %2, %3, %4)"_s.arg(
-                parser.value(o.count), LengthCountName(LengthCount::Chars),
-                LengthCountName(LengthCount::Utf16), LengthCountName(LengthCount::Bytes))};
-        request.layout.count = *count;
-    }
-    request.verbose = parser.isSet(o.verbose);
-    request.lines = parser.isSet(o.lines);
-    request.whole = parser.isSet(o.whole);
-    request.inputs = parser.values(o.input);
-    if (request.lines && request.whole)
-        throw UsageError{u"--lines and --whole do not go together: a line at a time, or all as one run"_s};
-    if (request.text && (request.lines || request.whole || !request.inputs.isEmpty()))
-        throw UsageError{u"--text does not go with --lines, --whole or --input, which read the text"_s};
-    // --template alone means the template format; any other format with it is a mistake.
-    if (parser.isSet(o.pieceTemplate) && !parser.isSet(o.format))
-        request.dialect = Dialect::Template;
-    if (request.dialect == Dialect::Template) {
-        if (!parser.isSet(o.pieceTemplate))
-            throw UsageError{u"--format template needs --template PIECE, such as '[c={hex}]{char}[/c]'"_s};
-        const auto parsed =
-            ParseTemplate(parser.value(o.pieceTemplate), parser.value(o.prefix), parser.value(o.suffix));
-        if (const auto *error = std::get_if<TemplateError>(&parsed))
-            throw UsageError{error->reason};
-        request.layout.pieceTemplate = std::get<PieceTemplate>(parsed);
-    } else {
-        for (const QCommandLineOption *option : {&o.pieceTemplate, &o.prefix, &o.suffix})
-            if (parser.isSet(*option))
-                throw UsageError{u"--%1 is only for --format template"_s.arg(option->names().first())};
-    }
-    request.layout.accessible = parser.isSet(o.accessible);
-    if (request.layout.accessible && request.dialect != Dialect::Html)
-        throw UsageError{u"--accessible is only for --format html"_s};
-    if (parser.isSet(o.background)) {
-        const std::optional<Color> colour = ParseColour(parser.value(o.background));
-        if (!colour)
-            throw UsageError{u"cannot read the background colour '%1'"_s.arg(parser.value(o.background))};
-        request.contrast.background = *colour;
-    }
-    if (parser.isSet(o.minContrast))
-        request.contrast.minimum = ContrastMinimum(parser.value(o.minContrast), u"min-contrast");
-    request.contrastReport = parser.isSet(o.contrastReport);
-    if (parser.isSet(o.mix)) {
-        const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
-        if (!mixing)
-            throw UsageError{u"unknown mix '%1' (mixes: %2, %3, %4)"_s.arg(
-                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab),
-                MixingName(Mixing::Linear))};
-        request.mixing = *mixing;
-    }
-
-    if (parser.isSet(o.gradient)) {
-        if (!parser.positionalArguments().isEmpty())
-            throw UsageError{u"--gradient gives the colours: give no colours with it"_s};
-        const std::optional<NamedGradient> gradient =
-            FindGradient(SavedGradients(), parser.value(o.gradient), false);
-        if (!gradient)
-            throw UsageError{
-                u"no gradient named '%1' (--list-gradients lists them)"_s.arg(parser.value(o.gradient))};
-        request.stops.assign(gradient->colors.begin(), gradient->colors.end());
-        if (!parser.isSet(o.mix))
-            request.mixing = gradient->mixing;
-    }
-    for (const QString &argument : parser.positionalArguments()) {
-        const std::optional<Color> colour = ParseColour(argument);
-        if (!colour)
-            throw UsageError{u"cannot read the colour '%1'"_s.arg(argument)};
-        request.stops.push_back(*colour);
-    }
-    if (request.stops.size() < 2)
-        throw UsageError{u"give at least two colours"_s};
-    if (request.stops.size() > std::size_t(SlotCount))
-        throw UsageError{u"give at most %1 colours, not %2"_s.arg(SlotCount).arg(request.stops.size())};
-    if (parser.isSet(o.reverse))
-        std::reverse(request.stops.begin(), request.stops.end());
-    return request;
 }
 
 QString Help()
@@ -588,7 +250,7 @@ QString CommandLine(const FittedRun &run)
 }
 
 // --decode: markup on standard input, read back and fitted.
-int Decode(const Request &request)
+int Decode(const cli::Request &request)
 {
     QFile input;
     const QByteArray bytes = input.open(stdin, QIODevice::ReadOnly) ? input.readAll() : QByteArray();
@@ -646,7 +308,7 @@ int Decode(const Request &request)
 }
 
 // --lines: every line of the inputs, or of standard input, its own run.
-int FadeLinesOf(const Request &request)
+int FadeLinesOf(const cli::Request &request)
 {
     // A reader that goes away ends the output quietly, as for `cat`; write() then says so.
     std::signal(SIGPIPE, SIG_IGN);
@@ -681,16 +343,17 @@ int FadeLinesOf(const Request &request)
 int main(int argc, char **argv)
 {
     const tintwell::cli::ReasonLanguage language(argc, argv);
-    const Options options;
-    Request request;
-    try {
-        request = Parse(DecodeArguments(argc, argv, options), options);
-    } catch (const UsageError &error) {
-        Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program), error.reason));
-        if (error.suggestHelp)
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const auto parsed = cli::ParseArguments(arguments, SavedGradients);
+    if (const auto *error = std::get_if<cli::UsageError>(&parsed)) {
+        Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program), error->reason));
+        if (error->suggestHelp)
             Write(stderr, u"Try '%1 --help'.\n"_s.arg(QString::fromUtf8(Program)));
         return 2;
     }
+    const cli::Request &request = std::get<cli::Request>(parsed);
     if (request.help) {
         Write(stdout, Help());
         return std::fflush(stdout) == 0 ? 0 : 1;

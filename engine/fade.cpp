@@ -28,6 +28,32 @@ int Digits(quint32 entry)
     return units[1] >= u'A' ? 2 : 1;
 }
 
+// Whether the text holds a surrogate without its other half beside it.
+bool HoldsHalfAPair(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Whether two halves of a pair can meet where the template dialect joins its texts: the end of a
+// literal and the next piece's first character, or a merged piece's last character and its first
+// when the piece writes its text twice. Every other dialect writes the text in its own order, with
+// marks of its own between the pieces.
+bool PairsCanMeet(QStringView text, Dialect dialect, const PieceTemplate &pieceTemplate)
+{
+    if (dialect != Dialect::Template)
+        return false;
+    if (HoldsHalfAPair(text) || HoldsHalfAPair(pieceTemplate.prefix) || HoldsHalfAPair(pieceTemplate.suffix))
+        return true;
+    return std::any_of(pieceTemplate.parts.cbegin(), pieceTemplate.parts.cend(),
+                       [](const PieceTemplate::Part &part) { return HoldsHalfAPair(part.literal); });
+}
+
 } // namespace
 
 void FadeEngine::resetTables()
@@ -226,6 +252,10 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
                     Mixing mixing, Dialect dialect, const RunLayout &layout, QString &output)
 {
     const LengthCount count = layout.count;
+    // Two halves of a pair that meet count as one code point, or four bytes rather than two: the
+    // length then depends on which characters share a piece and which pieces are neighbours, not
+    // only on what each piece adds, and every K is counted as it is written.
+    const bool asWritten = count != LengthCount::Utf16 && PairsCanMeet(text, dialect, layout.pieceTemplate);
     const PieceCost cost = MeasurePieceCost(dialect, switches, options, layout, count);
     const bool merge = !(switches.wave && WritesWave(dialect));
     const quint32 *const red = m_tables.RedRamp.entries.data();
@@ -294,16 +324,21 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
 
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
     for (int perColour = 1; perColour <= largest; ++perColour) {
-        if (sameAsBefore(perColour, perColour - 1))
+        // Counted as written, K's pieces hold other characters than K - 1's even with as many
+        // units, and where halves meet can differ.
+        if (!asWritten && sameAsBefore(perColour, perColour - 1))
             continue;
         if (tooFewUnits(perColour))
             break;
         const std::optional<qsizetype> pieces = piecesPart(perColour);
         if (!pieces)
             continue;
-        const qsizetype length = *unchanging + *pieces;
-        if (length <= layout.maxLength) {
+        if (asWritten)
             writeWith(perColour);
+        const qsizetype length = asWritten ? CountLength(output, count) : *unchanging + *pieces;
+        if (length <= layout.maxLength) {
+            if (!asWritten)
+                writeWith(perColour);
             Q_ASSERT(CountLength(output, count) == length);
             return perColour;
         }

@@ -1,5 +1,6 @@
 #include "piecetemplate.h"
 
+#include "colorcode.h"
 #include "oklab.h"
 
 #include <array>
@@ -55,12 +56,13 @@ std::variant<QString, TemplateError> Unescape(QStringView text, QStringView wher
             plain += QChar(0x1B);
             break;
         case u'x': {
-            bool ok = false;
-            const int code = text.mid(i + 2, 2).toInt(&ok, 16);
-            if (!ok || text.mid(i + 2, 2).size() != 2 || text[i + 2] == u'+' || text[i + 2] == u'-')
+            // Exactly two hex digits: no sign, no blank before or after, which a number reader takes.
+            const QStringView digits = text.mid(i + 2, 2);
+            if (digits.size() != 2 || detail::HexDigitValue(digits[0]) < 0 ||
+                detail::HexDigitValue(digits[1]) < 0)
                 return TemplateError{u"bad escape \"%1\" in the %2: \\x takes two hex digits"_s.arg(
                     text.mid(i, 4).toString(), where.toString())};
-            plain += QChar(code);
+            plain += QChar(HexPairValue(digits));
             i += 2;
             break;
         }

@@ -208,6 +208,9 @@ private slots:
         QTest::newRow("backslash at the end") << u"{char}\\"_s << QString() << u"escape"_s;
         QTest::newRow("\\x with one digit") << u"\\x7{char}"_s << QString() << u"two hex digits"_s;
         QTest::newRow("\\x with a sign") << u"\\x+1{char}"_s << QString() << u"two hex digits"_s;
+        QTest::newRow("\\x with a blank before") << u"\\x 1{char}"_s << QString() << u"two hex digits"_s;
+        QTest::newRow("\\x with a blank after") << u"\\x1 {char}"_s << QString() << u"two hex digits"_s;
+        QTest::newRow("\\x with a line break after") << u"{char}"_s << u"\\x1\n"_s << u"two hex digits"_s;
         QTest::newRow("bad escape in the prefix") << u"{char}"_s << u"\\q"_s << u"prefix"_s;
     }
     void templateRefused()
@@ -318,6 +321,59 @@ private slots:
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.perColour, perColour);
         QVERIFY(CountLength(run.output, count) <= limit);
+    }
+
+    // The template's own text and the run's text can each hold half of a surrogate pair, and two
+    // halves that meet in the output are one code point, four UTF-8 bytes: the limit counts them
+    // as written. A piece of {char} and a high half, over three lone low halves, writes a pair
+    // between every two pieces: one colour each is 10 bytes and 4 code points, two characters a
+    // colour 7 bytes and 4 code points, one colour for all three 4 bytes.
+    void limit_halvesOfAPairMeet_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<LengthCount>("count");
+        QTest::addColumn<qsizetype>("limit");
+        QTest::addColumn<int>("perColour");
+        QTest::addColumn<QString>("expected");
+        const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+        const QString piece = u"{char}"_s + high;
+        const QString lows = low + low + low;
+        QTest::newRow("bytes: a pair costs four")
+            << piece << lows << QList<Color>{Red, Blue} << LengthCount::Bytes << qsizetype(7) << 2
+            << low + low + high + low + high;
+        QTest::newRow("bytes: one colour") << piece << lows << QList<Color>{Red, Blue} << LengthCount::Bytes
+                                           << qsizetype(6) << 3 << lows + high;
+        QTest::newRow("chars: a pair counts once")
+            << piece << lows << QList<Color>{Red, Blue} << LengthCount::Chars << qsizetype(4) << 1
+            << low + high + low + high + low + high;
+        // Two characters a colour put the low half and the high one in one piece, written twice:
+        // the high half meets the low one, and the run is 7 code points rather than 8.
+        QTest::newRow("chars: a merged piece's text twice")
+            << u"{char}{char}"_s << low + high + u"xy"_s << QList<Color>{Red, Blue} << LengthCount::Chars
+            << qsizetype(7) << 2 << low + high + low + high + u"xyxy"_s;
+        // Two and three characters a colour both make two pieces of "xyz" and a low half, each
+        // after a high half: only three a colour give the low half a piece of its own, and a pair.
+        QTest::newRow("chars: where the units split")
+            << high + u"{char}"_s << u"xyz"_s + low << QList<Color>{Red, Blue} << LengthCount::Chars
+            << qsizetype(5) << 3 << high + u"xyz"_s + high + low;
+    }
+    void limit_halvesOfAPairMeet()
+    {
+        QFETCH(QString, piece);
+        QFETCH(QString, text);
+        QFETCH(QList<Color>, stops);
+        QFETCH(LengthCount, count);
+        QFETCH(qsizetype, limit);
+        QFETCH(int, perColour);
+        QFETCH(QString, expected);
+        RunLayout layout = Limit(limit, count);
+        layout.pieceTemplate = Parsed(piece);
+        const Run run = Fade(stops, text, Dialect::Template, layout);
+        QCOMPARE(run.failure, 0);
+        QCOMPARE(run.output, expected);
+        QCOMPARE(run.perColour, perColour);
     }
 
     // A K whose run fails is passed over; when every K fails, or the text is too long, the run
