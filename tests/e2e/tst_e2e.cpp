@@ -143,6 +143,23 @@ public:
 
     QString caption() { return Run(u"xdotool"_s, {u"getwindowname"_s, waitForWindow()}); }
 
+    // Waits until the preview pane has started its web engine (its helper process runs), then a
+    // little more: the pane is built after the window's first paint and takes the keyboard's focus
+    // for a moment, so keys typed before it would go to the pane.
+    bool waitForPane()
+    {
+        const bool started = QTest::qWaitFor(
+            [this] {
+                return !Run(u"pgrep"_s, {u"-P"_s, QString::number(m_process.processId()), u"-f"_s,
+                                         u"QtWebEngineProcess"_s})
+                            .trimmed()
+                            .isEmpty();
+            },
+            30000);
+        QTest::qWait(500);
+        return started;
+    }
+
     QPoint origin(const QString &window)
     {
         const QString shell = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, window});
@@ -559,6 +576,7 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         Instance program(env, m_log);
         const QString window = program.waitForWindow();
         QVERIFY(!window.isEmpty());
+        QVERIFY2(program.waitForPane(), "the preview pane never started");
         // The keyboard goes to a new window, as a window manager gives it (the test's X server has none).
         Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
         QTest::qWait(300);
