@@ -334,6 +334,22 @@ BENCHMARK(BM_DecodeAndFit)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
+// Reading alone: the markup of BM_DecodeAndFit/D/0 read back, with no fit, so that the two parts of
+// BM_DecodeAndFit's time can be told apart.
+void BM_Decode(benchmark::State &state)
+{
+    const Dialect dialect = AllDialects[std::size_t(state.range(0))];
+    FadeEngine engine;
+    QString markup;
+    engine.Build(Stops, TextFor(0), Everything(), SizeAndLink(), markup, Mixing::Srgb, dialect);
+    for (auto _ : state) {
+        const DecodedMarkup decoded = DecodeMarkup(markup);
+        benchmark::DoNotOptimize(decoded.colours.constData());
+    }
+    state.SetLabel(DialectName(dialect).toStdString());
+}
+BENCHMARK(BM_Decode)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
 // Hostile markup: a megabyte of nested, unclosed tags, and megabytes of escapes; each is answered
 // (or refused as uncoloured) in time linear in its length.
 void BM_DecodeHostile(benchmark::State &state)

@@ -27,8 +27,8 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <numeric>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace tintwell {
@@ -60,6 +60,69 @@ int Step(int difference, qsizetype segmentLength)
     return int(difference < 0 ? -quotient : quotient);
 }
 
+// The differences whose step over a segment is `step`: a range, as the step grows with the
+// difference; empty (least > most) when no difference of at most 255 either way steps by it.
+std::pair<int, int> DifferencesStepping(int step, qsizetype segmentLength)
+{
+    // The first difference whose step is at least `target`.
+    const auto firstReaching = [&](int target) {
+        int low = -255, high = 256;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (Step(middle, segmentLength) >= target)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    return {firstReaching(step), firstReaching(step + 1) - 1};
+}
+
+// The states of the channel search below and the state each was first reached from. A search adds
+// a few hundred states, and a node for each cost more than the search itself.
+class StateTable
+{
+public:
+    static constexpr quint32 None = ~0u; // no state: the key of an empty slot, the parent of a seed
+
+    StateTable() : m_slots(256, {None, None}) {}
+    std::size_t size() const { return m_count; }
+    // Adds `state`, reached from `from`, unless it is there already.
+    bool add(quint32 state, quint32 from)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        std::pair<quint32, quint32> &slot = slotOf(state);
+        if (slot.first != None)
+            return false;
+        slot = {state, from};
+        ++m_count;
+        return true;
+    }
+    quint32 parent(quint32 state) { return slotOf(state).second; }
+
+private:
+    std::pair<quint32, quint32> &slotOf(quint32 state)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = (state * 0x9E3779B1u) & mask;
+        while (m_slots[at].first != None && m_slots[at].first != state)
+            at = (at + 1) & mask;
+        return m_slots[at];
+    }
+    void grow()
+    {
+        std::vector<std::pair<quint32, quint32>> old(m_slots.size() * 2, {None, None});
+        old.swap(m_slots);
+        for (const auto &slot : old)
+            if (slot.first != None)
+                slotOf(slot.first) = slot;
+    }
+    std::vector<std::pair<quint32, quint32>> m_slots; // a power of two, at most half full
+    std::size_t m_count = 0;
+};
+
 // The stops of one channel of sRGB ramps with `stops` stops that give `v`, or none.
 std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
 {
@@ -81,10 +144,12 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
     const auto key = [](int j, qsizetype p, int a) {
         return quint32((j * 1024 + int(p)) * 256 + a);
     };
-    std::unordered_map<quint32, quint32> parent; // state to the state it was reached from
+    StateTable parent; // state to the state it was reached from
     std::vector<quint32> work;
-    for (int a = 0; a < 256; ++a) {
-        parent.emplace(key(0, 0, a), ~0u);
+    // A first stop of v[0] can step from it; every other one can only be followed by v[0] repeated,
+    // which the nearest other value allows whenever any does, so that one stands for them all.
+    for (int a : {v[0], v[0] > 0 ? v[0] - 1 : v[0] + 1}) {
+        parent.add(key(0, 0, a), StateTable::None);
         work.push_back(key(0, 0, a));
     }
     const auto finished = [&](qsizetype p) {
@@ -110,7 +175,7 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
                 quint32 at = state;
                 for (int k = j + 1; k < stops; ++k) {
                     const quint32 next = key(k, p + (k - j) * segment, a);
-                    parent.emplace(next, at);
+                    parent.add(next, at);
                     at = next;
                 }
                 goal = at;
@@ -119,8 +184,19 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
         }
         // Only the next stop as the next unit (a step of 0), or from this stop when the next unit
         // is this stop's value, can match.
+        // Past the last unit any next stop matches; before it, the next unit's step picks out the
+        // range of next stops that step by it (none but this stop's value for a step of 0).
         const bool stepping = v[p] == a;
-        for (int b = stepping ? 0 : v[p]; b < (stepping ? 256 : v[p] + 1); ++b) {
+        int lowest = v[p], highest = v[p];
+        if (stepping && p + 1 < units && v[p + 1] != v[p]) {
+            const auto [least, most] = DifferencesStepping(v[p + 1] - v[p], segment);
+            lowest = std::max(a + least, 0);
+            highest = std::min(a + most, 255);
+        } else if (stepping && p + 1 >= units) {
+            lowest = 0;
+            highest = 255;
+        }
+        for (int b = lowest; b <= highest; ++b) {
             const int step = Step(b - a, segment);
             qsizetype entries;
             if (step == 0) {
@@ -138,16 +214,47 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
             if (p + entries > RampCapacity)
                 continue;
             const quint32 next = key(j + 1, p + entries, b);
-            if (parent.emplace(next, state).second)
+            if (parent.add(next, state))
                 work.push_back(next);
         }
     }
     if (!goal)
         return std::nullopt;
     std::vector<int> values(static_cast<std::size_t>(stops));
-    for (quint32 at = *goal; at != ~0u; at = parent.at(at))
+    for (quint32 at = *goal; at != StateTable::None; at = parent.parent(at))
         values[at / 256 / 1024] = int(at % 256);
     return values;
+}
+
+// Whether linear mixing with `stops` stops could give `v` exactly: each unit is the rounding of a
+// point on its segment's straight line, so a unit between two others of its segment lies less than
+// one from the line through them. One pass, run before the search; it never rules out a fade that
+// fits.
+bool LinearCouldGive(const Channel &v, int stops)
+{
+    const qsizetype units = qsizetype(v.size());
+    const qint64 den = std::max<qsizetype>(units - 1, 1);
+    const auto placeOf = [&](qsizetype i) { // segment, and how far along it (0..den)
+        const qint64 along = i * (stops - 1);
+        const qint64 k = std::min<qint64>(along / den, stops - 2);
+        return std::pair{k, along - k * den};
+    };
+    for (qsizetype first = 0; first < units;) {
+        const auto [k, from] = placeOf(first);
+        qsizetype last = first;
+        while (last + 1 < units && placeOf(last + 1).first == k)
+            ++last;
+        const qint64 to = placeOf(last).second;
+        const qint64 span = to - from;
+        for (qsizetype m = first + 1; m < last; ++m) {
+            const qint64 r = placeOf(m).second;
+            const qint64 line = (to - r) * v[std::size_t(first)] + (r - from) * v[std::size_t(last)];
+            if (std::abs(v[std::size_t(m)] * span - line) >= span)
+                return false;
+        }
+        first = last + 1;
+    }
+    return true;
 }
 
 // The stops of one channel of linear mixing with `stops` stops within `tolerance` of `v`.
@@ -258,36 +365,72 @@ bool Short(std::size_t units)
     return units <= 40;
 }
 
+// The units' OKLab colours, each worked out the first time the search asks for it: the estimate of
+// a long text reads only some of them, and the search a few more.
+class UnitLabs
+{
+public:
+    // The units stay where they are: a vector moved keeps its elements in place.
+    explicit UnitLabs(const std::vector<Color> &units)
+        : m_units(units.data()), m_labs(units.size()), m_known(units.size())
+    {}
+    const oklab::Lab &operator[](std::size_t i)
+    {
+        if (!m_known[i]) {
+            m_labs[i] = LabOf(m_units[i]);
+            m_known[i] = true;
+        }
+        return m_labs[i];
+    }
+
+private:
+    const Color *m_units;
+    std::vector<oklab::Lab> m_labs;
+    std::vector<bool> m_known;
+};
+
 // OKLab stops: the first and last on the first and last unit, each other one on the unit that lands
 // on it, or near its least-squares estimate (nearest first, backing up when a later segment cannot
 // be matched), within a budget.
 class OklabSearch
 {
 public:
-    OklabSearch(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs, int stops, qint64 &left)
+    OklabSearch(const std::vector<Color> &units, UnitLabs &labs, int stops, qint64 &left)
         : m_units(units), m_labs(labs), m_stops(stops),
           m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
           m_segments(static_cast<std::size_t>(stops - 1)), m_left(left)
-    {
-        for (qsizetype i = 0; i < qsizetype(units.size()); ++i) {
-            const qint64 along = i * (stops - 1);
-            const qint64 k = std::min<qint64>(along / m_den, stops - 2);
-            const double u = double(along) / double(m_den) - double(k);
-            if (u > 0)
-                m_segments[std::size_t(k)].push_back({i, u});
-        }
-    }
+    {}
 
     std::optional<QList<Color>> find()
     {
         estimate();
         // Too few stops for these colours leave the estimate far off on average; the search would
-        // only spend its budget.
-        qint64 off = 0;
-        for (int k = 0; k + 1 < m_stops; ++k)
-            off += cost(k, m_estimates[std::size_t(k)], m_estimates[std::size_t(k) + 1]);
-        if (off > 48 * qint64(m_units.size()))
+        // only spend its budget. Measured on the units the estimate was made from.
+        qint64 off = 0, sampled = 0;
+        std::vector<oklab::Lab> estimates(m_estimates.size());
+        std::transform(m_estimates.begin(), m_estimates.end(), estimates.begin(), LabOf);
+        for (qsizetype i = 0; i < qsizetype(m_units.size()); i += sampleStride()) {
+            const qint64 along = i * (m_stops - 1);
+            const qint64 k = std::min<qint64>(along / m_den, m_stops - 2);
+            const double u = double(along) / double(m_den) - double(k);
+            const oklab::Lab &a = estimates[std::size_t(k)], &b = estimates[std::size_t(k) + 1];
+            const Color mixed =
+                SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
+            for (int c = 0; c < 3; ++c)
+                off += std::abs(ChannelOf(mixed, c) - ChannelOf(m_units[std::size_t(i)], c));
+            ++sampled;
+        }
+        if (off > 48 * sampled)
             return std::nullopt;
+        for (auto &segment : m_segments)
+            segment.reserve(m_units.size() / std::size_t(m_stops - 1) + 1);
+        for (qsizetype i = 0; i < qsizetype(m_units.size()); ++i) {
+            const qint64 along = i * (m_stops - 1);
+            const qint64 k = std::min<qint64>(along / m_den, m_stops - 2);
+            const double u = double(along) / double(m_den) - double(k);
+            if (u > 0)
+                m_segments[std::size_t(k)].push_back({i, u});
+        }
         m_spent = 0;
         m_found[0] = m_units.front();
         if (place(1))
@@ -504,32 +647,53 @@ private:
         // The normal equations, one system per coordinate.
         std::vector<double> matrix(std::size_t(count * count), 0.0);
         std::vector<std::array<double, 3>> right(std::size_t(count), {0, 0, 0});
+        // A segment's units add to them through the sums of their weights' products and of their
+        // colours times each weight, added up first. A long text's stops are pinned closely by the
+        // sample of its units (sampleStride), the same ones for every number of stops.
+        std::vector<std::array<double, 4>> products(std::size_t(m_stops - 1), {0, 0, 0, 0});
+        std::vector<std::array<double, 6>> weighted(std::size_t(m_stops - 1), {0, 0, 0, 0, 0, 0});
+        for (qsizetype i = 0; i < qsizetype(m_units.size()); i += sampleStride()) {
+            const qint64 along = i * (m_stops - 1);
+            const qint64 k = std::min<qint64>(along / m_den, m_stops - 2);
+            const double u = double(along) / double(m_den) - double(k);
+            if (u <= 0)
+                continue;
+            const oklab::Lab &seen = m_labs[std::size_t(i)];
+            const double w[2] = {1 - u, u};
+            auto &p = products[std::size_t(k)];
+            auto &c = weighted[std::size_t(k)];
+            for (int e = 0; e < 2; ++e) {
+                p[std::size_t(2 * e)] += w[e] * w[0];
+                p[std::size_t(2 * e + 1)] += w[e] * w[1];
+                c[std::size_t(3 * e)] += w[e] * seen.L;
+                c[std::size_t(3 * e + 1)] += w[e] * seen.a;
+                c[std::size_t(3 * e + 2)] += w[e] * seen.b;
+            }
+        }
         for (int k = 0; k + 1 < m_stops; ++k) {
-            for (const auto &[i, u] : m_segments[std::size_t(k)]) {
-                const oklab::Lab &seen = m_labs[std::size_t(i)];
-                std::array<double, 3> rest{seen.L, seen.a, seen.b};
-                const int ends[2] = {k, k + 1};
-                const double weights[2] = {1 - u, u};
-                for (int e = 0; e < 2; ++e) {
-                    if (unknown[std::size_t(ends[e])] < 0) {
-                        const oklab::Lab &lab = known[std::size_t(ends[e])];
-                        rest[0] -= weights[e] * lab.L;
-                        rest[1] -= weights[e] * lab.a;
-                        rest[2] -= weights[e] * lab.b;
+            const auto &p = products[std::size_t(k)];
+            const auto &c = weighted[std::size_t(k)];
+            const int ends[2] = {k, k + 1};
+            for (int e = 0; e < 2; ++e) {
+                const int row = unknown[std::size_t(ends[e])];
+                if (row < 0)
+                    continue;
+                std::array<double, 3> rest{c[std::size_t(3 * e)], c[std::size_t(3 * e + 1)],
+                                           c[std::size_t(3 * e + 2)]};
+                for (int f = 0; f < 2; ++f) {
+                    const double product = p[std::size_t(2 * e + f)];
+                    const int column = unknown[std::size_t(ends[f])];
+                    if (column >= 0) {
+                        matrix[std::size_t(row * count + column)] += product;
+                    } else {
+                        const oklab::Lab &lab = known[std::size_t(ends[f])];
+                        rest[0] -= product * lab.L;
+                        rest[1] -= product * lab.a;
+                        rest[2] -= product * lab.b;
                     }
                 }
-                for (int e = 0; e < 2; ++e) {
-                    const int row = unknown[std::size_t(ends[e])];
-                    if (row < 0)
-                        continue;
-                    for (int f = 0; f < 2; ++f) {
-                        const int column = unknown[std::size_t(ends[f])];
-                        if (column >= 0)
-                            matrix[std::size_t(row * count + column)] += weights[e] * weights[f];
-                    }
-                    for (int c = 0; c < 3; ++c)
-                        right[std::size_t(row)][std::size_t(c)] += weights[e] * rest[std::size_t(c)];
-                }
+                for (int c = 0; c < 3; ++c)
+                    right[std::size_t(row)][std::size_t(c)] += rest[std::size_t(c)];
             }
         }
         // Gaussian elimination with partial pivoting; a stop nothing says anything about stays
@@ -572,12 +736,13 @@ private:
         }
     }
 
-    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added.
-    int cost(int k, Color from, Color to)
+    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added,
+    // up to the first unit that takes them past `enough`.
+    qint64 cost(int k, Color from, Color to, qint64 enough = std::numeric_limits<qint64>::max())
     {
         const oklab::Lab a = LabOf(from);
         const oklab::Lab b = LabOf(to);
-        int total = 0;
+        qint64 total = 0;
         for (const auto &[i, u] : m_segments[std::size_t(k)]) {
             ++m_spent;
             --m_left;
@@ -586,6 +751,8 @@ private:
             const Color seen = m_units[std::size_t(i)];
             total += std::abs(RedOf(mixed) - RedOf(seen)) + std::abs(GreenOf(mixed) - GreenOf(seen)) +
                      std::abs(BlueOf(mixed) - BlueOf(seen));
+            if (total > enough)
+                break;
         }
         return total;
     }
@@ -601,20 +768,20 @@ private:
         for (int j = 1; j + 1 < m_stops; ++j)
             if ((qint64(j) * m_den) % (m_stops - 1) != 0)
                 hidden.push_back(j);
-        const auto around = [&](int j, Color stop) {
+        const auto around = [&](int j, Color stop) -> qint64 {
             return cost(j - 1, found[j - 1], stop) + cost(j, stop, found[j + 1]);
         };
         for (int step : {16, 8, 4, 2, 1}) {
             for (bool moved = true; moved && m_spent < RefineBudget && m_left > 0;) {
                 moved = false;
                 for (int j : hidden) {
-                    int now = around(j, found[j]);
+                    qint64 now = around(j, found[j]);
                     for (int channel = 0; channel < 3 && now > 0; ++channel) {
                         for (int sign : {-1, 1}) {
                             int values[3] = {RedOf(found[j]), GreenOf(found[j]), BlueOf(found[j])};
                             values[channel] = std::clamp(values[channel] + sign * step, 0, 255);
                             const Color moved_to = MakeColor(values[0], values[1], values[2]);
-                            const int then = moved_to == found[j] ? now : around(j, moved_to);
+                            const qint64 then = moved_to == found[j] ? now : around(j, moved_to);
                             if (then < now) {
                                 found[j] = moved_to;
                                 now = then;
@@ -631,6 +798,10 @@ private:
         return found;
     }
 
+    // Every how many units the estimate is made from and measured on: every unit of a short text,
+    // about 128 spread along a long one.
+    qsizetype sampleStride() const { return std::max<qsizetype>(qsizetype(m_units.size()) / 128, 1); }
+
     // Short texts pin their stops least and cost least to mix: they get a larger budget, as long as
     // the whole fit has work left.
     bool spent() const { return m_spent > (Short(m_units.size()) ? 10 * Budget : Budget) || m_left <= 0; }
@@ -644,7 +815,7 @@ private:
     static constexpr qint64 Budget = 400000; // colours mixed, at most
     std::vector<Color> m_estimates;
     const std::vector<Color> &m_units;
-    const std::vector<oklab::Lab> &m_labs; // the units in OKLab
+    UnitLabs &m_labs; // the units in OKLab
     const int m_stops;
     const qint64 m_den;
     QList<Color> m_found;
@@ -656,8 +827,8 @@ private:
 // About a tenth of a second of mixing.
 constexpr qint64 OklabWork = 1000000;
 
-std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const std::vector<oklab::Lab> &labs,
-                                       int stops, qint64 &left)
+std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, UnitLabs &labs, int stops,
+                                       qint64 &left)
 {
     if (auto found = OklabSearch(units, labs, stops, left).find())
         return found;
@@ -666,7 +837,7 @@ std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, const st
     // The search walks from the first stop, each stop from the one before; from the last stop
     // back, the units point to each stop from the other side.
     std::vector<Color> backward(units.rbegin(), units.rend());
-    std::vector<oklab::Lab> backwardLabs(labs.rbegin(), labs.rend());
+    UnitLabs backwardLabs(backward);
     std::optional<QList<Color>> found = OklabSearch(backward, backwardLabs, stops, left).find();
     if (found)
         std::reverse(found->begin(), found->end());
@@ -768,27 +939,30 @@ FadeFit FitFade(std::span<const Color> colours)
         int perColour;
         std::vector<Color> colours;
         std::array<Channel, 3> channels;
-        std::vector<oklab::Lab> labs;
+        UnitLabs labs;
     };
     std::vector<Units> eachK;
     for (int perColour : perColours) {
-        Units k{perColour, unitsOf(perColour), {}, {}};
-        k.channels = channelsOf(k.colours);
-        for (Color unit : k.colours)
-            k.labs.push_back(LabOf(unit));
-        eachK.push_back(std::move(k));
+        std::vector<Color> colours = unitsOf(perColour);
+        std::array<Channel, 3> channels = channelsOf(colours);
+        UnitLabs labs(colours);
+        eachK.push_back({perColour, std::move(colours), std::move(channels), std::move(labs)});
     }
 
     for (int stops = 2; stops <= SlotCount; ++stops) {
-        for (const auto &[perColour, units, channels, labs] : eachK) {
+        for (auto &[perColour, units, channels, labs] : eachK) {
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
                 continue;
             if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
-            if (auto found =
-                    PerChannel(channels, [&](const Channel &v) { return LinearChannelFit(v, stops, 0); });
+            const bool linear = std::all_of(channels.begin(), channels.end(),
+                                            [&](const Channel &v) { return LinearCouldGive(v, stops); });
+            if (auto found = linear
+                                 ? PerChannel(channels,
+                                              [&](const Channel &v) { return LinearChannelFit(v, stops, 0); })
+                                 : std::nullopt;
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
             if (auto found = OklabStops(units, labs, stops, oklabWork);
