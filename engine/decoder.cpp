@@ -26,7 +26,18 @@ struct Reader
     QStringView s;
     qsizetype pos = 0;
 
-    bool at(QStringView literal) const { return s.sliced(pos).startsWith(literal); }
+    // Compared here rather than by QStringView::startsWith, whose call costs more than the few units
+    // a literal has.
+    bool at(QStringView literal) const
+    {
+        if (s.size() - pos < literal.size())
+            return false;
+        const QChar *here = s.data() + pos;
+        for (qsizetype i = 0; i < literal.size(); ++i)
+            if (here[i] != literal[i])
+                return false;
+        return true;
+    }
     bool eat(QStringView literal)
     {
         if (!at(literal))
@@ -34,8 +45,18 @@ struct Reader
         pos += literal.size();
         return true;
     }
-    // Two hex digits of any case.
-    std::optional<int> pair()
+    // A literal's length is its array's: QStringView would count its units on every call.
+    template <std::size_t N> bool at(const char16_t (&literal)[N]) const
+    {
+        return at(QStringView(literal, N - 1));
+    }
+    template <std::size_t N> bool eat(const char16_t (&literal)[N])
+    {
+        return eat(QStringView(literal, N - 1));
+    }
+    // Two hex digits of any case. Inline, as hex6: a reader calls it for every piece, and an
+    // optional colour returned from a call goes through memory the processor cannot forward.
+    Q_ALWAYS_INLINE std::optional<int> pair()
     {
         if (pos + 2 > s.size())
             return std::nullopt;
@@ -47,7 +68,7 @@ struct Reader
         return 16 * high + low;
     }
     // RRGGBB.
-    std::optional<Color> hex6()
+    Q_ALWAYS_INLINE std::optional<Color> hex6()
     {
         const qsizetype start = pos;
         const auto red = pair(), green = pair(), blue = pair();
@@ -83,11 +104,18 @@ struct Parsed
     QList<Color> stops;
 };
 
-QString HtmlUnescaped(QStringView text)
+// Appends `text` with the four entities this program writes undone.
+void AppendHtmlUnescaped(QStringView text, QString &out)
 {
-    QString out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Up to the next ampersand at once.
+        const qsizetype plain = text.indexOf(u'&', i);
+        if (plain != i) {
+            out += text.sliced(i, (plain < 0 ? text.size() : plain) - i);
+            if (plain < 0)
+                break;
+            i = plain;
+        }
         if (text[i] == u'&') {
             bool replaced = false;
             for (auto [entity, unit] : {std::pair{u"&amp;", u'&'}, std::pair{u"&lt;", u'<'},
@@ -105,6 +133,13 @@ QString HtmlUnescaped(QStringView text)
         }
         out += text[i];
     }
+}
+
+QString HtmlUnescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    AppendHtmlUnescaped(text, out);
     return out;
 }
 
@@ -258,7 +293,8 @@ bool ReadHtml(QStringView m, Parsed &p)
         const qsizetype q = m.indexOf(u'<', r.pos);
         if (q <= r.pos)
             return false;
-        AddPiece(p, *colour, HtmlUnescaped(m.sliced(r.pos, q - r.pos)));
+        p.pieces.push_back({p.text.size(), *colour});
+        AppendHtmlUnescaped(m.sliced(r.pos, q - r.pos), p.text);
         r.pos = q;
         if (!r.eat(u"</span>") || (up && !r.eat(u"</sup>")) || (down && !r.eat(u"</sub>")))
             return false;
@@ -510,13 +546,16 @@ bool ReadAnsi(QStringView m, Parsed &p)
 qsizetype ReadJsonString(QStringView s, qsizetype from, QString &out)
 {
     for (qsizetype i = from; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'"')
+        // Up to the next quote or backslash at once.
+        qsizetype plain = i;
+        while (plain < s.size() && s[plain] != u'"' && s[plain] != u'\\')
+            ++plain;
+        out += s.sliced(i, plain - i);
+        i = plain;
+        if (i >= s.size())
+            break;
+        if (s[i] == u'"')
             return i;
-        if (c != u'\\') {
-            out += c;
-            continue;
-        }
         if (++i >= s.size())
             return -1;
         switch (s[i].unicode()) {
@@ -568,12 +607,15 @@ bool ReadJson(QStringView m, Parsed &p)
     Reader r{m};
     if (!r.eat(u"["))
         return false;
+    QString target;
     for (bool first = true; !r.eat(u"]"); first = false) {
         if ((!first && !r.eat(u",")) || !r.eat(u"{\"text\":\""))
             return false;
-        QString text;
-        const qsizetype end = ReadJsonString(m, r.pos, text);
-        if (end < 0 || text.isEmpty())
+        // The piece's text goes straight after the text before it; the piece is added once it is
+        // known to be whole.
+        const qsizetype textFrom = p.text.size();
+        const qsizetype end = ReadJsonString(m, r.pos, p.text);
+        if (end < 0 || p.text.size() == textFrom)
             return false;
         r.pos = end;
         if (!r.eat(u"\",\"color\":\"#"))
@@ -584,7 +626,7 @@ bool ReadJson(QStringView m, Parsed &p)
         const bool bold = r.eat(u",\"bold\":true");
         const bool italic = r.eat(u",\"italic\":true");
         const bool underline = r.eat(u",\"underlined\":true");
-        QString target;
+        target.truncate(0); // keeps its room for the next piece's copy of the link
         const bool link = r.eat(u",\"clickEvent\":{\"action\":\"open_url\",\"value\":\"");
         if (link) {
             const qsizetype q = ReadJsonString(m, r.pos, target);
@@ -601,7 +643,7 @@ bool ReadJson(QStringView m, Parsed &p)
             p.options.link = link;
             p.options.target = target;
         }
-        AddPiece(p, *colour, text);
+        p.pieces.push_back({textFrom, *colour});
         if (r.pos >= m.size())
             return false;
     }
