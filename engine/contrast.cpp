@@ -101,9 +101,8 @@ public:
             if (direction > 0 ? l >= 1 : l <= 0)
                 return direction > 0 ? White : Black;
             const std::array<double, 3> linear = linearAt(l);
-            const Color rounded =
-                MakeColor(oklab::ChannelOfLinear(linear[0]), oklab::ChannelOfLinear(linear[1]),
-                          oklab::ChannelOfLinear(linear[2]));
+            const std::array<int, 3> channels = oklab::ChannelsOfLinear(linear);
+            const Color rounded = MakeColor(channels[0], channels[1], channels[2]);
             if (reaches(rounded, direction))
                 return rounded;
         }

@@ -123,24 +123,36 @@ private:
     std::size_t m_count = 0;
 };
 
+// How far a constant run and an arithmetic run of one channel reach from each place: the same for
+// every number of stops.
+struct Runs
+{
+    std::vector<int> constant, arithmetic;
+};
+Runs RunsOf(const Channel &v)
+{
+    const qsizetype units = qsizetype(v.size());
+    Runs runs{std::vector<int>(v.size() + 1, 0), std::vector<int>(v.size() + 1, 0)};
+    for (qsizetype i = units - 1; i >= 0; --i) {
+        runs.constant[i] = i + 1 < units && v[i + 1] == v[i] ? runs.constant[i + 1] + 1 : 1;
+        if (i + 1 >= units)
+            runs.arithmetic[i] = 1;
+        else if (i + 2 < units && v[i + 2] - v[i + 1] == v[i + 1] - v[i])
+            runs.arithmetic[i] = runs.arithmetic[i + 1] + 1;
+        else
+            runs.arithmetic[i] = 2;
+    }
+    return runs;
+}
+
 // The stops of one channel of sRGB ramps with `stops` stops that give `v`, or none.
-std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
+std::optional<std::vector<int>> SrgbChannel(const Channel &v, const Runs &runs, int stops)
 {
     const qsizetype units = qsizetype(v.size());
     const qsizetype segment = SrgbSegmentLength(units, stops);
     if (segment == 0)
         return std::nullopt;
-    // How far a constant run and an arithmetic run reach from each place.
-    std::vector<int> constant(v.size() + 1, 0), arithmetic(v.size() + 1, 0);
-    for (qsizetype i = units - 1; i >= 0; --i) {
-        constant[i] = i + 1 < units && v[i + 1] == v[i] ? constant[i + 1] + 1 : 1;
-        if (i + 1 >= units)
-            arithmetic[i] = 1;
-        else if (i + 2 < units && v[i + 2] - v[i + 1] == v[i + 1] - v[i])
-            arithmetic[i] = arithmetic[i + 1] + 1;
-        else
-            arithmetic[i] = 2;
-    }
+    const std::vector<int> &constant = runs.constant, &arithmetic = runs.arithmetic;
     const auto key = [](int j, qsizetype p, int a) {
         return quint32((j * 1024 + int(p)) * 256 + a);
     };
@@ -232,27 +244,27 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, int stops)
 // fits.
 bool LinearCouldGive(const Channel &v, int stops)
 {
-    const qsizetype units = qsizetype(v.size());
-    const qint64 den = std::max<qsizetype>(units - 1, 1);
-    const auto placeOf = [&](qsizetype i) { // segment, and how far along it (0..den)
-        const qint64 along = i * (stops - 1);
-        const qint64 k = std::min<qint64>(along / den, stops - 2);
-        return std::pair{k, along - k * den};
-    };
-    for (qsizetype first = 0; first < units;) {
-        const auto [k, from] = placeOf(first);
-        qsizetype last = first;
-        while (last + 1 < units && placeOf(last + 1).first == k)
-            ++last;
-        const qint64 to = placeOf(last).second;
+    const qint64 units = qint64(v.size());
+    const qint64 den = std::max<qint64>(units - 1, 1);
+    for (qint64 k = 0; k + 1 < stops; ++k) {
+        // Segment k's units: from the first whose place i (n - 1) reaches k den to the last before
+        // the next stop (the last unit, on the last stop, with the last segment); r is how far
+        // along it each is, out of den.
+        const qint64 first = (k * den + stops - 2) / (stops - 1);
+        const qint64 last = k + 2 < stops ? ((k + 1) * den + stops - 2) / (stops - 1) - 1 : units - 1;
+        if (last - first < 2)
+            continue;
+        const qint64 from = first * (stops - 1) - k * den;
+        const qint64 to = last * (stops - 1) - k * den;
         const qint64 span = to - from;
-        for (qsizetype m = first + 1; m < last; ++m) {
-            const qint64 r = placeOf(m).second;
-            const qint64 line = (to - r) * v[std::size_t(first)] + (r - from) * v[std::size_t(last)];
+        const int low = v[std::size_t(first)], high = v[std::size_t(last)];
+        qint64 r = from;
+        for (qint64 m = first + 1; m < last; ++m) {
+            r += stops - 1;
+            const qint64 line = (to - r) * low + (r - from) * high;
             if (std::abs(v[std::size_t(m)] * span - line) >= span)
                 return false;
         }
-        first = last + 1;
     }
     return true;
 }
@@ -334,11 +346,12 @@ QList<Color> Combine(const std::array<std::vector<int>, 3> &channels)
     return stops;
 }
 
-template <class Fit> std::optional<QList<Color>> PerChannel(const std::array<Channel, 3> &units, Fit fit)
+// The stops found channel by channel: `fit(c)` gives channel c's (0 red, 1 green, 2 blue).
+template <class Fit> std::optional<QList<Color>> PerChannel(Fit fit)
 {
     std::array<std::vector<int>, 3> channels;
     for (int c = 0; c < 3; ++c) {
-        std::optional<std::vector<int>> found = fit(units[std::size_t(c)]);
+        std::optional<std::vector<int>> found = fit(std::size_t(c));
         if (!found)
             return std::nullopt;
         channels[std::size_t(c)] = std::move(*found);
@@ -353,9 +366,8 @@ oklab::Lab LabOf(Color c)
 
 Color SrgbOfLab(const oklab::Lab &lab)
 {
-    const std::array<double, 3> linear = oklab::ToLinear(lab);
-    return MakeColor(oklab::ChannelOfLinear(linear[0]), oklab::ChannelOfLinear(linear[1]),
-                     oklab::ChannelOfLinear(linear[2]));
+    const std::array<int, 3> channels = oklab::ChannelsOfLinear(oklab::ToLinear(lab));
+    return MakeColor(channels[0], channels[1], channels[2]);
 }
 
 // Texts of so few units that their stops are pinned only loosely: the OKLab search goes wider, from
@@ -398,6 +410,7 @@ public:
     OklabSearch(const std::vector<Color> &units, UnitLabs &labs, int stops, qint64 &left)
         : m_units(units), m_labs(labs), m_stops(stops),
           m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
+          m_foundLabs(std::size_t(stops), {detail::NoColour, oklab::Lab{}}),
           m_segments(static_cast<std::size_t>(stops - 1)), m_left(left)
     {}
 
@@ -406,21 +419,21 @@ public:
         estimate();
         // Too few stops for these colours leave the estimate far off on average; the search would
         // only spend its budget. Measured on the units the estimate was made from.
-        qint64 off = 0, sampled = 0;
+        // Added up only until it is over.
+        const qsizetype stride = sampleStride();
+        const qint64 most = 48 * ((qsizetype(m_units.size()) + stride - 1) / stride);
+        qint64 off = 0;
         std::vector<oklab::Lab> estimates(m_estimates.size());
         std::transform(m_estimates.begin(), m_estimates.end(), estimates.begin(), LabOf);
-        for (qsizetype i = 0; i < qsizetype(m_units.size()); i += sampleStride()) {
-            const qint64 along = i * (m_stops - 1);
-            const qint64 k = std::min<qint64>(along / m_den, m_stops - 2);
-            const double u = double(along) / double(m_den) - double(k);
+        forEachSampled([&](qsizetype i, int k, double u) {
             const oklab::Lab &a = estimates[std::size_t(k)], &b = estimates[std::size_t(k) + 1];
             const Color mixed =
                 SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u});
             for (int c = 0; c < 3; ++c)
                 off += std::abs(ChannelOf(mixed, c) - ChannelOf(m_units[std::size_t(i)], c));
-            ++sampled;
-        }
-        if (off > 48 * sampled)
+            return off <= most;
+        });
+        if (off > most)
             return std::nullopt;
         for (auto &segment : m_segments)
             segment.reserve(m_units.size() / std::size_t(m_stops - 1) + 1);
@@ -448,10 +461,21 @@ public:
     }
 
 private:
+    // Stop j's colour in OKLab, worked out once for each colour the stop takes.
+    const oklab::Lab &foundLab(int j)
+    {
+        auto &[colour, lab] = m_foundLabs[std::size_t(j)];
+        if (colour != m_found[j]) {
+            colour = m_found[j];
+            lab = LabOf(colour);
+        }
+        return lab;
+    }
+
     // Whether segment j (stops j and j + 1) gives its units.
     bool gives(int j, Color to)
     {
-        const oklab::Lab a = LabOf(m_found[j]);
+        const oklab::Lab a = foundLab(j);
         const oklab::Lab b = LabOf(to);
         for (const auto &[i, u] : m_segments[std::size_t(j)]) {
             ++m_spent;
@@ -652,12 +676,9 @@ private:
         // sample of its units (sampleStride), the same ones for every number of stops.
         std::vector<std::array<double, 4>> products(std::size_t(m_stops - 1), {0, 0, 0, 0});
         std::vector<std::array<double, 6>> weighted(std::size_t(m_stops - 1), {0, 0, 0, 0, 0, 0});
-        for (qsizetype i = 0; i < qsizetype(m_units.size()); i += sampleStride()) {
-            const qint64 along = i * (m_stops - 1);
-            const qint64 k = std::min<qint64>(along / m_den, m_stops - 2);
-            const double u = double(along) / double(m_den) - double(k);
+        forEachSampled([&](qsizetype i, int k, double u) {
             if (u <= 0)
-                continue;
+                return true;
             const oklab::Lab &seen = m_labs[std::size_t(i)];
             const double w[2] = {1 - u, u};
             auto &p = products[std::size_t(k)];
@@ -669,7 +690,8 @@ private:
                 c[std::size_t(3 * e + 1)] += w[e] * seen.a;
                 c[std::size_t(3 * e + 2)] += w[e] * seen.b;
             }
-        }
+            return true;
+        });
         for (int k = 0; k + 1 < m_stops; ++k) {
             const auto &p = products[std::size_t(k)];
             const auto &c = weighted[std::size_t(k)];
@@ -802,6 +824,24 @@ private:
     // about 128 spread along a long one.
     qsizetype sampleStride() const { return std::max<qsizetype>(qsizetype(m_units.size()) / 128, 1); }
 
+    // Calls visit(i, k, u) for every sampled unit i, its segment k and its share u of the way to
+    // stop k + 1 (0 on stop k), stepping along rather than dividing for each.
+    template <class Visit> void forEachSampled(Visit visit) const
+    {
+        const qsizetype stride = sampleStride();
+        const qint64 step = stride * qint64(m_stops - 1);
+        const double toShare = 1.0 / double(m_den);
+        qint64 k = 0, r = 0; // unit i sits r / den past stop k
+        for (qsizetype i = 0; i < qsizetype(m_units.size()); i += stride, r += step) {
+            while (r >= m_den && k < m_stops - 2) {
+                r -= m_den;
+                ++k;
+            }
+            if (!visit(i, int(k), double(r) * toShare))
+                return;
+        }
+    }
+
     // Short texts pin their stops least and cost least to mix: they get a larger budget, as long as
     // the whole fit has work left.
     bool spent() const { return m_spent > (Short(m_units.size()) ? 10 * Budget : Budget) || m_left <= 0; }
@@ -819,6 +859,7 @@ private:
     const int m_stops;
     const qint64 m_den;
     QList<Color> m_found;
+    std::vector<std::pair<Color, oklab::Lab>> m_foundLabs;             // per stop, the last colour worked out
     std::vector<std::vector<std::pair<qsizetype, double>>> m_segments; // per segment: unit, share u > 0
     qint64 m_spent = 0;
     qint64 &m_left; // colours the whole fit may still mix
@@ -939,30 +980,34 @@ FadeFit FitFade(std::span<const Color> colours)
         int perColour;
         std::vector<Color> colours;
         std::array<Channel, 3> channels;
+        std::array<Runs, 3> runs; // each channel's
         UnitLabs labs;
     };
     std::vector<Units> eachK;
     for (int perColour : perColours) {
         std::vector<Color> colours = unitsOf(perColour);
         std::array<Channel, 3> channels = channelsOf(colours);
+        std::array<Runs, 3> runs{RunsOf(channels[0]), RunsOf(channels[1]), RunsOf(channels[2])};
         UnitLabs labs(colours);
-        eachK.push_back({perColour, std::move(colours), std::move(channels), std::move(labs)});
+        eachK.push_back(
+            {perColour, std::move(colours), std::move(channels), std::move(runs), std::move(labs)});
     }
 
     for (int stops = 2; stops <= SlotCount; ++stops) {
-        for (auto &[perColour, units, channels, labs] : eachK) {
+        for (auto &[perColour, units, channels, runs, labs] : eachK) {
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
                 continue;
-            if (auto found = PerChannel(channels, [&](const Channel &v) { return SrgbChannel(v, stops); });
+            if (auto found =
+                    PerChannel([&](std::size_t c) { return SrgbChannel(channels[c], runs[c], stops); });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
             const bool linear = std::all_of(channels.begin(), channels.end(),
                                             [&](const Channel &v) { return LinearCouldGive(v, stops); });
-            if (auto found = linear
-                                 ? PerChannel(channels,
-                                              [&](const Channel &v) { return LinearChannelFit(v, stops, 0); })
-                                 : std::nullopt;
+            if (auto found = linear ? PerChannel([&](std::size_t c) {
+                    return LinearChannelFit(channels[c], stops, 0);
+                })
+                                    : std::nullopt;
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
             if (auto found = OklabStops(units, labs, stops, oklabWork);
@@ -975,8 +1020,8 @@ FadeFit FitFade(std::span<const Color> colours)
     const std::array<Channel, 3> channels = channelsOf(wanted);
     for (int tolerance = 1; tolerance <= 255; tolerance = tolerance < 4 ? tolerance + 1 : tolerance * 2) {
         for (int stops = 2; stops <= SlotCount; ++stops) {
-            if (auto found = PerChannel(channels, [&](const Channel &v) {
-                    return LinearChannelFit(v, stops, std::min(tolerance, 255));
+            if (auto found = PerChannel([&](std::size_t c) {
+                    return LinearChannelFit(channels[c], stops, std::min(tolerance, 255));
                 })) {
                 const std::vector<Color> mixed = FadeColours(*found, Mixing::Linear, length);
                 return {*found, Mixing::Linear, 1, false, Deviation(mixed, wanted)};

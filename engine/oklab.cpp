@@ -153,6 +153,12 @@ int ChannelOfLinear(double linear)
     return Channels().channel(linear);
 }
 
+std::array<int, 3> ChannelsOfLinear(const std::array<double, 3> &linear)
+{
+    const ChannelTable &table = Channels();
+    return {table.channel(linear[0]), table.channel(linear[1]), table.channel(linear[2])};
+}
+
 namespace {
 
 // One character's colour as the definition reads: its place t, its segment k and its share u,

@@ -39,6 +39,8 @@ inline std::array<double, 3> ToLinear(const Lab &color)
 // The 8-bit channel of a linear value: encoded with the sRGB curve, times 255, rounded half to even
 // and held to 0..255.
 int ChannelOfLinear(double linear);
+// The three channels of linear (red, green, blue) values at once, as ChannelOfLinear gives each.
+std::array<int, 3> ChannelsOfLinear(const std::array<double, 3> &linear);
 
 // How MixInto works the characters out. Both give exactly the same colours.
 enum class Kernel {
