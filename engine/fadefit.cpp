@@ -29,6 +29,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tintwell {
@@ -370,6 +371,16 @@ Color SrgbOfLab(const oklab::Lab &lab)
     return MakeColor(channels[0], channels[1], channels[2]);
 }
 
+// Where a stop's colour must be for one unit beside it: the unit in OKLab is `share` times the stop
+// plus (1 - share) times the other stop, so with the other known, the stop follows; the larger the
+// share (the nearer the unit), the closer.
+Color Inverse(const oklab::Lab &seen, const oklab::Lab &other, double share)
+{
+    const double rest = 1 - share;
+    return SrgbOfLab({(seen.L - rest * other.L) / share, (seen.a - rest * other.a) / share,
+                      (seen.b - rest * other.b) / share});
+}
+
 // Texts of so few units that their stops are pinned only loosely: the OKLab search goes wider, from
 // both ends, with a larger budget. Longer texts pin every stop closely.
 bool Short(std::size_t units)
@@ -551,16 +562,6 @@ private:
                     }
         }
         return false;
-    }
-
-    // Where stop j's colour must be for one unit beside it: the unit in OKLab is (1 - u) times one
-    // stop plus u times the other, so with the other known, the stop follows; the nearer the unit,
-    // the closer.
-    Color Inverse(const oklab::Lab &seen, const oklab::Lab &other, double share) const
-    {
-        const double rest = 1 - share;
-        return SrgbOfLab({(seen.L - rest * other.L) / share, (seen.a - rest * other.a) / share,
-                          (seen.b - rest * other.b) / share});
     }
 
     // The centres stop j (no unit lands on it) is tried around: where the unit before it points
@@ -868,8 +869,122 @@ private:
 // About a tenth of a second of mixing.
 constexpr qint64 OklabWork = 1000000;
 
-std::optional<QList<Color>> OklabStops(const std::vector<Color> &units, UnitLabs &labs, int stops,
-                                       qint64 &left)
+// A short text with a unit in every segment, whose stops lie between its units, pins each stop only
+// through the units beside it, and most closely from the side its nearest unit is on: walking from
+// one end, the stops far from it are pinned loosely and the search can lose itself there. Here every
+// colour each stop can take is worked out stop by stop from both ends, always on the side that has
+// fewer colours so far, until the two walks reach the same stop; a colour both reach there joins
+// them. Within the budget and a most of colours a stop; none where a segment has no unit.
+std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, UnitLabs &labs, int stops,
+                                              qint64 &left)
+{
+    const qsizetype count = qsizetype(units.size());
+    const qint64 den = std::max<qsizetype>(count - 1, 1);
+    // Per segment its units and their shares u of the way (0 < u <= 1), and the unit on each stop.
+    std::vector<std::vector<std::pair<qsizetype, double>>> segments(static_cast<std::size_t>(stops - 1));
+    std::vector<qsizetype> on(static_cast<std::size_t>(stops), -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint64 along = i * (stops - 1);
+        const qint64 k = std::min<qint64>(along / den, stops - 2);
+        const qint64 r = along - k * den;
+        if (r == 0)
+            on[std::size_t(k)] = i;
+        else
+            segments[std::size_t(k)].push_back({i, double(r) / double(den)});
+    }
+    on[std::size_t(stops - 1)] = count - 1;
+    if (std::any_of(segments.begin(), segments.end(), [](const auto &s) { return s.empty(); }))
+        return std::nullopt;
+
+    const auto gives = [&](int k, Color from, Color to) {
+        const oklab::Lab a = LabOf(from), b = LabOf(to);
+        for (const auto &[i, u] : segments[std::size_t(k)]) {
+            --left;
+            if (SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}) !=
+                units[std::size_t(i)])
+                return false;
+        }
+        return true;
+    };
+    // Each stop's colours found from one end, each with the colour of the stop before it (walking
+    // forward) or after it (walking back) that it was found from.
+    using Reached = std::unordered_map<Color, Color>;
+    std::vector<Reached> forward(static_cast<std::size_t>(stops)), backward(static_cast<std::size_t>(stops));
+    forward[0].emplace(units.front(), units.front());
+    backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
+    // Every colour of stop `to` that segment k gives its units with, beside a colour of stop `from`.
+    constexpr std::size_t MostColours = 20000;
+    const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
+        const int to = walkingForward ? k + 1 : k;
+        const auto pair = [&](Color known, Color candidate) {
+            return walkingForward ? gives(k, known, candidate) : gives(k, candidate, known);
+        };
+        if (on[std::size_t(to)] >= 0) {
+            const Color there = units[std::size_t(on[std::size_t(to)])];
+            for (const auto &[colour, before] : known)
+                if (pair(colour, there)) {
+                    next.emplace(there, colour);
+                    break;
+                }
+            return;
+        }
+        // The unit nearest the stop points to it; the farther the unit, the wider around.
+        const auto &segment = segments[std::size_t(k)];
+        const auto &[nearest, u] = walkingForward ? segment.back() : segment.front();
+        const double share = walkingForward ? u : 1 - u;
+        const int radius = std::min(8, int(std::ceil(1 / share)) + 1);
+        const Color seen = units[std::size_t(nearest)];
+        for (const auto &[colour, before] : known) {
+            const Color centre = Inverse(labs[std::size_t(nearest)], LabOf(colour), share);
+            // A channel the unit has clipped to 0 or 255 can put the stop anywhere beyond.
+            std::array<std::pair<int, int>, 3> ranges;
+            for (int c = 0; c < 3; ++c) {
+                const int at = ChannelOf(centre, c), clipped = ChannelOf(seen, c);
+                ranges[std::size_t(c)] = {clipped == 0 ? 0 : std::max(at - radius, 0),
+                                          clipped == 255 ? 255 : std::min(at + radius, 255)};
+            }
+            for (int r = ranges[0].first; r <= ranges[0].second; ++r)
+                for (int g = ranges[1].first; g <= ranges[1].second; ++g)
+                    for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
+                        if (left <= 0 || next.size() >= MostColours)
+                            return;
+                        const Color candidate = MakeColor(r, g, b);
+                        if (!next.contains(candidate) && pair(colour, candidate))
+                            next.emplace(candidate, colour);
+                    }
+        }
+    };
+    int low = 0, high = stops - 1; // the stops each walk has reached
+    while (low < high) {
+        if (forward[std::size_t(low)].size() <= backward[std::size_t(high)].size()) {
+            step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
+            ++low;
+        } else {
+            step(backward[std::size_t(high)], backward[std::size_t(high) - 1], high - 1, false);
+            --high;
+        }
+        const std::size_t reached[2] = {forward[std::size_t(low)].size(), backward[std::size_t(high)].size()};
+        if (left <= 0 || std::max(reached[0], reached[1]) >= MostColours ||
+            std::min(reached[0], reached[1]) == 0)
+            return std::nullopt;
+    }
+    for (const auto &[colour, before] : forward[std::size_t(low)]) {
+        if (!backward[std::size_t(low)].contains(colour))
+            continue;
+        QList<Color> found(stops);
+        found[low] = colour;
+        for (int j = low; j > 0; --j)
+            found[j - 1] = forward[std::size_t(j)].at(found[j]);
+        for (int j = low; j + 1 < stops; ++j)
+            found[j + 1] = backward[std::size_t(j)].at(found[j]);
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The OKLab search from the first stop, and for a short text then from the last stop.
+std::optional<QList<Color>> SearchOklabStops(const std::vector<Color> &units, UnitLabs &labs, int stops,
+                                             qint64 &left)
 {
     if (auto found = OklabSearch(units, labs, stops, left).find())
         return found;
@@ -993,7 +1108,13 @@ FadeFit FitFade(std::span<const Color> colours)
             {perColour, std::move(colours), std::move(channels), std::move(runs), std::move(labs)});
     }
 
-    for (int stops = 2; stops <= SlotCount; ++stops) {
+    // First every stop count with the searches that end soon: sRGB ramps and linear mixing channel
+    // by channel, and OKLab by walking from both ends (short texts) or by the search (longer ones).
+    // A short text's OKLab search can spend the whole budget on a stop count that has no answer, so
+    // it comes last, for the stop counts below the first answer.
+    std::optional<FadeFit> first;
+    int firstStops = SlotCount + 1;
+    for (int stops = 2; stops <= SlotCount && !first; ++stops) {
         for (auto &[perColour, units, channels, runs, labs] : eachK) {
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
@@ -1010,11 +1131,35 @@ FadeFit FitFade(std::span<const Color> colours)
                                     : std::nullopt;
                 found && gives(*found, Mixing::Linear, perColour, count))
                 return {*found, Mixing::Linear, perColour, true, 0};
-            if (auto found = OklabStops(units, labs, stops, oklabWork);
+            std::optional<QList<Color>> found;
+            if (Short(units.size())) {
+                // With at most half of the work left, so that the search keeps some.
+                qint64 share = oklabWork / 2;
+                const qint64 given = share;
+                found = OklabFromBothEnds(units, labs, stops, share);
+                oklabWork -= given - share;
+            } else {
+                found = SearchOklabStops(units, labs, stops, oklabWork);
+            }
+            if (found && gives(*found, Mixing::Oklab, perColour, count)) {
+                first = FadeFit{*found, Mixing::Oklab, perColour, true, 0};
+                firstStops = stops;
+                break;
+            }
+        }
+    }
+    for (int stops = 2; stops < firstStops; ++stops) {
+        for (auto &[perColour, units, channels, runs, labs] : eachK) {
+            const qsizetype count = qsizetype(units.size());
+            if (2 * count + 1 < stops || !Short(units.size()))
+                continue;
+            if (auto found = SearchOklabStops(units, labs, stops, oklabWork);
                 found && gives(*found, Mixing::Oklab, perColour, count))
                 return {*found, Mixing::Oklab, perColour, true, 0};
         }
     }
+    if (first)
+        return *first;
 
     // Not a fade this program makes: the closest plain linear fade, fewest stops first.
     const std::array<Channel, 3> channels = channelsOf(wanted);

@@ -199,6 +199,38 @@ private slots:
         QCOMPARE(decoded.format, format);
     }
 
+    // OKLab fades with about a character a stop, every stop but the ends between two characters:
+    // each is pinned only by the character beside it, loosely by one far from it. Fades the search
+    // from one end used to lose within its budget are found exactly.
+    void oklabStopsBetweenCharacters_foundExactly_data()
+    {
+        QTest::addColumn<QString>("stops");
+        QTest::addColumn<int>("length");
+        QTest::newRow("11 stops, 12 characters")
+            << u"CF094C 1E522D 419867 1BF060 C6D68B 710B39 0F47AF 0A58B3 1F43D3 49FC2F E6AB12"_s << 12;
+        QTest::newRow("11 stops, 12 characters, darker")
+            << u"7BE1F4 2F0366 3F6A6F 2C1F0A 37576B 757428 1B1040 1FDC3C EC5A78 2E660A 5076DD"_s << 12;
+        QTest::newRow("11 stops, 13 characters")
+            << u"55EEE9 D353FF 2F2758 FABE6D A555EC E0D423 D5A7D9 3611C5 535216 B5AC52 E81B55"_s << 13;
+        QTest::newRow("11 stops, 14 characters")
+            << u"33BE55 96C4CA D964FB C1C6E7 23A4CF 30DA0D B173E2 7253E4 C428FD BFE546 A12E1B"_s << 14;
+        QTest::newRow("11 stops, 12 characters, pale ends")
+            << u"CCD562 7EABFE 3130CF BA9B1E 38240D 8BCCE7 768991 0D18FA 110AAB 5453EC DCF71C"_s << 12;
+    }
+    void oklabStopsBetweenCharacters_foundExactly()
+    {
+        QFETCH(QString, stops);
+        QFETCH(int, length);
+        std::vector<Color> colours;
+        for (const QString &code : stops.split(u' '))
+            colours.push_back(code.toUInt(nullptr, 16));
+        const std::vector<Color> fade = FadeColours(colours, Mixing::Oklab, length);
+        const FadeFit fit = FitFade(fade);
+        QVERIFY(fit.exact);
+        QVERIFY(fit.stops.size() <= qsizetype(colours.size()));
+        QCOMPARE(FadeColours(fit.stops, fit.mixing, length), fade);
+    }
+
     // A straightforward lerp of another tool (t = i / (L - 1), rounded down or to nearest) comes back
     // with no more stops than it used, within 2 of every channel.
     void otherToolsLerp_fitsClosely_data()
