@@ -954,9 +954,41 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
                     }
         }
     };
+    // What a step costs and leaves: a stop's colours multiply about as the cube of how loosely the
+    // unit nearest it pins it (nothing, where a unit lands on it).
+    const auto growth = [&](int k, bool walkingForward) {
+        if (on[std::size_t(walkingForward ? k + 1 : k)] >= 0)
+            return 1.0;
+        const auto &segment = segments[std::size_t(k)];
+        const double share = walkingForward ? segment.back().second : 1 - segment.front().second;
+        return 1 / (share * share * share);
+    };
+    // The stops from the forward walk's colour `from` at stop `at` back to the first, and from the
+    // backward walk's colour `to` at stop `onTo` on to the last.
+    const auto joined = [&](int at, Color from, int onTo, Color to) {
+        QList<Color> found(stops);
+        found[at] = from;
+        for (int j = at; j > 0; --j)
+            found[j - 1] = forward[std::size_t(j)].at(found[j]);
+        found[onTo] = to;
+        for (int j = onTo; j + 1 < stops; ++j)
+            found[j + 1] = backward[std::size_t(j)].at(found[j]);
+        return found;
+    };
+    // Each walk steps on, the one whose next stop promises fewer colours first, until one segment is
+    // left between them. That segment is then either checked for every pair of their colours, or
+    // crossed by one more step and the colours both reach taken, whichever costs less.
     int low = 0, high = stops - 1; // the stops each walk has reached
-    while (low < high) {
-        if (forward[std::size_t(low)].size() <= backward[std::size_t(high)].size()) {
+    while (true) {
+        const double forwardNext = double(forward[std::size_t(low)].size()) * growth(low, true);
+        const double backwardNext = double(backward[std::size_t(high)].size()) * growth(high - 1, false);
+        const double pairs =
+            double(forward[std::size_t(low)].size()) * double(backward[std::size_t(high)].size());
+        if (high - low == 1 && pairs <= std::min(forwardNext, backwardNext) * 64)
+            break;
+        if (low == high)
+            break;
+        if (forwardNext <= backwardNext) {
             step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
             ++low;
         } else {
@@ -968,17 +1000,19 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
             std::min(reached[0], reached[1]) == 0)
             return std::nullopt;
     }
-    for (const auto &[colour, before] : forward[std::size_t(low)]) {
-        if (!backward[std::size_t(low)].contains(colour))
-            continue;
-        QList<Color> found(stops);
-        found[low] = colour;
-        for (int j = low; j > 0; --j)
-            found[j - 1] = forward[std::size_t(j)].at(found[j]);
-        for (int j = low; j + 1 < stops; ++j)
-            found[j + 1] = backward[std::size_t(j)].at(found[j]);
-        return found;
+    if (low == high) {
+        for (const auto &[colour, before] : forward[std::size_t(low)])
+            if (backward[std::size_t(low)].contains(colour))
+                return joined(low, colour, low, colour);
+        return std::nullopt;
     }
+    for (const auto &[from, before] : forward[std::size_t(low)])
+        for (const auto &[to, after] : backward[std::size_t(high)]) {
+            if (left <= 0)
+                return std::nullopt;
+            if (gives(low, from, to))
+                return joined(low, from, high, to);
+        }
     return std::nullopt;
 }
 
