@@ -93,6 +93,19 @@ struct Reader
     }
 };
 
+// Where `literal` next starts in `s` from `from` on, or -1, compared in place unit by unit. Qt's
+// searches set themselves up on every call, and a reader calls this once a piece, for a literal a
+// few units on.
+qsizetype IndexOf(QStringView s, QStringView literal, qsizetype from)
+{
+    const QChar first = literal.front();
+    const QChar *const units = s.data();
+    for (qsizetype at = from; at < s.size(); ++at)
+        if (units[at] == first && Reader{s, at}.at(literal))
+            return at;
+    return -1;
+}
+
 // What a reader found, before the characters are counted.
 struct Parsed
 {
@@ -176,6 +189,7 @@ bool ReadFont(QStringView m, Parsed &p)
     p.switches.bold = r.eat(u"<b>");
     p.switches.italic = r.eat(u"<i>");
     p.switches.underline = r.eat(u"<u>");
+    p.text.reserve(m.size() / 16); // a piece's tags are at least that much longer than its text
     QString closing;
     if (p.switches.underline)
         closing += u"</u>";
@@ -214,12 +228,12 @@ bool ReadFont(QStringView m, Parsed &p)
             return false;
         }
         // The next piece: an opening tag that a colour and '>' follow; any other is text.
-        qsizetype next = body.indexOf(open, r.pos);
+        qsizetype next = IndexOf(body, open, r.pos);
         while (next >= 0) {
             Reader head{body, next + open.size()};
             if (head.hex6() && head.eat(u">"))
                 break;
-            next = body.indexOf(open, next + 1);
+            next = IndexOf(body, open, next + 1);
         }
         const qsizetype to = next < 0 ? body.size() : next;
         if (to == r.pos)
@@ -234,7 +248,7 @@ bool ReadFont(QStringView m, Parsed &p)
     for (std::size_t l = 0; l < raws.size() && wave; ++l) {
         const QStringView content = body.sliced(raws[l].from, raws[l].to - raws[l].from);
         const QStringView tag = waveTags[l % 4];
-        wave = content.size() > tag.size() && content.startsWith(tag);
+        wave = content.size() > tag.size() && Reader{content}.at(tag);
     }
     p.switches.wave = wave;
     for (std::size_t l = 0; l < raws.size(); ++l) {
@@ -335,7 +349,7 @@ bool ReadBbCode(QStringView m, Parsed &p)
         const std::optional<Color> colour = r.hex6();
         if (!colour || !r.eat(u"]"))
             return false;
-        const qsizetype q = m.indexOf(u"[/color]", r.pos);
+        const qsizetype q = IndexOf(m, u"[/color]", r.pos);
         if (q <= r.pos)
             return false;
         AddPiece(p, *colour, m.sliced(r.pos, q - r.pos));
@@ -372,11 +386,12 @@ bool ReadMiniMessage(QStringView m, Parsed &p)
         const std::optional<Color> colour = r.hex6();
         if (!colour || !r.eat(u">"))
             return false;
-        QString text;
-        r.pos = ReadBackslashed(m, r.pos, u'<', text);
-        if (text.isEmpty() || !r.eat(u"</color>"))
+        // Straight after the text before it; the piece is added once it is known to be whole.
+        const qsizetype textFrom = p.text.size();
+        r.pos = ReadBackslashed(m, r.pos, u'<', p.text);
+        if (p.text.size() == textFrom || !r.eat(u"</color>"))
             return false;
-        AddPiece(p, *colour, text);
+        p.pieces.push_back({textFrom, *colour});
     }
     return !p.pieces.empty();
 }
@@ -523,13 +538,13 @@ bool ReadAnsi(QStringView m, Parsed &p)
         if (!blue || !r.eat(u"m"))
             return false;
         // The next piece: a colour sequence that reads whole; any other is text.
-        qsizetype next = body.indexOf(open, r.pos);
+        qsizetype next = IndexOf(body, open, r.pos);
         while (next >= 0) {
             Reader head{body, next + open.size()};
             if (head.decimal() && head.eat(u";") && head.decimal() && head.eat(u";") && head.decimal() &&
                 head.eat(u"m"))
                 break;
-            next = body.indexOf(open, next + 1);
+            next = IndexOf(body, open, next + 1);
         }
         const qsizetype to = next < 0 ? body.size() : next;
         if (to == r.pos)
@@ -723,7 +738,9 @@ bool WritesBack(QStringView markup, const DecodedMarkup &d)
     view.stops = d.stops;
     RunLayout layout;
     layout.accessible = d.accessible;
-    QString written;
+    // Written into room kept from one reading to the next (a few hundred kilobytes at most, as the
+    // run is at most 1000 characters): a fresh string of that size costs its pages again each time.
+    static thread_local QString written;
     WriteDialect(d.format, view, d.switches, d.options, layout, written);
     return written == markup;
 }
