@@ -1129,14 +1129,14 @@ FadeFit FitFade(std::span<const Color> colours)
         int perColour;
         std::vector<Color> colours;
         std::array<Channel, 3> channels;
-        std::array<Runs, 3> runs; // each channel's
+        std::array<std::optional<Runs>, 3> runs; // each channel's, once its search is first reached
         UnitLabs labs;
     };
     std::vector<Units> eachK;
     for (int perColour : perColours) {
         std::vector<Color> colours = unitsOf(perColour);
         std::array<Channel, 3> channels = channelsOf(colours);
-        std::array<Runs, 3> runs{RunsOf(channels[0]), RunsOf(channels[1]), RunsOf(channels[2])};
+        std::array<std::optional<Runs>, 3> runs;
         UnitLabs labs(colours);
         eachK.push_back(
             {perColour, std::move(colours), std::move(channels), std::move(runs), std::move(labs)});
@@ -1153,8 +1153,11 @@ FadeFit FitFade(std::span<const Color> colours)
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
                 continue;
-            if (auto found =
-                    PerChannel([&](std::size_t c) { return SrgbChannel(channels[c], runs[c], stops); });
+            if (auto found = PerChannel([&](std::size_t c) {
+                    if (!runs[c])
+                        runs[c] = RunsOf(channels[c]);
+                    return SrgbChannel(channels[c], *runs[c], stops);
+                });
                 found && gives(*found, Mixing::Srgb, perColour, count))
                 return {*found, Mixing::Srgb, perColour, true, 0};
             const bool linear = std::all_of(channels.begin(), channels.end(),
