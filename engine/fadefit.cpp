@@ -822,8 +822,8 @@ private:
     }
 
     // Every how many units the estimate is made from and measured on: every unit of a short text,
-    // about 128 spread along a long one.
-    qsizetype sampleStride() const { return std::max<qsizetype>(qsizetype(m_units.size()) / 128, 1); }
+    // about 64 spread along a long one.
+    qsizetype sampleStride() const { return std::max<qsizetype>(qsizetype(m_units.size()) / 64, 1); }
 
     // Calls visit(i, k, u) for every sampled unit i, its segment k and its share u of the way to
     // stop k + 1 (0 on stop k), stepping along rather than dividing for each.
