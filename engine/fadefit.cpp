@@ -946,7 +946,8 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
             for (int r = ranges[0].first; r <= ranges[0].second; ++r)
                 for (int g = ranges[1].first; g <= ranges[1].second; ++g)
                     for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
-                        if (left <= 0 || next.size() >= MostColours)
+                        // Every colour looked at counts, found already or not.
+                        if (--left <= 0 || next.size() >= MostColours)
                             return;
                         const Color candidate = MakeColor(r, g, b);
                         if (!next.contains(candidate) && pair(colour, candidate))
