@@ -1150,7 +1150,13 @@ FadeFit FitFade(std::span<const Color> colours)
     std::optional<FadeFit> first;
     int firstStops = SlotCount + 1;
     for (int stops = 2; stops <= SlotCount && !first; ++stops) {
-        for (auto &[perColour, units, channels, runs, labs] : eachK) {
+        for (Units &k : eachK) {
+            // Named, not bound: the lambdas below capture them.
+            const int perColour = k.perColour;
+            const std::vector<Color> &units = k.colours;
+            const std::array<Channel, 3> &channels = k.channels;
+            std::array<std::optional<Runs>, 3> &runs = k.runs;
+            UnitLabs &labs = k.labs;
             const qsizetype count = qsizetype(units.size());
             if (2 * count + 1 < stops)
                 continue;
@@ -1187,13 +1193,13 @@ FadeFit FitFade(std::span<const Color> colours)
         }
     }
     for (int stops = 2; stops < firstStops; ++stops) {
-        for (auto &[perColour, units, channels, runs, labs] : eachK) {
-            const qsizetype count = qsizetype(units.size());
-            if (2 * count + 1 < stops || !Short(units.size()))
+        for (Units &k : eachK) {
+            const qsizetype count = qsizetype(k.colours.size());
+            if (2 * count + 1 < stops || !Short(k.colours.size()))
                 continue;
-            if (auto found = SearchOklabStops(units, labs, stops, oklabWork);
-                found && gives(*found, Mixing::Oklab, perColour, count))
-                return {*found, Mixing::Oklab, perColour, true, 0};
+            if (auto found = SearchOklabStops(k.colours, k.labs, stops, oklabWork);
+                found && gives(*found, Mixing::Oklab, k.perColour, count))
+                return {*found, Mixing::Oklab, k.perColour, true, 0};
         }
     }
     if (first)
