@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
-#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -196,9 +195,9 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, const Runs &runs, 
             continue;
         }
         // Only the next stop as the next unit (a step of 0), or from this stop when the next unit
-        // is this stop's value, can match.
-        // Past the last unit any next stop matches; before it, the next unit's step picks out the
-        // range of next stops that step by it (none but this stop's value for a step of 0).
+        // is this stop's value, can match. Stepping from this stop, the next unit's step picks out
+        // the range of next stops that step by it (none but this stop's value for a step of 0);
+        // past the last unit, any next stop matches.
         const bool stepping = v[p] == a;
         int lowest = v[p], highest = v[p];
         if (stepping && p + 1 < units && v[p + 1] != v[p]) {
@@ -429,8 +428,8 @@ public:
     {
         estimate();
         // Too few stops for these colours leave the estimate far off on average; the search would
-        // only spend its budget. Measured on the units the estimate was made from.
-        // Added up only until it is over.
+        // only spend its budget. Measured on the units the estimate was made from, added up only
+        // until it is over.
         const qsizetype stride = sampleStride();
         const qint64 most = 48 * ((qsizetype(m_units.size()) + stride - 1) / stride);
         qint64 off = 0;
@@ -446,6 +445,7 @@ public:
         });
         if (off > most)
             return std::nullopt;
+        // Every unit of each segment, for the search.
         for (auto &segment : m_segments)
             segment.reserve(m_units.size() / std::size_t(m_stops - 1) + 1);
         for (qsizetype i = 0; i < qsizetype(m_units.size()); ++i) {
@@ -759,9 +759,8 @@ private:
         }
     }
 
-    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added,
-    // up to the first unit that takes them past `enough`.
-    qint64 cost(int k, Color from, Color to, qint64 enough = std::numeric_limits<qint64>::max())
+    // How far segment k's mix of `from` and `to` is from its units: the channels' differences added.
+    qint64 cost(int k, Color from, Color to)
     {
         const oklab::Lab a = LabOf(from);
         const oklab::Lab b = LabOf(to);
@@ -774,8 +773,6 @@ private:
             const Color seen = m_units[std::size_t(i)];
             total += std::abs(RedOf(mixed) - RedOf(seen)) + std::abs(GreenOf(mixed) - GreenOf(seen)) +
                      std::abs(BlueOf(mixed) - BlueOf(seen));
-            if (total > enough)
-                break;
         }
         return total;
     }
@@ -872,9 +869,9 @@ constexpr qint64 OklabWork = 1000000;
 // A short text with a unit in every segment, whose stops lie between its units, pins each stop only
 // through the units beside it, and most closely from the side its nearest unit is on: walking from
 // one end, the stops far from it are pinned loosely and the search can lose itself there. Here every
-// colour each stop can take is worked out stop by stop from both ends, always on the side that has
-// fewer colours so far, until the two walks reach the same stop; a colour both reach there joins
-// them. Within the budget and a most of colours a stop; none where a segment has no unit.
+// colour each stop can take is worked out stop by stop from both ends until the two walks meet (how,
+// below); a colour both reach, or a pair that gives the segment between them, joins them. Within the
+// budget and at most 20,000 colours a stop; none where a segment has no unit.
 std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, UnitLabs &labs, int stops,
                                               qint64 &left)
 {
@@ -912,7 +909,8 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
     std::vector<Reached> forward(static_cast<std::size_t>(stops)), backward(static_cast<std::size_t>(stops));
     forward[0].emplace(units.front(), units.front());
     backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
-    // Every colour of stop `to` that segment k gives its units with, beside a colour of stop `from`.
+    // Every colour of the next stop (k + 1 walking forward, k walking back) with which segment k gives
+    // its units beside a colour the walk has for the stop before.
     constexpr std::size_t MostColours = 20000;
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
         const int to = walkingForward ? k + 1 : k;
