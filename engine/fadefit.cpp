@@ -1085,7 +1085,7 @@ FadeFit FitFade(std::span<const Color> colours)
 
     // K divides every place the colour changes at.
     qsizetype common = 0;
-    for (qsizetype i = 1; i < length; ++i)
+    for (qsizetype i = 1; i < length && common != 1; ++i)
         if (colours[std::size_t(i)] != colours[std::size_t(i - 1)])
             common = std::gcd(common, i);
     if (common == 0) // one colour: two equal stops say it most plainly
@@ -1097,15 +1097,18 @@ FadeFit FitFade(std::span<const Color> colours)
 
     const auto unitsOf = [&](int perColour) {
         std::vector<Color> units;
+        units.reserve(std::size_t((length + perColour - 1) / perColour));
         for (qsizetype i = 0; i < length; i += perColour)
             units.push_back(colours[std::size_t(i)]);
         return units;
     };
     const auto channelsOf = [](const std::vector<Color> &units) {
         std::array<Channel, 3> channels;
-        for (int c = 0; c < 3; ++c)
-            for (Color colour : units)
-                channels[std::size_t(c)].push_back(ChannelOf(colour, c));
+        for (int c = 0; c < 3; ++c) {
+            channels[std::size_t(c)].resize(units.size());
+            for (std::size_t i = 0; i < units.size(); ++i)
+                channels[std::size_t(c)][i] = ChannelOf(units[i], c);
+        }
         return channels;
     };
     const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColour, qsizetype units) {
