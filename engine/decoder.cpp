@@ -10,6 +10,7 @@
 #include "runfailures.h"
 #include "words.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -251,9 +252,20 @@ bool ReadFont(QStringView m, Parsed &p)
         wave = content.size() > tag.size() && Reader{content}.at(tag);
     }
     p.switches.wave = wave;
+    // The pieces' texts copied into room made once: a thousand appends of a character each cost
+    // more than the rest of reading them.
+    qsizetype length = 0;
+    for (std::size_t l = 0; l < raws.size(); ++l)
+        length += raws[l].to - raws[l].from - (wave ? waveTags[l % 4].size() : 0);
+    qsizetype at = p.text.size();
+    p.text.resize(at + length);
+    char16_t *const text = reinterpret_cast<char16_t *>(p.text.data());
+    p.pieces.reserve(p.pieces.size() + raws.size());
     for (std::size_t l = 0; l < raws.size(); ++l) {
         const qsizetype from = raws[l].from + (wave ? waveTags[l % 4].size() : 0);
-        AddPiece(p, raws[l].colour, body.sliced(from, raws[l].to - from));
+        p.pieces.push_back({at, raws[l].colour});
+        std::copy_n(body.utf16() + from, raws[l].to - from, text + at);
+        at += raws[l].to - from;
     }
     return true;
 }
