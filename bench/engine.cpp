@@ -334,8 +334,8 @@ BENCHMARK(BM_DecodeAndFit)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
-// Reading alone: the markup of BM_DecodeAndFit/D/0 read back, with no fit, so that the two parts of
-// BM_DecodeAndFit's time can be told apart.
+// Reading alone: the markup of BM_DecodeAndFit/D/0 read back, with no fit, so that the time of
+// reading and of fitting in BM_DecodeAndFit can be told apart.
 void BM_Decode(benchmark::State &state)
 {
     const Dialect dialect = AllDialects[std::size_t(state.range(0))];
