@@ -110,12 +110,16 @@ qsizetype IndexOf(QStringView s, QStringView literal, qsizetype from)
 // What a reader found, before the characters are counted.
 struct Parsed
 {
-    QString text;
+    QString text; // once TakeTexts has run
     std::vector<PieceStart> pieces;
     StyleSwitches switches;
     LinkAndSize options{QString(), false, QString()};
     bool accessible = false;
     QList<Color> stops;
+    // Texts of pieces added by AddPiece, still in the markup, that follow `text`: copied into it at
+    // once by TakeTexts rather than appended a piece at a time.
+    std::vector<QStringView> texts;
+    qsizetype textsLength = 0;
 };
 
 // Appends `text` with the four entities this program writes undone.
@@ -171,8 +175,23 @@ qsizetype ReadBackslashed(QStringView s, qsizetype from, char16_t end, QString &
 
 void AddPiece(Parsed &p, Color colour, QStringView text)
 {
-    p.pieces.push_back({p.text.size(), colour});
-    p.text += text;
+    p.pieces.push_back({p.text.size() + p.textsLength, colour});
+    p.texts.push_back(text);
+    p.textsLength += text.size();
+}
+
+// Copies the texts AddPiece kept into the run's text, in room made once.
+void TakeTexts(Parsed &p)
+{
+    qsizetype at = p.text.size();
+    p.text.resize(at + p.textsLength);
+    char16_t *const text = reinterpret_cast<char16_t *>(p.text.data());
+    for (QStringView piece : p.texts) {
+        std::copy_n(piece.utf16(), piece.size(), text + at);
+        at += piece.size();
+    }
+    p.texts.clear();
+    p.textsLength = 0;
 }
 
 // <a href="T"><b><i><u> <font color=RRGGBB size=S>[wave]X<font color=RRGGBB>[wave]X ... </u></i></b></a>
@@ -190,7 +209,6 @@ bool ReadFont(QStringView m, Parsed &p)
     p.switches.bold = r.eat(u"<b>");
     p.switches.italic = r.eat(u"<i>");
     p.switches.underline = r.eat(u"<u>");
-    p.text.reserve(m.size() / 16); // a piece's tags are at least that much longer than its text
     QString closing;
     if (p.switches.underline)
         closing += u"</u>";
@@ -252,20 +270,9 @@ bool ReadFont(QStringView m, Parsed &p)
         wave = content.size() > tag.size() && Reader{content}.at(tag);
     }
     p.switches.wave = wave;
-    // The pieces' texts copied into room made once: a thousand appends of a character each cost
-    // more than the rest of reading them.
-    qsizetype length = 0;
-    for (std::size_t l = 0; l < raws.size(); ++l)
-        length += raws[l].to - raws[l].from - (wave ? waveTags[l % 4].size() : 0);
-    qsizetype at = p.text.size();
-    p.text.resize(at + length);
-    char16_t *const text = reinterpret_cast<char16_t *>(p.text.data());
-    p.pieces.reserve(p.pieces.size() + raws.size());
     for (std::size_t l = 0; l < raws.size(); ++l) {
         const qsizetype from = raws[l].from + (wave ? waveTags[l % 4].size() : 0);
-        p.pieces.push_back({at, raws[l].colour});
-        std::copy_n(body.utf16() + from, raws[l].to - from, text + at);
-        at += raws[l].to - from;
+        AddPiece(p, raws[l].colour, body.sliced(from, raws[l].to - from));
     }
     return true;
 }
@@ -777,6 +784,7 @@ std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
         Parsed &p = own;
         if (format != Dialect::Json && !Read(format, markup, p))
             return std::nullopt;
+        TakeTexts(p);
         d.text = p.text;
         d.switches = p.switches;
         d.options = p.options;
