@@ -912,6 +912,7 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
     // Every colour of the next stop (k + 1 walking forward, k walking back) with which segment k gives
     // its units beside a colour the walk has for the stop before.
     constexpr std::size_t MostColours = 20000;
+    qint64 looked = 0; // colours looked at by the steps
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
         const int to = walkingForward ? k + 1 : k;
         const auto pair = [&](Color known, Color candidate) {
@@ -919,11 +920,14 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
         };
         if (on[std::size_t(to)] >= 0) {
             const Color there = units[std::size_t(on[std::size_t(to)])];
-            for (const auto &[colour, before] : known)
+            for (const auto &[colour, before] : known) {
+                if (left <= 0)
+                    return;
                 if (pair(colour, there)) {
                     next.emplace(there, colour);
                     break;
                 }
+            }
             return;
         }
         // The unit nearest the stop points to it; the farther the unit, the wider around.
@@ -944,8 +948,9 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
             for (int r = ranges[0].first; r <= ranges[0].second; ++r)
                 for (int g = ranges[1].first; g <= ranges[1].second; ++g)
                     for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
-                        // Every colour looked at counts, found already or not.
-                        if (--left <= 0 || next.size() >= MostColours)
+                        // Every colour looked at counts, found already or not: as a quarter of a
+                        // colour mixed, about what looking it up costs beside mixing it.
+                        if ((++looked % 4 == 0 && --left <= 0) || left <= 0 || next.size() >= MostColours)
                             return;
                         const Color candidate = MakeColor(r, g, b);
                         if (!next.contains(candidate) && pair(colour, candidate))
@@ -978,14 +983,12 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
     // left between them. That segment is then either checked for every pair of their colours, or
     // crossed by one more step and the colours both reach taken, whichever costs less.
     int low = 0, high = stops - 1; // the stops each walk has reached
-    while (true) {
+    while (low < high) {
         const double forwardNext = double(forward[std::size_t(low)].size()) * growth(low, true);
         const double backwardNext = double(backward[std::size_t(high)].size()) * growth(high - 1, false);
         const double pairs =
             double(forward[std::size_t(low)].size()) * double(backward[std::size_t(high)].size());
         if (high - low == 1 && pairs <= std::min(forwardNext, backwardNext) * 64)
-            break;
-        if (low == high)
             break;
         if (forwardNext <= backwardNext) {
             step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
@@ -1147,7 +1150,7 @@ FadeFit FitFade(std::span<const Color> colours)
     // First every stop count with the searches that end soon: sRGB ramps and linear mixing channel
     // by channel, and OKLab by walking from both ends (short texts) or by the search (longer ones).
     // A short text's OKLab search can spend the whole budget on a stop count that has no answer, so
-    // it comes last, for the stop counts below the first answer.
+    // it comes last, for the stop counts below the first answer, whichever mixing that is.
     std::optional<FadeFit> first;
     int firstStops = SlotCount + 1;
     for (int stops = 2; stops <= SlotCount && !first; ++stops) {
@@ -1166,16 +1169,22 @@ FadeFit FitFade(std::span<const Color> colours)
                         runs[c] = RunsOf(channels[c]);
                     return SrgbChannel(channels[c], *runs[c], stops);
                 });
-                found && gives(*found, Mixing::Srgb, perColour, count))
-                return {*found, Mixing::Srgb, perColour, true, 0};
+                found && gives(*found, Mixing::Srgb, perColour, count)) {
+                first = FadeFit{*found, Mixing::Srgb, perColour, true, 0};
+                firstStops = stops;
+                break;
+            }
             const bool linear = std::all_of(channels.begin(), channels.end(),
                                             [&](const Channel &v) { return LinearCouldGive(v, stops); });
             if (auto found = linear ? PerChannel([&](std::size_t c) {
                     return LinearChannelFit(channels[c], stops, 0);
                 })
                                     : std::nullopt;
-                found && gives(*found, Mixing::Linear, perColour, count))
-                return {*found, Mixing::Linear, perColour, true, 0};
+                found && gives(*found, Mixing::Linear, perColour, count)) {
+                first = FadeFit{*found, Mixing::Linear, perColour, true, 0};
+                firstStops = stops;
+                break;
+            }
             std::optional<QList<Color>> found;
             if (Short(units.size())) {
                 // With at most half of the work left, so that the search keeps some.
