@@ -9,6 +9,8 @@
 #include "arguments.h"
 #include "fade.h"
 
+#include "check.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,18 +23,7 @@
 #include <limits>
 
 using namespace tintwell;
-
-namespace {
-
-void Check(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -13,6 +13,8 @@
 #include "fade.h"
 #include "fadefit.h"
 
+#include "check.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,16 +22,9 @@
 #include <cstdlib>
 
 using namespace tintwell;
+using fuzz::Check;
 
 namespace {
-
-void Check(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
 
 QString Units(const uint8_t *data, std::size_t size)
 {

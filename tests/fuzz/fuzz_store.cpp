@@ -17,6 +17,8 @@
 #include "state.h"
 #include "theme.h"
 
+#include "check.h"
+
 #include <QMap>
 #include <QString>
 
@@ -27,16 +29,9 @@
 #include <limits>
 
 using namespace tintwell;
+using fuzz::Check;
 
 namespace {
-
-void Check(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
 
 const QStringView Names[] = {
     Settings::ThemeMarkerKey,    Settings::ThemeKey,     Settings::MixingKey,     Settings::LivePreviewKey,

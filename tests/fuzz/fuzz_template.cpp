@@ -14,6 +14,8 @@
 #include "oracle.h"
 #include "piecetemplate.h"
 
+#include "check.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -23,16 +25,9 @@
 #include <cstdlib>
 
 using namespace tintwell;
+using fuzz::Check;
 
 namespace {
-
-void Check(bool holds, const char *what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
 
 // A text as one types it into a template to mean it: its backslashes and braces escaped.
 QString Escaped(const QString &text)
