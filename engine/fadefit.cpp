@@ -13,7 +13,8 @@
 //   where the units beside it point (the nearest unit, the nearest one not clipped to sRGB, the
 //   next stop's units when a unit lands on it) and near a least-squares estimate over all the
 //   units, then wider; a stop from which nothing later was found is not followed again, and when
-//   walking from the first stop finds nothing, the walk goes from the last stop back.
+//   walking from the first stop finds nothing, the walk goes from the last stop back. A short
+//   text is first walked from both ends, every colour each stop can take (OklabFromBothEnds).
 //
 // Every candidate is checked by mixing it as a run does.
 
@@ -866,14 +867,206 @@ private:
 // About a tenth of a second of mixing.
 constexpr qint64 OklabWork = 1000000;
 
+// A box of sRGB colours: per channel the least and the most value; empty when a least is over its
+// most.
+struct ColourBox
+{
+    std::array<int, 3> least{0, 0, 0};
+    std::array<int, 3> most{255, 255, 255};
+
+    bool empty() const { return least[0] > most[0] || least[1] > most[1] || least[2] > most[2]; }
+    qint64 volume() const
+    {
+        qint64 v = 1;
+        for (std::size_t c = 0; c < 3; ++c)
+            v *= std::max(most[c] - least[c] + 1, 0);
+        return v;
+    }
+    bool contains(int r, int g, int b) const
+    {
+        return r >= least[0] && r <= most[0] && g >= least[1] && g <= most[1] && b >= least[2] &&
+               b <= most[2];
+    }
+    ColourBox intersected(const ColourBox &other) const
+    {
+        ColourBox both;
+        for (std::size_t c = 0; c < 3; ++c) {
+            both.least[c] = std::max(least[c], other.least[c]);
+            both.most[c] = std::min(most[c], other.most[c]);
+        }
+        return both;
+    }
+};
+
+// The colours a stop can have: a few boxes, which may overlap.
+constexpr std::size_t MostBoxes = 8;
+struct StopColours
+{
+    std::vector<ColourBox> boxes;
+
+    qint64 volume() const
+    {
+        qint64 v = 0;
+        for (const ColourBox &box : boxes)
+            v += box.volume();
+        return v;
+    }
+    bool contains(Color colour) const
+    {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const ColourBox &box) {
+            return box.contains(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        });
+    }
+    void intersect(const StopColours &other)
+    {
+        std::vector<ColourBox> both;
+        for (const ColourBox &a : boxes)
+            for (const ColourBox &b : other.boxes)
+                if (const ColourBox c = a.intersected(b); !c.empty())
+                    both.push_back(c);
+        // Rarely two clipped units: the last two boxes made one until few are left.
+        while (both.size() > MostBoxes) {
+            ColourBox &last = both[both.size() - 2];
+            const ColourBox &after = both.back();
+            for (std::size_t c = 0; c < 3; ++c) {
+                last.least[c] = std::min(last.least[c], after.least[c]);
+                last.most[c] = std::max(last.most[c], after.most[c]);
+            }
+            both.pop_back();
+        }
+        boxes = std::move(both);
+    }
+    // Calls `visit` with each colour once, while it returns true; false when it stopped.
+    template <class Visit> bool forEach(Visit visit) const
+    {
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            const ColourBox &box = boxes[j];
+            const auto earlier = [&](int r, int g, int b) {
+                for (std::size_t i = 0; i < j; ++i)
+                    if (boxes[i].contains(r, g, b))
+                        return true;
+                return false;
+            };
+            for (int r = box.least[0]; r <= box.most[0]; ++r)
+                for (int g = box.least[1]; g <= box.most[1]; ++g)
+                    for (int b = box.least[2]; b <= box.most[2]; ++b)
+                        if (!earlier(r, g, b) && !visit(MakeColor(r, g, b)))
+                            return false;
+        }
+        return true;
+    }
+};
+
+// The cone-response roots of a colour: OKLab is a linear map of them, so a mix in OKLab is the
+// same mix of these.
+std::array<double, 3> RootsOf(Color c)
+{
+    const oklab::Lab lab = LabOf(c);
+    return {oklab::RowTimes(oklab::LabToLmsRoots, 0, lab.L, lab.a, lab.b),
+            oklab::RowTimes(oklab::LabToLmsRoots, 1, lab.L, lab.a, lab.b),
+            oklab::RowTimes(oklab::LabToLmsRoots, 2, lab.L, lab.a, lab.b)};
+}
+
+// How far outside 0..1 a linear channel of a mix of two sRGB colours can reach (the mixes of the
+// sRGB cube's corners reach about -0.083 and 1.11), with room to spare: a unit clipped to 0 or 255
+// had a linear value between these and the clip's edge.
+constexpr double LeastMixed = -0.125;
+constexpr double MostMixed = 1.25;
+
+// Per channel the linear values a unit's colour came from, least and most.
+using LinearBox = std::array<std::pair<double, double>, 3>;
+
+// The box of stops to which the corners of `unit` point, beside the segment's other stop (its
+// roots `other`) with the unit `share` of the way from it toward the stop. Between the corners the
+// stop's channels change smoothly, about as along a straight line, so a margin covers how far they
+// bend. Empty when every corner points outside sRGB the same way in one channel.
+ColourBox CornerBox(const std::array<double, 3> &other, const LinearBox &unit, double share)
+{
+    std::array<double, 3> least{HUGE_VAL, HUGE_VAL, HUGE_VAL}, most{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const double rest = 1 - share;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double r = corner & 1 ? unit[0].second : unit[0].first;
+        const double g = corner & 2 ? unit[1].second : unit[1].first;
+        const double b = corner & 4 ? unit[2].second : unit[2].first;
+        std::array<double, 3> cones;
+        for (int j = 0; j < 3; ++j) {
+            const double root = (std::cbrt(oklab::RowTimes(oklab::LinearToLms, j, r, g, b)) -
+                                 rest * other[std::size_t(j)]) /
+                                share;
+            cones[std::size_t(j)] = root * root * root;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const double encoded =
+                oklab::EncodedOf(oklab::RowTimes(oklab::LmsToLinear, c, cones[0], cones[1], cones[2]));
+            least[std::size_t(c)] = std::min(least[std::size_t(c)], encoded);
+            most[std::size_t(c)] = std::max(most[std::size_t(c)], encoded);
+        }
+    }
+    ColourBox box;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double margin = 1 + (most[c] - least[c]) / 16;
+        // Held to 0..256 first: a corner far outside sRGB, or not a number, is no channel.
+        box.least[c] = std::max(int(std::floor(std::clamp(least[c] - margin, 0.0, 256.0))), 0);
+        box.most[c] = std::min(int(std::ceil(std::clamp(most[c] + margin, -1.0, 255.0))), 255);
+        if (!(least[c] - margin <= 255 && most[c] + margin >= 0))
+            box.least[c] = 256;
+    }
+    return box;
+}
+
+// Every colour a stop can have for one unit of a segment to give `seen`, beside the other stop as
+// for CornerBox. A channel the unit has clipped to 0 or 255 spans a long way, and the stops it
+// leaves form a thin bent tube that one box would hold loosely: the largest box is cut in two,
+// halving such a channel, up to eight boxes.
+StopColours StopBoxes(const std::array<double, 3> &other, Color seen, double share)
+{
+    LinearBox unit;
+    std::array<bool, 3> clipped{};
+    for (int c = 0; c < 3; ++c) {
+        const int channel = ChannelOf(seen, c);
+        const auto [least, beyond] = oklab::LinearRangeOf(channel);
+        unit[std::size_t(c)] = {std::max(least, LeastMixed), std::min(beyond, MostMixed)};
+        clipped[std::size_t(c)] = channel == 0 || channel == 255;
+    }
+    std::vector<std::pair<LinearBox, ColourBox>> pieces;
+    if (const ColourBox box = CornerBox(other, unit, share); !box.empty())
+        pieces.push_back({unit, box});
+    while (!pieces.empty() && pieces.size() < MostBoxes && std::any_of(clipped.begin(), clipped.end(), std::identity())) {
+        const auto largest = std::max_element(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {
+            return a.second.volume() < b.second.volume();
+        });
+        if (largest->second.volume() <= 64)
+            break;
+        const LinearBox cut = largest->first;
+        int widest = -1;
+        for (int c = 0; c < 3; ++c)
+            if (clipped[std::size_t(c)] &&
+                (widest < 0 || cut[std::size_t(c)].second - cut[std::size_t(c)].first >
+                                   cut[std::size_t(widest)].second - cut[std::size_t(widest)].first))
+                widest = c;
+        pieces.erase(largest);
+        LinearBox lower = cut, upper = cut;
+        const double middle = (cut[std::size_t(widest)].first + cut[std::size_t(widest)].second) / 2;
+        lower[std::size_t(widest)].second = middle;
+        upper[std::size_t(widest)].first = middle;
+        for (const LinearBox &half : {lower, upper})
+            if (const ColourBox box = CornerBox(other, half, share); !box.empty())
+                pieces.push_back({half, box});
+    }
+    StopColours colours;
+    for (const auto &[piece, box] : pieces)
+        colours.boxes.push_back(box);
+    return colours;
+}
+
 // A short text with a unit in every segment, whose stops lie between its units, pins each stop only
 // through the units beside it, and most closely from the side its nearest unit is on: walking from
 // one end, the stops far from it are pinned loosely and the search can lose itself there. Here every
-// colour each stop can take is worked out stop by stop from both ends until the two walks meet (how,
-// below); a colour both reach, or a pair that gives the segment between them, joins them. Within the
-// budget and at most 20,000 colours a stop; none where a segment has no unit.
-std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, UnitLabs &labs, int stops,
-                                              qint64 &left)
+// colour each stop can take is worked out stop by stop from both ends until the two walks reach the
+// two stops of one segment, and a pair of their colours that gives that segment's units joins them.
+// Each step tries the colours in the boxes the segment's units leave the next stop (StopBoxes).
+// Within the budget and at most 100,000 colours a stop; none where a segment has no unit.
+std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &left)
 {
     const qsizetype count = qsizetype(units.size());
     const qint64 den = std::max<qsizetype>(count - 1, 1);
@@ -893,8 +1086,7 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
     if (std::any_of(segments.begin(), segments.end(), [](const auto &s) { return s.empty(); }))
         return std::nullopt;
 
-    const auto gives = [&](int k, Color from, Color to) {
-        const oklab::Lab a = LabOf(from), b = LabOf(to);
+    const auto gives = [&](int k, const oklab::Lab &a, const oklab::Lab &b) {
         for (const auto &[i, u] : segments[std::size_t(k)]) {
             --left;
             if (SrgbOfLab({a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}) !=
@@ -903,94 +1095,86 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
         }
         return true;
     };
+    // The colours segment k's units leave its stop k + 1 (walking forward) or k (walking back)
+    // beside the colour `known` of its other stop; the unit's own where a unit lands on the stop.
+    const auto coloursOf = [&](int k, Color known, bool walkingForward) {
+        const qsizetype there = on[std::size_t(walkingForward ? k + 1 : k)];
+        if (there >= 0) {
+            const Color c = units[std::size_t(there)];
+            return StopColours{{ColourBox{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
+        }
+        const std::array<double, 3> other = RootsOf(known);
+        StopColours colours{{ColourBox{}}};
+        for (const auto &[i, u] : segments[std::size_t(k)]) {
+            const double share = walkingForward ? u : 1 - u;
+            if (share <= 0) // the last unit, on the last stop, says nothing of the stop before
+                continue;
+            colours.intersect(StopBoxes(other, units[std::size_t(i)], share));
+            if (colours.boxes.empty())
+                break;
+        }
+        left -= 2 * qint64(colours.boxes.size()); // about what mixing twice costs, per box
+        return colours;
+    };
     // Each stop's colours found from one end, each with the colour of the stop before it (walking
     // forward) or after it (walking back) that it was found from.
     using Reached = std::unordered_map<Color, Color>;
     std::vector<Reached> forward(static_cast<std::size_t>(stops)), backward(static_cast<std::size_t>(stops));
     forward[0].emplace(units.front(), units.front());
     backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
-    // Every colour of the next stop (k + 1 walking forward, k walking back) with which segment k gives
-    // its units beside a colour the walk has for the stop before.
-    constexpr std::size_t MostColours = 20000;
-    qint64 looked = 0; // colours looked at by the steps
+    constexpr std::size_t MostColours = 100000;
+    qint64 looked = 0; // colours looked at without mixing them
+    // Counts a colour looked at as a sixteenth of one mixed, about what looking costs beside mixing;
+    // false once the budget is spent.
+    const auto look = [&] { return ++looked % 16 != 0 || --left > 0; };
+    // Every colour of the next stop with which segment k gives its units beside a colour the walk
+    // has for the stop before.
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
-        const int to = walkingForward ? k + 1 : k;
-        const auto pair = [&](Color known, Color candidate) {
-            return walkingForward ? gives(k, known, candidate) : gives(k, candidate, known);
-        };
-        if (on[std::size_t(to)] >= 0) {
-            const Color there = units[std::size_t(on[std::size_t(to)])];
-            for (const auto &[colour, before] : known) {
-                if (left <= 0)
-                    return;
-                if (pair(colour, there)) {
-                    next.emplace(there, colour);
-                    break;
-                }
-            }
-            return;
-        }
-        // The unit nearest the stop points to it; the farther the unit, the wider around.
-        const auto &segment = segments[std::size_t(k)];
-        const auto &[nearest, u] = walkingForward ? segment.back() : segment.front();
-        const double share = walkingForward ? u : 1 - u;
-        const int radius = std::min(8, int(std::ceil(1 / share)) + 1);
-        const Color seen = units[std::size_t(nearest)];
-        for (const auto &[colour, before] : known) {
-            const Color centre = Inverse(labs[std::size_t(nearest)], LabOf(colour), share);
-            // A channel the unit has clipped to 0 or 255 can put the stop anywhere beyond.
-            std::array<std::pair<int, int>, 3> ranges;
-            for (int c = 0; c < 3; ++c) {
-                const int at = ChannelOf(centre, c), clipped = ChannelOf(seen, c);
-                ranges[std::size_t(c)] = {clipped == 0 ? 0 : std::max(at - radius, 0),
-                                          clipped == 255 ? 255 : std::min(at + radius, 255)};
-            }
-            for (int r = ranges[0].first; r <= ranges[0].second; ++r)
-                for (int g = ranges[1].first; g <= ranges[1].second; ++g)
-                    for (int b = ranges[2].first; b <= ranges[2].second; ++b) {
-                        // Every colour looked at counts, found already or not: as a quarter of a
-                        // colour mixed, about what looking it up costs beside mixing it.
-                        if ((++looked % 4 == 0 && --left <= 0) || left <= 0 || next.size() >= MostColours)
-                            return;
-                        const Color candidate = MakeColor(r, g, b);
-                        if (!next.contains(candidate) && pair(colour, candidate))
-                            next.emplace(candidate, colour);
-                    }
+        for (const auto &reached : known) {
+            const Color colour = reached.first; // named: a lambda below captures it
+            const oklab::Lab knownLab = LabOf(colour);
+            const bool goOn = coloursOf(k, colour, walkingForward).forEach([&](Color candidate) {
+                if (!look() || left <= 0 || next.size() >= MostColours)
+                    return false;
+                if (next.contains(candidate))
+                    return true;
+                const oklab::Lab lab = LabOf(candidate);
+                if (walkingForward ? gives(k, knownLab, lab) : gives(k, lab, knownLab))
+                    next.emplace(candidate, colour);
+                return true;
+            });
+            if (!goOn)
+                return;
         }
     };
-    // What a step costs and leaves: a stop's colours multiply about as the cube of how loosely the
-    // unit nearest it pins it (nothing, where a unit lands on it).
-    const auto growth = [&](int k, bool walkingForward) {
-        if (on[std::size_t(walkingForward ? k + 1 : k)] >= 0)
-            return 1.0;
-        const auto &segment = segments[std::size_t(k)];
-        const double share = walkingForward ? segment.back().second : 1 - segment.front().second;
-        return 1 / (share * share * share);
+    // What a step costs: the colours known times the boxes and the colours in them beside one, on
+    // average over a few.
+    const auto cost = [&](const Reached &known, int k, bool walkingForward) {
+        double sampled = 0;
+        int samples = 0;
+        for (auto it = known.begin(); it != known.end() && samples < 8; ++it, ++samples) {
+            const StopColours colours = coloursOf(k, it->first, walkingForward);
+            sampled += 2 * double(colours.boxes.size()) + double(colours.volume());
+        }
+        return double(known.size()) * (sampled / samples + 2);
     };
     // The stops from the forward walk's colour `from` at stop `at` back to the first, and from the
-    // backward walk's colour `to` at stop `onTo` on to the last.
-    const auto joined = [&](int at, Color from, int onTo, Color to) {
+    // backward walk's colour `to` at stop at + 1 on to the last.
+    const auto joined = [&](int at, Color from, Color to) {
         QList<Color> found(stops);
         found[at] = from;
         for (int j = at; j > 0; --j)
             found[j - 1] = forward[std::size_t(j)].at(found[j]);
-        found[onTo] = to;
-        for (int j = onTo; j + 1 < stops; ++j)
+        found[at + 1] = to;
+        for (int j = at + 1; j + 1 < stops; ++j)
             found[j + 1] = backward[std::size_t(j)].at(found[j]);
         return found;
     };
-    // Each walk steps on, the one whose next stop promises fewer colours first, until one segment is
-    // left between them. That segment is then either checked for every pair of their colours, or
-    // crossed by one more step and the colours both reach taken, whichever costs less.
+    // Each walk steps on, the one whose step costs less first, until one segment is left between
+    // them.
     int low = 0, high = stops - 1; // the stops each walk has reached
-    while (low < high) {
-        const double forwardNext = double(forward[std::size_t(low)].size()) * growth(low, true);
-        const double backwardNext = double(backward[std::size_t(high)].size()) * growth(high - 1, false);
-        const double pairs =
-            double(forward[std::size_t(low)].size()) * double(backward[std::size_t(high)].size());
-        if (high - low == 1 && pairs <= std::min(forwardNext, backwardNext) * 64)
-            break;
-        if (forwardNext <= backwardNext) {
+    while (high - low > 1) {
+        if (cost(forward[std::size_t(low)], low, true) <= cost(backward[std::size_t(high)], high - 1, false)) {
             step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
             ++low;
         } else {
@@ -1002,19 +1186,38 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, U
             std::min(reached[0], reached[1]) == 0)
             return std::nullopt;
     }
-    if (low == high) {
-        for (const auto &[colour, before] : forward[std::size_t(low)])
-            if (backward[std::size_t(low)].contains(colour))
-                return joined(low, colour, low, colour);
-        return std::nullopt;
-    }
-    for (const auto &[from, before] : forward[std::size_t(low)])
-        for (const auto &[to, after] : backward[std::size_t(high)]) {
-            if (left <= 0)
-                return std::nullopt;
-            if (gives(low, from, to))
-                return joined(low, from, high, to);
+    // The last segment: for each colour of the smaller walk, the other walk's colours among those it
+    // leaves the other stop, looked up one by one when those are fewer, else picked out.
+    const Reached &from = forward[std::size_t(low)], &to = backward[std::size_t(high)];
+    const bool fromForward = from.size() <= to.size();
+    const Reached &fewer = fromForward ? from : to, &more = fromForward ? to : from;
+    std::optional<QList<Color>> found;
+    for (const auto &reached : fewer) {
+        const Color colour = reached.first; // named: a lambda below captures it
+        const StopColours colours = coloursOf(low, colour, fromForward);
+        const oklab::Lab lab = LabOf(colour);
+        const auto tryPair = [&](Color other) {
+            if (!look() || left <= 0)
+                return false;
+            if (!more.contains(other))
+                return true;
+            const oklab::Lab otherLab = LabOf(other);
+            if (!(fromForward ? gives(low, lab, otherLab) : gives(low, otherLab, lab)))
+                return true;
+            found = fromForward ? joined(low, colour, other) : joined(low, other, colour);
+            return false;
+        };
+        if (colours.volume() < qint64(more.size())) {
+            colours.forEach(tryPair);
+        } else {
+            for (const auto &[other, beyond] : more) {
+                if (colours.contains(other) ? !tryPair(other) : !look() || left <= 0)
+                    break;
+            }
         }
+        if (found || left <= 0)
+            return found;
+    }
     return std::nullopt;
 }
 
@@ -1187,10 +1390,11 @@ FadeFit FitFade(std::span<const Color> colours)
             }
             std::optional<QList<Color>> found;
             if (Short(units.size())) {
-                // With at most half of the work left, so that the search keeps some.
-                qint64 share = oklabWork / 2;
+                // The same share of the work for each stop count, and half of it for the last
+                // one, so that the search keeps some.
+                qint64 share = oklabWork / (SlotCount + 2 - stops);
                 const qint64 given = share;
-                found = OklabFromBothEnds(units, labs, stops, share);
+                found = OklabFromBothEnds(units, stops, share);
                 oklabWork -= given - share;
             } else {
                 found = SearchOklabStops(units, labs, stops, oklabWork);

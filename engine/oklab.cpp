@@ -159,6 +159,17 @@ std::array<int, 3> ChannelsOfLinear(const std::array<double, 3> &linear)
     return {table.channel(linear[0]), table.channel(linear[1]), table.channel(linear[2])};
 }
 
+double EncodedOf(double linear)
+{
+    return Encode(linear) * 255;
+}
+
+std::pair<double, double> LinearRangeOf(int channel)
+{
+    const ChannelTable &table = Channels();
+    return {table.edges[std::size_t(channel)], table.edges[std::size_t(channel) + 1]};
+}
+
 namespace {
 
 // One character's colour as the definition reads: its place t, its segment k and its share u,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 namespace tintwell::oklab {
 
@@ -41,6 +42,12 @@ inline std::array<double, 3> ToLinear(const Lab &color)
 int ChannelOfLinear(double linear);
 // The three channels of linear (red, green, blue) values at once, as ChannelOfLinear gives each.
 std::array<int, 3> ChannelsOfLinear(const std::array<double, 3> &linear);
+// A linear value encoded with the sRGB curve and times 255, neither rounded nor held to 0..255: the
+// curve's straight foot goes on below 0, its power on above 1.
+double EncodedOf(double linear);
+// The linear values ChannelOfLinear turns into `channel` (0..255): from the first, up to but not
+// including the second; minus infinity first for 0, infinity second for 255.
+std::pair<double, double> LinearRangeOf(int channel);
 
 // How MixInto works the characters out. Both give exactly the same colours.
 enum class Kernel {

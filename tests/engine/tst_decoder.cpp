@@ -100,7 +100,6 @@ private slots:
         QFETCH(bool, oklab);
         QRandomGenerator random(seed);
         int written = 0;
-        int missed = 0;
         for (int round = 0; round < rounds; ++round) {
             const RandomRun run = MakeRun(random, longest, oklab);
             QString markup;
@@ -115,10 +114,6 @@ private slots:
             QCOMPARE(decoded.format, run.dialect);
             const FittedRun fitted = FitDecoded(decoded);
             QCOMPARE(fitted.format, run.dialect);
-            if (!fitted.fit.exact && run.inputs.mixing == Mixing::Oklab) {
-                ++missed; // said so, and left to the closest linear fade
-                continue;
-            }
             QVERIFY2(fitted.fit.exact, qPrintable(Describe(run)));
             QCOMPARE(Written(fitted.inputs, fitted.format), markup);
             // The per-channel searches of sRGB ramps and linear mixing try every stop count.
@@ -126,10 +121,6 @@ private slots:
                 QVERIFY2(fitted.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
         }
         QVERIFY(written > rounds / 2);
-        // An OKLab fade whose stops all lie between its characters can take the search longer to
-        // find than a fit may spend; it comes back marked inexact. Rare: at most one in a hundred.
-        qInfo("%d of %d runs written not found exactly", missed, written);
-        QVERIFY2(missed * 100 <= written, qPrintable(u"%1 of %2 missed"_s.arg(missed).arg(written)));
     }
 
     // Forcing the format reads it even where detection would pick another.
@@ -216,6 +207,15 @@ private slots:
             << u"33BE55 96C4CA D964FB C1C6E7 23A4CF 30DA0D B173E2 7253E4 C428FD BFE546 A12E1B"_s << 14;
         QTest::newRow("11 stops, 12 characters, pale ends")
             << u"CCD562 7EABFE 3130CF BA9B1E 38240D 8BCCE7 768991 0D18FA 110AAB 5453EC DCF71C"_s << 12;
+        QTest::newRow("10 stops, 12 characters")
+            << u"3BF941 97CF50 9E0333 299332 96F51A F0B951 F0C42A C507B1 4092AC F2A748"_s << 12;
+        // Characters clipped to 0 or 255 beside the stops that only they pin.
+        QTest::newRow("10 stops, 12 characters, clipped")
+            << u"000012 004AFF FFC6FF B70047 19FF10 DA5A01 107DFF 35FF00 FF00AA FF620B"_s << 12;
+        QTest::newRow("10 stops, 12 characters, pure colours")
+            << u"23FF81 FF0000 76A100 005A84 FF00FD F0007E 003AFF FF0424 FFFF00 C90000"_s << 12;
+        QTest::newRow("11 stops, 12 characters, red and blue")
+            << u"FF0000 FF0000 FF0000 0000FF 0000FF FF0000 FF0000 FF0000 FF0000 FF0000 FF0000"_s << 12;
     }
     void oklabStopsBetweenCharacters_foundExactly()
     {

@@ -1,7 +1,6 @@
 // Feeds the reader of markup two kinds of input. With the first byte even: a run made from the
 // bytes (stops, mixing, dialect, switches, link, size, characters per colour, merging, text), which
-// must be read back, fitted and written again as the same bytes (a rare OKLab fade whose hidden
-// stops the search misses may come back not exact: then the fit must say so). With it odd: the rest as
+// must be read back, fitted exactly and written again as the same bytes. With it odd: the rest as
 // arbitrary markup, UTF-16 units straight from the bytes, read as detected or as a format the
 // second byte forces: it must answer or fail with NothingColoured, and what it answers must be
 // fitted or fail as a run does.
@@ -69,10 +68,7 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     }
     const DecodedMarkup decoded = DecodeMarkup(markup);
     const FittedRun fitted = FitDecoded(decoded);
-    if (!fitted.fit.exact) {
-        Check(in.mixing == Mixing::Oklab, "a run not found exactly");
-        return;
-    }
+    Check(fitted.fit.exact, "a run not found exactly");
     QString again;
     FadeEngine engine;
     engine.Build(fitted.inputs.stops, fitted.inputs.text, fitted.inputs.switches, fitted.inputs.options,
