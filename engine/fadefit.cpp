@@ -1105,7 +1105,11 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
         }
         const std::array<double, 3> other = RootsOf(known);
         StopColours colours{{ColourBox{}}};
-        for (const auto &[i, u] : segments[std::size_t(k)]) {
+        // The units nearest the stop pin it most closely; a few of them are enough.
+        const auto &segment = segments[std::size_t(k)];
+        const std::size_t nearest = std::min<std::size_t>(segment.size(), 3);
+        for (std::size_t n = 0; n < nearest; ++n) {
+            const auto &[i, u] = walkingForward ? segment[segment.size() - 1 - n] : segment[n];
             const double share = walkingForward ? u : 1 - u;
             if (share <= 0) // the last unit, on the last stop, says nothing of the stop before
                 continue;
@@ -1418,6 +1422,23 @@ FadeFit FitFade(std::span<const Color> colours)
     }
     if (first)
         return *first;
+    // A longer text's search can miss stops that characters clipped to sRGB point to only roughly:
+    // walked from both ends, with a budget of their own, fewest stops first. (A short text was
+    // walked so above.)
+    qint64 walkWork = OklabWork;
+    for (int stops = 2; stops <= SlotCount; ++stops) {
+        for (Units &k : eachK) {
+            const qsizetype count = qsizetype(k.colours.size());
+            if (2 * count + 1 < stops || Short(k.colours.size()))
+                continue;
+            qint64 share = walkWork / (SlotCount + 1 - stops);
+            const qint64 given = share;
+            const std::optional<QList<Color>> found = OklabFromBothEnds(k.colours, stops, share);
+            walkWork -= given - share;
+            if (found && gives(*found, Mixing::Oklab, k.perColour, count))
+                return {*found, Mixing::Oklab, k.perColour, true, 0};
+        }
+    }
 
     // Not a fade this program makes: the closest plain linear fade, fewest stops first.
     const std::array<Channel, 3> channels = channelsOf(wanted);
