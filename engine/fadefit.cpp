@@ -975,36 +975,70 @@ constexpr double MostMixed = 1.25;
 
 // Per channel the linear values a unit's colour came from, least and most.
 using LinearBox = std::array<std::pair<double, double>, 3>;
+// The cone-response roots of a linear box's eight corners: corner c takes each channel's most
+// where bit 0 (red), 1 (green) or 2 (blue) of c is set, else its least.
+using CornerRoots = std::array<std::array<double, 3>, 8>;
 
-// The box of stops to which the corners of `unit` point, beside the segment's other stop (its
-// roots `other`) with the unit `share` of the way from it toward the stop. Between the corners the
-// stop's channels change smoothly, about as along a straight line, so a margin covers how far they
-// bend. Empty when every corner points outside sRGB the same way in one channel.
-ColourBox CornerBox(const std::array<double, 3> &other, const LinearBox &unit, double share)
+CornerRoots RootsOfCorners(const LinearBox &box)
+{
+    CornerRoots roots;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double r = corner & 1 ? box[0].second : box[0].first;
+        const double g = corner & 2 ? box[1].second : box[1].first;
+        const double b = corner & 4 ? box[2].second : box[2].first;
+        for (int j = 0; j < 3; ++j)
+            roots[std::size_t(corner)][std::size_t(j)] = std::cbrt(oklab::RowTimes(oklab::LinearToLms, j, r, g, b));
+    }
+    return roots;
+}
+
+// A unit's colour as the walks below use it: the linear box it came from, the roots of its corners
+// and which channels it has clipped to 0 or 255.
+struct UnitBox
+{
+    LinearBox box;
+    CornerRoots roots;
+    std::array<bool, 3> clipped{};
+
+    explicit UnitBox(Color seen)
+    {
+        for (int c = 0; c < 3; ++c) {
+            const int channel = ChannelOf(seen, c);
+            const auto [least, beyond] = oklab::LinearRangeOf(channel);
+            box[std::size_t(c)] = {std::max(least, LeastMixed), std::min(beyond, MostMixed)};
+            clipped[std::size_t(c)] = channel == 0 || channel == 255;
+        }
+        roots = RootsOfCorners(box);
+    }
+};
+
+// The box of stops to which the corners of a piece of a unit's linear box (their roots `corners`)
+// point, beside the segment's other stop (its roots `other`) with the unit `share` of the way from
+// it toward the stop. Between the corners the stop's channels change smoothly, about as along a
+// straight line, so a margin covers how far they bend. Empty when every corner points outside sRGB
+// the same way in one channel.
+ColourBox CornerBox(const std::array<double, 3> &other, const CornerRoots &corners, double share)
 {
     std::array<double, 3> least{HUGE_VAL, HUGE_VAL, HUGE_VAL}, most{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     const double rest = 1 - share;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double r = corner & 1 ? unit[0].second : unit[0].first;
-        const double g = corner & 2 ? unit[1].second : unit[1].first;
-        const double b = corner & 4 ? unit[2].second : unit[2].first;
+    for (const std::array<double, 3> &corner : corners) {
         std::array<double, 3> cones;
-        for (int j = 0; j < 3; ++j) {
-            const double root = (std::cbrt(oklab::RowTimes(oklab::LinearToLms, j, r, g, b)) -
-                                 rest * other[std::size_t(j)]) /
-                                share;
-            cones[std::size_t(j)] = root * root * root;
+        for (std::size_t j = 0; j < 3; ++j) {
+            const double root = (corner[j] - rest * other[j]) / share;
+            cones[j] = root * root * root;
         }
         for (int c = 0; c < 3; ++c) {
-            const double encoded =
-                oklab::EncodedOf(oklab::RowTimes(oklab::LmsToLinear, c, cones[0], cones[1], cones[2]));
+            const double linear = oklab::RowTimes(oklab::LmsToLinear, c, cones[0], cones[1], cones[2]);
+            // Inside sRGB the channel's table is quicker than the curve, and rounds by at most a half.
+            const double encoded = linear >= 0 && linear <= 1 ? double(oklab::ChannelOfLinear(linear))
+                                                              : oklab::EncodedOf(linear);
             least[std::size_t(c)] = std::min(least[std::size_t(c)], encoded);
             most[std::size_t(c)] = std::max(most[std::size_t(c)], encoded);
         }
     }
     ColourBox box;
     for (std::size_t c = 0; c < 3; ++c) {
-        const double margin = 1 + (most[c] - least[c]) / 16;
+        const double margin = 1.5 + (most[c] - least[c]) / 16;
         // Held to 0..256 first: a corner far outside sRGB, or not a number, is no channel.
         box.least[c] = std::max(int(std::floor(std::clamp(least[c] - margin, 0.0, 256.0))), 0);
         box.most[c] = std::min(int(std::ceil(std::clamp(most[c] + margin, -1.0, 255.0))), 255);
@@ -1014,33 +1048,32 @@ ColourBox CornerBox(const std::array<double, 3> &other, const LinearBox &unit, d
     return box;
 }
 
-// Every colour a stop can have for one unit of a segment to give `seen`, beside the other stop as
-// for CornerBox. A channel the unit has clipped to 0 or 255 spans a long way, and the stops it
+// Every colour a stop can have for one unit of a segment to give its colour, beside the other stop
+// as for CornerBox. A channel the unit has clipped to 0 or 255 spans a long way, and the stops it
 // leaves form a thin bent tube that one box would hold loosely: the largest box is cut in two,
-// halving such a channel, up to eight boxes.
-StopColours StopBoxes(const std::array<double, 3> &other, Color seen, double share)
+// halving such a channel, up to eight boxes. `boxesMade` counts the boxes worked out.
+StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, double share, qint64 &boxesMade)
 {
-    LinearBox unit;
-    std::array<bool, 3> clipped{};
-    for (int c = 0; c < 3; ++c) {
-        const int channel = ChannelOf(seen, c);
-        const auto [least, beyond] = oklab::LinearRangeOf(channel);
-        unit[std::size_t(c)] = {std::max(least, LeastMixed), std::min(beyond, MostMixed)};
-        clipped[std::size_t(c)] = channel == 0 || channel == 255;
-    }
-    std::vector<std::pair<LinearBox, ColourBox>> pieces;
-    if (const ColourBox box = CornerBox(other, unit, share); !box.empty())
-        pieces.push_back({unit, box});
-    while (!pieces.empty() && pieces.size() < MostBoxes && std::any_of(clipped.begin(), clipped.end(), std::identity())) {
-        const auto largest = std::max_element(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) {
-            return a.second.volume() < b.second.volume();
+    struct Piece
+    {
+        LinearBox linear;
+        ColourBox box;
+    };
+    std::vector<Piece> pieces;
+    ++boxesMade;
+    if (const ColourBox box = CornerBox(other, unit.roots, share); !box.empty())
+        pieces.push_back({unit.box, box});
+    const bool anyClipped = unit.clipped[0] || unit.clipped[1] || unit.clipped[2];
+    while (anyClipped && !pieces.empty() && pieces.size() < MostBoxes) {
+        const auto largest = std::max_element(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
+            return a.box.volume() < b.box.volume();
         });
-        if (largest->second.volume() <= 64)
+        if (largest->box.volume() <= 64)
             break;
-        const LinearBox cut = largest->first;
+        const LinearBox cut = largest->linear;
         int widest = -1;
         for (int c = 0; c < 3; ++c)
-            if (clipped[std::size_t(c)] &&
+            if (unit.clipped[std::size_t(c)] &&
                 (widest < 0 || cut[std::size_t(c)].second - cut[std::size_t(c)].first >
                                    cut[std::size_t(widest)].second - cut[std::size_t(widest)].first))
                 widest = c;
@@ -1049,13 +1082,15 @@ StopColours StopBoxes(const std::array<double, 3> &other, Color seen, double sha
         const double middle = (cut[std::size_t(widest)].first + cut[std::size_t(widest)].second) / 2;
         lower[std::size_t(widest)].second = middle;
         upper[std::size_t(widest)].first = middle;
-        for (const LinearBox &half : {lower, upper})
-            if (const ColourBox box = CornerBox(other, half, share); !box.empty())
+        for (const LinearBox &half : {lower, upper}) {
+            boxesMade += 4; // with the corners' roots
+            if (const ColourBox box = CornerBox(other, RootsOfCorners(half), share); !box.empty())
                 pieces.push_back({half, box});
+        }
     }
     StopColours colours;
-    for (const auto &[piece, box] : pieces)
-        colours.boxes.push_back(box);
+    for (const Piece &piece : pieces)
+        colours.boxes.push_back(piece.box);
     return colours;
 }
 
@@ -1066,7 +1101,12 @@ StopColours StopBoxes(const std::array<double, 3> &other, Color seen, double sha
 // two stops of one segment, and a pair of their colours that gives that segment's units joins them.
 // Each step tries the colours in the boxes the segment's units leave the next stop (StopBoxes).
 // Within the budget and at most 100,000 colours a stop; none where a segment has no unit.
-std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &left)
+struct Walked
+{
+    std::optional<QList<Color>> stops;
+    bool gaveUp = false; // the budget or the room for a stop's colours ran out, rather than every colour
+};
+Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &left, std::size_t keep)
 {
     const qsizetype count = qsizetype(units.size());
     const qint64 den = std::max<qsizetype>(count - 1, 1);
@@ -1084,7 +1124,7 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
     }
     on[std::size_t(stops - 1)] = count - 1;
     if (std::any_of(segments.begin(), segments.end(), [](const auto &s) { return s.empty(); }))
-        return std::nullopt;
+        return {};
 
     const auto gives = [&](int k, const oklab::Lab &a, const oklab::Lab &b) {
         for (const auto &[i, u] : segments[std::size_t(k)]) {
@@ -1095,6 +1135,7 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
         }
         return true;
     };
+    std::vector<std::optional<UnitBox>> unitBoxes(units.size()); // each worked out when first asked for
     // The colours segment k's units leave its stop k + 1 (walking forward) or k (walking back)
     // beside the colour `known` of its other stop; the unit's own where a unit lands on the stop.
     const auto coloursOf = [&](int k, Color known, bool walkingForward) {
@@ -1104,6 +1145,7 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
             return StopColours{{ColourBox{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
         }
         const std::array<double, 3> other = RootsOf(known);
+        qint64 boxesMade = 0;
         StopColours colours{{ColourBox{}}};
         // The units nearest the stop pin it most closely; a few of them are enough.
         const auto &segment = segments[std::size_t(k)];
@@ -1113,11 +1155,14 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
             const double share = walkingForward ? u : 1 - u;
             if (share <= 0) // the last unit, on the last stop, says nothing of the stop before
                 continue;
-            colours.intersect(StopBoxes(other, units[std::size_t(i)], share));
+            auto &unit = unitBoxes[std::size_t(i)];
+            if (!unit)
+                unit.emplace(units[std::size_t(i)]);
+            colours.intersect(StopBoxes(other, *unit, share, boxesMade));
             if (colours.boxes.empty())
                 break;
         }
-        left -= 2 * qint64(colours.boxes.size()); // about what mixing twice costs, per box
+        left -= 2 * boxesMade; // a box costs about what mixing twice does
         return colours;
     };
     // Each stop's colours found from one end, each with the colour of the stop before it (walking
@@ -1126,7 +1171,10 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
     std::vector<Reached> forward(static_cast<std::size_t>(stops)), backward(static_cast<std::size_t>(stops));
     forward[0].emplace(units.front(), units.front());
     backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
+    // At most this many colours a stop: past them the walk gives up, or with `keep` below them it
+    // keeps the first `keep` it finds and goes on.
     constexpr std::size_t MostColours = 100000;
+    const std::size_t most = std::min(keep, MostColours);
     qint64 looked = 0; // colours looked at without mixing them
     // Counts a colour looked at as a sixteenth of one mixed, about what looking costs beside mixing;
     // false once the budget is spent.
@@ -1135,10 +1183,12 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
     // has for the stop before.
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
         for (const auto &reached : known) {
+            if (left <= 0)
+                return;
             const Color colour = reached.first; // named: a lambda below captures it
             const oklab::Lab knownLab = LabOf(colour);
             const bool goOn = coloursOf(k, colour, walkingForward).forEach([&](Color candidate) {
-                if (!look() || left <= 0 || next.size() >= MostColours)
+                if (!look() || left <= 0 || next.size() >= most)
                     return false;
                 if (next.contains(candidate))
                     return true;
@@ -1151,16 +1201,22 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
                 return;
         }
     };
-    // What a step costs: the colours known times the boxes and the colours in them beside one, on
-    // average over a few.
+    // What a step costs: the colours known times what working out the boxes beside one costs and
+    // the colours in them, on average over every colour known, or over 64 spread among them. A few
+    // colours can leave far more than the rest.
     const auto cost = [&](const Reached &known, int k, bool walkingForward) {
+        const std::size_t every = std::max<std::size_t>(known.size() / 64, 1);
         double sampled = 0;
-        int samples = 0;
-        for (auto it = known.begin(); it != known.end() && samples < 8; ++it, ++samples) {
-            const StopColours colours = coloursOf(k, it->first, walkingForward);
-            sampled += 2 * double(colours.boxes.size()) + double(colours.volume());
+        std::size_t samples = 0, at = 0;
+        for (const auto &reached : known) {
+            if (at++ % every != 0)
+                continue;
+            const qint64 before = left;
+            const StopColours colours = coloursOf(k, reached.first, walkingForward);
+            sampled += double(before - left) + double(colours.volume());
+            ++samples;
         }
-        return double(known.size()) * (sampled / samples + 2);
+        return double(known.size()) * (sampled / double(samples) + 2);
     };
     // The stops from the forward walk's colour `from` at stop `at` back to the first, and from the
     // backward walk's colour `to` at stop at + 1 on to the last.
@@ -1176,19 +1232,28 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
     };
     // Each walk steps on, the one whose step costs less first, until one segment is left between
     // them.
+    bool gaveUp = false;
     int low = 0, high = stops - 1; // the stops each walk has reached
+    double forwardCost = cost(forward[0], 0, true), backwardCost = cost(backward[std::size_t(high)], high - 1, false);
     while (high - low > 1) {
-        if (cost(forward[std::size_t(low)], low, true) <= cost(backward[std::size_t(high)], high - 1, false)) {
+        if (forwardCost <= backwardCost) {
             step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
             ++low;
+            if (high - low > 1 && !forward[std::size_t(low)].empty())
+                forwardCost = cost(forward[std::size_t(low)], low, true);
         } else {
             step(backward[std::size_t(high)], backward[std::size_t(high) - 1], high - 1, false);
             --high;
+            if (high - low > 1 && !backward[std::size_t(high)].empty())
+                backwardCost = cost(backward[std::size_t(high)], high - 1, false);
         }
         const std::size_t reached[2] = {forward[std::size_t(low)].size(), backward[std::size_t(high)].size()};
-        if (left <= 0 || std::max(reached[0], reached[1]) >= MostColours ||
-            std::min(reached[0], reached[1]) == 0)
-            return std::nullopt;
+        if (left <= 0 || std::max(reached[0], reached[1]) >= MostColours)
+            return {std::nullopt, true};
+        if (std::max(reached[0], reached[1]) >= most)
+            gaveUp = true; // kept only some
+        if (std::min(reached[0], reached[1]) == 0)
+            return {std::nullopt, gaveUp};
     }
     // The last segment: for each colour of the smaller walk, the other walk's colours among those it
     // leaves the other stop, looked up one by one when those are fewer, else picked out.
@@ -1220,9 +1285,9 @@ std::optional<QList<Color>> OklabFromBothEnds(const std::vector<Color> &units, i
             }
         }
         if (found || left <= 0)
-            return found;
+            return {found, !found};
     }
-    return std::nullopt;
+    return {std::nullopt, gaveUp};
 }
 
 // The OKLab search from the first stop, and for a short text then from the last stop.
@@ -1360,6 +1425,7 @@ FadeFit FitFade(std::span<const Color> colours)
     // it comes last, for the stop counts below the first answer, whichever mixing that is.
     std::optional<FadeFit> first;
     int firstStops = SlotCount + 1;
+    std::vector<std::pair<int, Units *>> walkAgain; // the stop counts and Ks to walk again, below
     for (int stops = 2; stops <= SlotCount && !first; ++stops) {
         for (Units &k : eachK) {
             // Named, not bound: the lambdas below capture them.
@@ -1398,8 +1464,11 @@ FadeFit FitFade(std::span<const Color> colours)
                 // one, so that the search keeps some.
                 qint64 share = oklabWork / (SlotCount + 2 - stops);
                 const qint64 given = share;
-                found = OklabFromBothEnds(units, stops, share);
+                Walked walked = OklabFromBothEnds(units, stops, share, SIZE_MAX);
                 oklabWork -= given - share;
+                found = std::move(walked.stops);
+                if (walked.gaveUp)
+                    walkAgain.push_back({stops, &k});
             } else {
                 found = SearchOklabStops(units, labs, stops, oklabWork);
             }
@@ -1422,22 +1491,32 @@ FadeFit FitFade(std::span<const Color> colours)
     }
     if (first)
         return *first;
-    // A longer text's search can miss stops that characters clipped to sRGB point to only roughly:
-    // walked from both ends, with a budget of their own, fewest stops first. (A short text was
-    // walked so above.)
-    qint64 walkWork = OklabWork;
-    for (int stops = 2; stops <= SlotCount; ++stops) {
-        for (Units &k : eachK) {
-            const qsizetype count = qsizetype(k.colours.size());
-            if (2 * count + 1 < stops || Short(k.colours.size()))
-                continue;
-            qint64 share = walkWork / (SlotCount + 1 - stops);
-            const qint64 given = share;
-            const std::optional<QList<Color>> found = OklabFromBothEnds(k.colours, stops, share);
-            walkWork -= given - share;
-            if (found && gives(*found, Mixing::Oklab, k.perColour, count))
-                return {*found, Mixing::Oklab, k.perColour, true, 0};
-        }
+    // The search can miss stops that characters clipped to sRGB point to only roughly, and a short
+    // text's walks above had a share of the budget only: a longer text walked from both ends, and a
+    // short one's walks that ran out walked again, fewest stops first, with a budget of their own
+    // (three times the searches', about three tenths of a second) shared evenly.
+    for (int stops = 2; stops <= SlotCount; ++stops)
+        for (Units &k : eachK)
+            if (!Short(k.colours.size()) && 2 * qsizetype(k.colours.size()) + 1 >= stops)
+                walkAgain.push_back({stops, &k});
+    std::stable_sort(walkAgain.begin(), walkAgain.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    qint64 walkWork = 3 * OklabWork;
+    for (std::size_t i = 0; i < walkAgain.size(); ++i) {
+        const auto [stops, k] = walkAgain[i];
+        const qint64 given = walkWork / qint64(walkAgain.size() - i);
+        qint64 share = given;
+        // Every colour each stop can take, with half the share; if that runs out, a colour can
+        // leave so many for the next stop that any few of them go on (dark units clipped to
+        // black leave every dark stop): the first few hundred of each stop kept, with the rest.
+        qint64 half = share / 2;
+        Walked walked = OklabFromBothEnds(k->colours, stops, half, SIZE_MAX);
+        share -= share / 2 - half;
+        if (!walked.stops && walked.gaveUp)
+            walked = OklabFromBothEnds(k->colours, stops, share, 512);
+        walkWork -= given - share;
+        if (walked.stops && gives(*walked.stops, Mixing::Oklab, k->perColour, qsizetype(k->colours.size())))
+            return {*walked.stops, Mixing::Oklab, k->perColour, true, 0};
     }
 
     // Not a fade this program makes: the closest plain linear fade, fewest stops first.

@@ -216,6 +216,9 @@ private slots:
             << u"23FF81 FF0000 76A100 005A84 FF00FD F0007E 003AFF FF0424 FFFF00 C90000"_s << 12;
         QTest::newRow("11 stops, 12 characters, red and blue")
             << u"FF0000 FF0000 FF0000 0000FF 0000FF FF0000 FF0000 FF0000 FF0000 FF0000 FF0000"_s << 12;
+        // Black characters between black stops leave every dark colour to the stops beside them.
+        QTest::newRow("11 stops, 14 characters, six black")
+            << u"FFFFFF 00397F 000000 000000 000000 000000 000000 000000 498000 494949 494949"_s << 14;
     }
     void oklabStopsBetweenCharacters_foundExactly()
     {
