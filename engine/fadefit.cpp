@@ -1100,11 +1100,13 @@ StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, d
 // colour each stop can take is worked out stop by stop from both ends until the two walks reach the
 // two stops of one segment, and a pair of their colours that gives that segment's units joins them.
 // Each step tries the colours in the boxes the segment's units leave the next stop (StopBoxes).
-// Within the budget and at most 100,000 colours a stop; none where a segment has no unit.
+// Within the budget and at most 100,000 colours a stop, or only the first `keep` of them; none
+// where a segment has no unit.
 struct Walked
 {
     std::optional<QList<Color>> stops;
-    bool gaveUp = false; // the budget or the room for a stop's colours ran out, rather than every colour
+    // None found within the budget or the colours kept, rather than none at all.
+    bool gaveUp = false;
 };
 Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &left, std::size_t keep)
 {
