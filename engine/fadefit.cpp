@@ -898,8 +898,10 @@ struct ColourBox
     }
 };
 
-// The colours a stop can have: a few boxes, which may overlap.
+// The most boxes StopColours holds for a stop.
 constexpr std::size_t MostBoxes = 8;
+
+// The colours a stop can have: a few boxes, which may overlap.
 struct StopColours
 {
     std::vector<ColourBox> boxes;
@@ -987,7 +989,8 @@ CornerRoots RootsOfCorners(const LinearBox &box)
         const double g = corner & 2 ? box[1].second : box[1].first;
         const double b = corner & 4 ? box[2].second : box[2].first;
         for (int j = 0; j < 3; ++j)
-            roots[std::size_t(corner)][std::size_t(j)] = std::cbrt(oklab::RowTimes(oklab::LinearToLms, j, r, g, b));
+            roots[std::size_t(corner)][std::size_t(j)] =
+                std::cbrt(oklab::RowTimes(oklab::LinearToLms, j, r, g, b));
     }
     return roots;
 }
@@ -1052,7 +1055,8 @@ ColourBox CornerBox(const std::array<double, 3> &other, const CornerRoots &corne
 // as for CornerBox. A channel the unit has clipped to 0 or 255 spans a long way, and the stops it
 // leaves form a thin bent tube that one box would hold loosely: the largest box is cut in two,
 // halving such a channel, up to eight boxes. `boxesMade` counts the boxes worked out.
-StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, double share, qint64 &boxesMade)
+StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, double share,
+                      qint64 &boxesMade)
 {
     struct Piece
     {
@@ -1065,9 +1069,9 @@ StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, d
         pieces.push_back({unit.box, box});
     const bool anyClipped = unit.clipped[0] || unit.clipped[1] || unit.clipped[2];
     while (anyClipped && !pieces.empty() && pieces.size() < MostBoxes) {
-        const auto largest = std::max_element(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) {
-            return a.box.volume() < b.box.volume();
-        });
+        const auto largest =
+            std::max_element(pieces.begin(), pieces.end(),
+                             [](const Piece &a, const Piece &b) { return a.box.volume() < b.box.volume(); });
         if (largest->box.volume() <= 64)
             break;
         const LinearBox cut = largest->linear;
@@ -1144,7 +1148,8 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &lef
         const qsizetype there = on[std::size_t(walkingForward ? k + 1 : k)];
         if (there >= 0) {
             const Color c = units[std::size_t(there)];
-            return StopColours{{ColourBox{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
+            return StopColours{
+                {ColourBox{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
         }
         const std::array<double, 3> other = RootsOf(known);
         qint64 boxesMade = 0;
@@ -1180,7 +1185,9 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &lef
     qint64 looked = 0; // colours looked at without mixing them
     // Counts a colour looked at as a sixteenth of one mixed, about what looking costs beside mixing;
     // false once the budget is spent.
-    const auto look = [&] { return ++looked % 16 != 0 || --left > 0; };
+    const auto look = [&] {
+        return ++looked % 16 != 0 || --left > 0;
+    };
     // Every colour of the next stop with which segment k gives its units beside a colour the walk
     // has for the stop before.
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
@@ -1236,7 +1243,8 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, qint64 &lef
     // them.
     bool gaveUp = false;
     int low = 0, high = stops - 1; // the stops each walk has reached
-    double forwardCost = cost(forward[0], 0, true), backwardCost = cost(backward[std::size_t(high)], high - 1, false);
+    double forwardCost = cost(forward[0], 0, true),
+           backwardCost = cost(backward[std::size_t(high)], high - 1, false);
     while (high - low > 1) {
         if (forwardCost <= backwardCost) {
             step(forward[std::size_t(low)], forward[std::size_t(low) + 1], low, true);
