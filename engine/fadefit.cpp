@@ -1068,7 +1068,9 @@ StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, d
     if (const ColourBox box = CornerBox(other, unit.roots, share); !box.empty())
         pieces.push_back({unit.box, box});
     const bool anyClipped = unit.clipped[0] || unit.clipped[1] || unit.clipped[2];
-    while (anyClipped && !pieces.empty() && pieces.size() < MostBoxes) {
+    // Cutting can leave one half empty, so the pieces need not grow: a few cuts a box at most.
+    for (int cuts = 0;
+         anyClipped && !pieces.empty() && pieces.size() < MostBoxes && cuts < 4 * int(MostBoxes); ++cuts) {
         const auto largest =
             std::max_element(pieces.begin(), pieces.end(),
                              [](const Piece &a, const Piece &b) { return a.box.volume() < b.box.volume(); });
@@ -1404,9 +1406,10 @@ FadeFit FitFade(std::span<const Color> colours)
         }
     };
 
-    // The OKLab searches' work over the whole fit, in colours mixed: a rare fade whose stops lie
-    // between its characters can take more than that to find, and comes back as the closest linear
-    // fade rather than holding the caller for seconds.
+    // The OKLab searches' and first walks' work over the whole fit, in colours mixed (the second
+    // walks below have three times as much of their own): a fade that would take more than that to
+    // find comes back as the closest linear fade, marked inexact, rather than holding the caller for
+    // seconds.
     qint64 oklabWork = OklabWork;
 
     // Each K's units, their channels and their OKLab colours, worked out once for every number of
@@ -1437,6 +1440,12 @@ FadeFit FitFade(std::span<const Color> colours)
     int firstStops = SlotCount + 1;
     std::vector<std::pair<int, Units *>> walkAgain; // the stop counts and Ks to walk again, below
     for (int stops = 2; stops <= SlotCount && !first; ++stops) {
+        // The same share of the work for each stop count, and half of it for the last one, so that
+        // the search keeps some; split evenly among the short texts' Ks.
+        qint64 walkShare = oklabWork / (SlotCount + 2 - stops);
+        int walksLeft = int(std::count_if(eachK.begin(), eachK.end(), [&](const Units &k) {
+            return Short(k.colours.size()) && 2 * qsizetype(k.colours.size()) + 1 >= stops;
+        }));
         for (Units &k : eachK) {
             // Named, not bound: the lambdas below capture them.
             const int perColour = k.perColour;
@@ -1470,12 +1479,11 @@ FadeFit FitFade(std::span<const Color> colours)
             }
             std::optional<QList<Color>> found;
             if (Short(units.size())) {
-                // The same share of the work for each stop count, and half of it for the last
-                // one, so that the search keeps some.
-                qint64 share = oklabWork / (SlotCount + 2 - stops);
+                qint64 share = walkShare / walksLeft--;
                 const qint64 given = share;
                 Walked walked = OklabFromBothEnds(units, stops, share, SIZE_MAX);
                 oklabWork -= given - share;
+                walkShare -= given - share;
                 found = std::move(walked.stops);
                 if (walked.gaveUp)
                     walkAgain.push_back({stops, &k});
