@@ -3,9 +3,11 @@
 #include "mainwindownames.h"
 
 #include "colorbox.h"
+#include "fitdialog.h"
 #include "gradientmenu.h"
 #include "picker.h"
 #include "program.h"
+#include "runfailures.h"
 #include "settings.h"
 #include "state.h"
 #include "textboxes.h"
@@ -52,6 +54,8 @@ void ReverseChosen(std::span<ColorBox *const> row)
         chosen[i]->setColor(colours[i]);
 }
 
+} // namespace
+
 void SetMixing(Mixing mixing, SettingsStore *store)
 {
     State().preferences.mixing = mixing;
@@ -59,11 +63,11 @@ void SetMixing(Mixing mixing, SettingsStore *store)
         Settings(*store).writeMixing(mixing); // not kept when the store cannot be written
 }
 
-// "背景颜色…": the picker, as for a slot; a confirmed colour becomes the background and is kept.
-// False after a cancel.
 bool PickBackground(SettingsStore *store)
 {
-    const Color picked = PickColor();
+    // Opened on the page as it is, so that OK without a choice keeps it.
+    const Color picked = PickColor(
+        {State().preferences.background, QCoreApplication::translate("tintwell::FadeMenus", "背景颜色")});
     if (!State().session.picker.confirmed())
         return false;
     State().preferences.background = picked;
@@ -72,7 +76,12 @@ bool PickBackground(SettingsStore *store)
     return true;
 }
 
-} // namespace
+void SetLiftContrast(bool on, SettingsStore *store)
+{
+    State().preferences.liftContrast = on;
+    if (store)
+        TrapAndSkip([&] { Settings(*store).writeLiftContrast(on); });
+}
 
 QString DialectTitle(Dialect dialect)
 {
@@ -109,6 +118,20 @@ QString CopyAsItemText(Dialect dialect, qsizetype length)
     return QCoreApplication::translate("tintwell::FadeMenus", "%1（%2 字符）")
         .arg(DialectTitle(dialect))
         .arg(length);
+}
+
+QString CopyAsFittedItemText(Dialect dialect, qsizetype length, const FitChoice &limit)
+{
+    return QCoreApplication::translate("tintwell::FadeMenus", "%1（%2 / %3 %4）")
+        .arg(DialectTitle(dialect))
+        .arg(length)
+        .arg(limit.maxLength)
+        .arg(LengthUnitWords(limit.count));
+}
+
+QString CopyAsRefusedItemText(Dialect dialect, const QString &reason)
+{
+    return u"%1 · %2"_s.arg(DialectTitle(dialect), reason);
 }
 
 void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
@@ -167,9 +190,7 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
             lift->setCheckable(true);
             lift->setChecked(State().preferences.liftContrast);
             QObject::connect(lift, &QAction::toggled, slot, [store, changed, hooks](bool on) {
-                State().preferences.liftContrast = on;
-                if (SettingsStore *kept = store())
-                    TrapAndSkip([&] { Settings(*kept).writeLiftContrast(on); });
+                SetLiftContrast(on, store());
                 changed(hooks.runChanged);
             });
             Pop(menu, slot->mapToGlobal(at));
@@ -203,22 +224,40 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         if (run)
             run->layout.accessible = State().preferences.accessibleHtml;
         copyAs->setEnabled(run.has_value());
-        for (const Dialect dialect : AllDialects) {
-            if (!run) {
-                copyAs->addAction(DialectTitle(dialect))->setEnabled(false);
-                continue;
+        const FitChoice &kept = State().preferences.fit;
+        if (run && kept.maxLength > 0) {
+            // A kept limit: every format as the fitting window would copy it, fitted to that limit;
+            // the template, with the kept template, when one was kept.
+            for (const Dialect dialect : OfferedDialects()) {
+                if (dialect == Dialect::Template && kept.piece.isEmpty())
+                    continue;
+                FitChoice choice = kept;
+                choice.dialect = dialect;
+                FitDialog::Outcome fitted;
+                if (!TrapWithErrorBox([&] { fitted = FitRun(*run, choice); }))
+                    continue;
+                if (!fitted.reason.isEmpty()) {
+                    QAction *refused = copyAs->addAction(CopyAsRefusedItemText(dialect, fitted.reason));
+                    refused->setEnabled(false);
+                    continue;
+                }
+                const qsizetype length = CountLength(fitted.text, kept.count);
+                copyAs->addAction(CopyAsFittedItemText(dialect, length, kept), box,
+                                  [text = fitted.text] { CopyToClipboard(text); });
             }
-            QString text;
-            // The run completed in the window, so every format of it does too; a failure all the
-            // same is shown as a failure of the command.
-            if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
-                continue;
-            QString item = CopyAsItemText(dialect, text.size());
-            const FitChoice &fit = State().preferences.fit;
-            if (fit.maxLength > 0 && CountLength(text, fit.count) > fit.maxLength)
-                item +=
-                    QCoreApplication::translate("tintwell::FadeMenus", " · 超出上限 %1").arg(fit.maxLength);
-            copyAs->addAction(item, box, [text] { CopyToClipboard(text); });
+        } else {
+            for (const Dialect dialect : AllDialects) {
+                if (!run) {
+                    copyAs->addAction(DialectTitle(dialect))->setEnabled(false);
+                    continue;
+                }
+                QString text;
+                // The run completed in the window, so every format of it does too; a failure all the
+                // same is shown as a failure of the command.
+                if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
+                    continue;
+                copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] { CopyToClipboard(text); });
+            }
         }
         copyAs->addSeparator();
         QAction *accessible =

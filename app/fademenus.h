@@ -5,6 +5,7 @@
 // output formats. Neither changes anything for a user who never opens them.
 
 #include "fade.h"
+#include "settings.h"
 
 #include <functional>
 #include <optional>
@@ -14,12 +15,26 @@ namespace tintwell {
 
 class ColorBox;
 class MultiLineTextBox;
+
 class SettingsStore;
+
+// The mixing every run uses from now on, kept in `store` (when there is one and it can be written).
+void SetMixing(Mixing mixing, SettingsStore *store);
+// "背景颜色…": the picker; a confirmed colour becomes the page the runs are read on and is kept.
+// False after a cancel.
+bool PickBackground(SettingsStore *store);
+// "提高对比度" on or off, kept in `store`.
+void SetLiftContrast(bool on, SettingsStore *store);
 
 // The format's name in the "复制为" menu.
 QString DialectTitle(Dialect dialect);
 // The menu item: the title and the length of that format's text, for fields with a length limit.
 QString CopyAsItemText(Dialect dialect, qsizetype length);
+// The item while a limit is kept: the title, and the fitted text's length against the limit, counted
+// as the limit counts.
+QString CopyAsFittedItemText(Dialect dialect, qsizetype length, const FitChoice &limit);
+// The item, disabled, of a format that cannot fit the kept limit: the title and why.
+QString CopyAsRefusedItemText(Dialect dialect, const QString &reason);
 
 // What the colour slots' menu asks its window.
 struct SlotMenuHooks
@@ -58,8 +73,10 @@ struct MarkupMenuHooks
 };
 
 // The markup box's own context menu, plus "复制为" with one item per format, each copying that
-// format of the shown run (disabled while there is none) and marked when it is longer than the
-// limit the fitting window keeps; "按长度上限复制…"; and the "实时预览" switch.
+// format of the shown run (disabled while there is none); while the fitting window keeps a limit
+// (State().preferences.fit), each copies its format fitted to that limit as the fitting window
+// would, the template too when one is kept, and a format that cannot fit says why and is disabled;
+// "按长度上限复制…"; and the "实时预览" switch.
 void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks);
 
 } // namespace tintwell

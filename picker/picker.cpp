@@ -34,6 +34,12 @@ Color PickColor()
     return answer.confirmed().value_or(RoleColor(Role::ColorBoxBG));
 }
 
+Color PickColor(const PickStart &start)
+{
+    (void)start; // the picker does not yet open on a given colour and title
+    return PickColor();
+}
+
 void PickIntoSlot(ColorBox *slot)
 {
     // The slot may go away while the picker waits (the program ending).

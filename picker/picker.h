@@ -6,6 +6,7 @@
 #include "colorcode.h"
 #include "colorpicker.h"
 
+#include <QString>
 #include <QStringView>
 
 namespace tintwell {
@@ -28,6 +29,15 @@ ColorPicker *PickerWindow();
 // program ends (ProgramEnding()) every wait returns at once with ColorBoxBG and the pick still
 // under way.
 Color PickColor();
+// What a pick starts from when it is not for a slot: the colour the picker opens on and the title
+// that says what is being chosen.
+struct PickStart
+{
+    Color colour = 0;
+    QString title;
+};
+// The same wait, on the picker opened at `start`.
+Color PickColor(const PickStart &start);
 
 // The click on a colour slot of the main window: pick, and on a confirmed pick give the slot the
 // colour and marks it chosen. A cancel gives an empty slot the colour ColorBoxBG and leaves a

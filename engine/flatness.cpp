@@ -1,0 +1,93 @@
+#include "flatness.h"
+
+#include "characters.h"
+#include "failure.h"
+#include "oklab.h"
+#include "ramps.h"
+#include "words.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintwell {
+
+namespace {
+
+// The least OKLab distance a reader tells apart side by side; CSS Color 4's deltaEOK and colour
+// tools take 0.02 as its just noticeable difference.
+constexpr double NoticeableDifference = 0.02;
+
+double Distance(Color a, Color b)
+{
+    const oklab::Lab x = oklab::FromSrgb(RedOf(a), GreenOf(a), BlueOf(a));
+    const oklab::Lab y = oklab::FromSrgb(RedOf(b), GreenOf(b), BlueOf(b));
+    return std::hypot(x.L - y.L, x.a - y.a, x.b - y.b);
+}
+
+// Unit `i` (from 0) of `units` as linear mixing gives it, as BuildLinearRamps works it out.
+Color LinearColourAt(const QList<Color> &stops, qsizetype units, qsizetype i)
+{
+    const qsizetype segments = stops.size() - 1;
+    const qsizetype den = std::max<qsizetype>(units - 1, 1);
+    const qsizetype along = i * segments;
+    const qsizetype k = std::min<qsizetype>(along / den, segments - 1);
+    const qsizetype r = along - k * den;
+    const Color a = stops[k];
+    const Color b = stops[k + 1];
+    return MakeColor(LinearChannel(RedOf(a), RedOf(b), r, den), LinearChannel(GreenOf(a), GreenOf(b), r, den),
+                     LinearChannel(BlueOf(a), BlueOf(b), r, den));
+}
+
+} // namespace
+
+std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
+{
+    const QList<Color> &stops = inputs.stops;
+    if (inputs.mixing != Mixing::Srgb || stops.size() < 2 || stops.size() > SlotCount ||
+        std::all_of(stops.cbegin(), stops.cend(), [&](Color stop) { return stop == stops.front(); }))
+        return std::nullopt;
+    const qsizetype characters =
+        EveryUnitIsACharacter(inputs.text) ? inputs.text.size() : CharacterCount(inputs.text);
+    if (characters > RampCapacity)
+        return std::nullopt;
+    const int perColour = std::max(1, inputs.layout.perColour);
+    const qsizetype units = (characters + perColour - 1) / perColour;
+    const qsizetype least = std::max(FlatStretchFloor, (units + FlatStretchShare - 1) / FlatStretchShare);
+    if (units < least || SrgbSegmentLength(units, int(stops.size())) == 0)
+        return std::nullopt;
+
+    RunTables tables;
+    for (const Color stop : stops)
+        WriteColorCode(stop, tables.StopCodes.codes[++tables.StopCodes.count].data());
+    try {
+        BuildSrgbRamps(tables, units, units);
+    } catch (const Failure &) {
+        return std::nullopt; // ramps longer than they hold: the run refuses the text
+    }
+
+    const quint32 *const red = tables.RedRamp.entries.data();
+    const quint32 *const green = tables.GreenRamp.entries.data();
+    const quint32 *const blue = tables.BlueRamp.entries.data();
+    std::optional<FlatStretch> found;
+    // Stretches of units 1-based [from, to), each looked at only when it is long.
+    for (qsizetype from = 1, to = 2; from <= units; from = to++) {
+        while (to <= units && red[to] == red[from] && green[to] == green[from] && blue[to] == blue[from])
+            ++to;
+        const qsizetype length = to - from;
+        if (length < least || (found && length * perColour <= found->length))
+            continue;
+        // Linear mixing spreads the same stops evenly: where it too holds one colour (equal
+        // neighbouring stops), the flat stretch is the stops' own, not the ramps'.
+        if (Distance(LinearColourAt(stops, units, from - 1), LinearColourAt(stops, units, to - 2)) <
+            NoticeableDifference)
+            continue;
+        const qsizetype first = (from - 1) * perColour;
+        const qsizetype last = std::min<qsizetype>((to - 1) * perColour, characters);
+        found = FlatStretch{first, last - first, characters,
+                            MakeColor(HexPairWordValue(red[from]), HexPairWordValue(green[from]),
+                                      HexPairWordValue(blue[from]))};
+    }
+    return found;
+}
+
+} // namespace tintwell
