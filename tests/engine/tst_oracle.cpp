@@ -41,7 +41,8 @@ PieceTemplate Template(const QList<PieceTemplate::Part> &parts, const QString &p
 }
 
 // A few pieces of the kinds users write: IRC colour codes, an HTML tag, decimal channels around a
-// doubled character, and the character alone.
+// doubled character, and the character alone; and channels in unequal numbers, so that a fit which
+// costs one channel's digits as another's writes past its limit.
 const QList<PieceTemplate> &Templates()
 {
     static const QList<PieceTemplate> templates{
@@ -63,6 +64,8 @@ const QList<PieceTemplate> &Templates()
                   {Kind::Text, {}},
                   {Kind::HexUpper, {}}}),
         Template({{Kind::Text, {}}}, u"{"_s, u"}"_s),
+        Template({{Kind::Blue, {}}, {Kind::Text, {}}}),
+        Template({{Kind::Red, {}}, {Kind::Literal, u"."_s}, {Kind::Red, {}}, {Kind::Green, {}}, {Kind::Text, {}}}),
     };
     return templates;
 }
