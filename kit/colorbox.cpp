@@ -43,15 +43,40 @@ void ColorBox::setImage(const QImage &image)
     update();
 }
 
+void ColorBox::setMark(std::optional<QPoint> innerPosition)
+{
+    if (m_mark == innerPosition)
+        return;
+    m_mark = innerPosition;
+    update();
+}
+
 void ColorBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.fillRect(inner, m_back);
-    if (!m_image.isNull()) {
+    if (!m_image.isNull() || m_mark) {
         painter.setClipRect(inner);
-        painter.drawImage(inner.topLeft(), m_image);
+        if (!m_image.isNull())
+            painter.drawImage(inner.topLeft(), m_image);
+        if (m_mark) {
+            // White around black reads on every colour the image holds.
+            const QPoint centre = inner.topLeft() + *m_mark;
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::white, 3));
+            painter.drawEllipse(QPointF(centre) + QPointF(0.5, 0.5), 4.5, 4.5);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawEllipse(QPointF(centre) + QPointF(0.5, 0.5), 4.5, 4.5);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+        }
         painter.setClipping(false);
+    }
+    if (!isEnabled()) {
+        // A colour cannot be dimmed without becoming another colour: it stays, behind a hatch.
+        painter.fillRect(inner,
+                         QBrush(palette().color(QPalette::Active, QPalette::Window), Qt::Dense5Pattern));
     }
     // The sunken edge of the classic Windows look: shadow above and left, light below and right,
     // a darker inner line inside a lighter outer one.

@@ -9,13 +9,16 @@
 #include <QFrame>
 #include <QImage>
 
+#include <optional>
+
 namespace tintwell {
 
 // A picture box: 2-pixel sunken border, a background colour and a free tag text; reports click,
 // double-click and mouse-down with the point inside its inner area. Mouse-down comes with every
 // press of any button; click with the release of the left button over the box; the second press
 // of a left double-click gives doubleClicked (and mouseDown) instead of a further click. Made a
-// keyboard button, Space or Enter on it is a click too; it has no pressed look.
+// keyboard button, Space or Enter on it is a click too; it has no pressed look. Disabled, it shows
+// its colour behind a hatch of the window's background.
 class ColorBox : public QFrame
 {
     Q_OBJECT
@@ -32,6 +35,10 @@ public:
     // The image drawn from the inner area's top-left corner, over the background (the spectrum).
     void setImage(const QImage &image);
     const QImage &image() const { return m_image; }
+    // A small ring drawn around this point of the inner area, over the image (the current colour on
+    // the spectrum); none without one. It only marks: the image and what a press reads stay as they are.
+    void setMark(std::optional<QPoint> innerPosition);
+    std::optional<QPoint> mark() const { return m_mark; }
 
 signals:
     void clicked();
@@ -47,6 +54,7 @@ private:
     QColor m_back;
     QString m_tag;
     QImage m_image;
+    std::optional<QPoint> m_mark;
 };
 
 } // namespace tintwell

@@ -1,6 +1,7 @@
 #include "colorpicker.h"
 
 #include "colorpickernames.h"
+#include "decoder.h"
 #include "failure.h"
 #include "keyboard.h"
 #include "look.h"
@@ -30,6 +31,11 @@ QString PanelOpenCaption()
     return ColorPicker::tr("<自定义");
 }
 
+QString SlotTitle()
+{
+    return ColorPicker::tr("颜色");
+}
+
 QString ChannelName(int channel)
 {
     const std::array<QString, 3> names{ColorPicker::tr("红"), ColorPicker::tr("绿"), ColorPicker::tr("蓝")};
@@ -56,9 +62,9 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
     setFixedSize(CollapsedWidth, WindowHeight);
 
     new Shape(ColorPickerNames::TitleBar.toString(), QRect(5, 5, 276, 21), this);
-    QLabel *title = MakeLabel(ColorPickerNames::Title.toString(), tr("颜色"), QRect(5, 5, 276, 21), this);
-    ApplyColor(title, ColorProperty::ForeColor, Qt::black);
-    setTitleLabel(title);
+    m_title = MakeLabel(ColorPickerNames::Title.toString(), SlotTitle(), QRect(5, 5, 276, 21), this);
+    ApplyColor(m_title, ColorProperty::ForeColor, Qt::black);
+    setTitleLabel(m_title);
 
     // Markers first, so every swatch lies above the outline that surrounds it (a Shape takes no
     // mouse input either way).
@@ -112,9 +118,7 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
 
     m_preview = new ColorBox(ColorPickerNames::Preview.toString(), QRect(285, 195, 66, 61), this);
     m_preview->setAccessibleName(tr("颜色预览"));
-    connect(m_preview, &ColorBox::changed, this,
-            [this] { m_preview->setAccessibleDescription(ColorName(m_preview->color())); });
-    m_preview->setColor(FreshBoxColor);
+    connect(m_preview, &ColorBox::changed, this, &ColorPicker::FollowPreview);
 
     const std::array<QRect, 3> captionPlaces{QRect(370, 195, 41, 21), QRect(370, 215, 46, 21),
                                              QRect(370, 235, 41, 21)};
@@ -131,10 +135,24 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
         m_channels[size_t(c)] = box;
     }
 
+    // The one place the panel has room for: over the foot of the preview, in line with the blue
+    // box, so no control of the panel moves; a pixel inside the preview's left edge, which the
+    // collapsed window still shows, so that Tab never stops at a field it cannot see. It takes "#RRGGBB" and
+    // the other ways a colour is written (#RGB, rgb(…), a colour name); what is not a colour yet changes
+    // nothing, and leaving the field puts the preview's code back.
+    m_code = MakeTextBox(ColorPickerNames::CodeBox.toString(), QString(), QRect(286, 235, 65, 21), this, 9);
+    m_code->setTextMargins(0, 0, 0, 0);
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setMaxLength(32);
+    m_code->setAccessibleName(tr("颜色代码"));
+    connect(m_code, &QLineEdit::textEdited, this, &ColorPicker::TakeCode);
+    connect(m_code, &QLineEdit::editingFinished, this, &ColorPicker::FollowPreview);
+    m_preview->setColor(FreshBoxColor);
+
     // The swatches are one stop of Tab (the arrow keys move among them); the channel boxes are
     // passed over while the collapsed window cuts them off.
     QList<QWidget *> order(m_swatches.begin(), m_swatches.end());
-    order << ok << cancel << m_toggle << m_channels[0] << m_channels[1] << m_channels[2];
+    order << ok << cancel << m_toggle << m_channels[0] << m_channels[1] << m_channels[2] << m_code;
     setKeyboardOrder(order);
 
     CentreOnScreen(this);
@@ -210,8 +228,17 @@ void ColorPicker::SetWidth(int width)
     setFixedSize(width, WindowHeight);
 }
 
+void ColorPicker::ShowCollapsed(Color colour, const QString &title)
+{
+    m_preview->setColor(colour);
+    ShowCollapsed();
+    m_title->setText(title);
+}
+
 void ColorPicker::ShowCollapsed()
 {
+    m_title->setText(SlotTitle());
+    WriteChannelBoxes();
     SetWidth(CollapsedWidth);
     show();
     raise();
@@ -254,7 +281,9 @@ void ColorPicker::SpectrumPick(QPoint innerPosition)
             QRect(QPoint(0, 0), m_spectrum->contentsRect().size()).intersected(m_spectrum->image().rect());
         if (!shown.contains(innerPosition))
             return;
-        m_preview->setColor(ColorOfPixel(m_spectrum->image().pixel(innerPosition)));
+        const Color picked = ColorOfPixel(m_spectrum->image().pixel(innerPosition));
+        m_pressed = std::pair{innerPosition, picked};
+        m_preview->setColor(picked);
         RefreshChannelBoxes();
     });
 }
@@ -276,6 +305,39 @@ void ColorPicker::RefreshChannelBoxes()
         m_channels[1]->setText(green);
         m_channels[0]->setText(red);
     });
+}
+
+void ColorPicker::WriteChannelBoxes()
+{
+    const Color colour = PreviewColor();
+    const QScopedValueRollback quiet(m_refreshing, true);
+    m_channels[2]->setText(QString::number(BlueOf(colour)));
+    m_channels[1]->setText(QString::number(GreenOf(colour)));
+    m_channels[0]->setText(QString::number(RedOf(colour)));
+}
+
+void ColorPicker::FollowPreview()
+{
+    const Color colour = PreviewColor();
+    m_preview->setAccessibleDescription(ColorName(colour));
+    if (m_pressed && m_pressed->second != colour)
+        m_pressed.reset();
+    const QSize shown = m_spectrum->contentsRect().size().boundedTo(m_spectrum->image().size());
+    m_spectrum->setMark(m_pressed ? m_pressed->first : SpectrumPlace(colour, shown));
+    // A code being typed that already gives this colour stays as typed ("#f00" is not rewritten
+    // under the cursor); anything else shows the preview's code.
+    const std::optional<Color> typed = ParseColourWord(m_code->text().trimmed());
+    if (!(m_code->hasFocus() && typed == colour) || sender() == m_code)
+        m_code->setText(ColorName(colour));
+}
+
+void ColorPicker::TakeCode(const QString &text)
+{
+    const std::optional<Color> colour = ParseColourWord(text.trimmed());
+    if (!colour || *colour == PreviewColor())
+        return;
+    m_preview->setColor(*colour);
+    WriteChannelBoxes();
 }
 
 void ColorPicker::RecomputeFromChannels()

@@ -3,6 +3,9 @@
 // The colour picker window: 48 preset swatches with their selection markers, OK, Cancel, and behind
 // the "自定义>" toggle a custom panel with the spectrum, the preview and the red, green and blue boxes.
 // Created once, then only shown and hidden, so it keeps its place, selection, preview and boxes.
+// Every opening fills the three boxes with the preview colour; a ring on the spectrum marks where the
+// preview's hue and saturation lie, and a "#RRGGBB" field over the foot of the preview shows its code
+// and takes a pasted one.
 // By keyboard: it opens on the swatch of the current choice; the arrow keys move among the swatches
 // and select as a click does; Enter is OK and Esc is Cancel; Tab goes on to the buttons and, when
 // the panel is open, to the channel boxes.
@@ -42,8 +45,12 @@ public:
     bool PanelOpen() const;
 
     // The start of every pick: collapse the panel, show the window, reset the toggle's caption, put
-    // the keyboard on the current swatch.
+    // the keyboard on the current swatch, fill the channel boxes with the preview colour. A pick for
+    // a slot is titled "颜色".
     void ShowCollapsed();
+    // The same, opened on `colour` under `title` (a pick that is not for a slot): the preview, the
+    // boxes and the spectrum's mark show it, and OK without another choice confirms it.
+    void ShowCollapsed(Color colour, const QString &title);
 
     // Writes the channels of the preview colour into the red, green and blue boxes.
     void RefreshChannelBoxes();
@@ -66,6 +73,11 @@ private:
     void SelectSwatch(int index);
     void SpectrumPick(QPoint innerPosition);
     void RecomputeFromChannels();
+    // The channel boxes written from the preview without letting events run (an opening).
+    void WriteChannelBoxes();
+    // The preview changed: the code field and the spectrum's mark follow it.
+    void FollowPreview();
+    void TakeCode(const QString &text);
     void ConfirmPick();
     void CancelPick();
     void TogglePanel();
@@ -78,6 +90,11 @@ private:
     LabelButton *m_toggle = nullptr;
     // Red, green, blue: Text1, Text2, Text3.
     std::array<QLineEdit *, 3> m_channels{};
+    QLineEdit *m_code = nullptr;
+    QLabel *m_title = nullptr;
+    // Where the last spectrum pick pressed, while the preview still holds its colour: the mark stays
+    // under the pointer rather than jumping to where the formula puts that colour.
+    std::optional<std::pair<QPoint, Color>> m_pressed;
     std::optional<int> m_selectedSwatch;
     bool m_refreshing = false;
 };

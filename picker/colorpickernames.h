@@ -29,6 +29,8 @@ inline constexpr QStringView BlueCaption = u"Label6";
 inline constexpr QStringView RedBox = u"Text1";
 inline constexpr QStringView GreenBox = u"Text2";
 inline constexpr QStringView BlueBox = u"Text3";
+// The "#RRGGBB" field over the foot of the preview, beside the blue box.
+inline constexpr QStringView CodeBox = u"codeBox";
 // Preset swatch `index` (from 0) and the marker that outlines it when it is selected.
 inline QString Swatch(int index)
 {
@@ -51,6 +53,8 @@ inline constexpr PaintRule PaintRows[] = {
     {Window, GreenBox, ColorProperty::ForeColor, Role::TextBoxText},
     {Window, BlueBox, ColorProperty::BackColor, Role::TextBoxBG},
     {Window, BlueBox, ColorProperty::ForeColor, Role::TextBoxText},
+    {Window, CodeBox, ColorProperty::BackColor, Role::TextBoxBG},
+    {Window, CodeBox, ColorProperty::ForeColor, Role::TextBoxText},
     {Window, Preview, ColorProperty::BackColor, Role::ColorBoxBG},
     {Window, Title, ColorProperty::ForeColor, Role::ProgramText},
     {Window, PanelButton, ColorProperty::ForeColor, Role::ProgramText},

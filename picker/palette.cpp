@@ -1,5 +1,7 @@
 #include "palette.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +89,17 @@ const QImage &SpectrumImage()
 {
     static const QImage image = DrawSpectrum();
     return image;
+}
+
+QPoint SpectrumPlace(Color color, QSize shown)
+{
+    // The spectrum holds one lightness, so a colour is placed by its hue and saturation alone.
+    const QColor hsl = QColor::fromRgb(RedOf(color), GreenOf(color), BlueOf(color)).toHsl();
+    const double hue = hsl.hslHueF() < 0 ? 0.0 : hsl.hslHueF();
+    const int x = int(std::lround(hue * SpectrumWidth)) % SpectrumWidth;
+    const int y = int(std::lround((1.0 - hsl.hslSaturationF()) * (SpectrumHeight - 1)));
+    return {std::clamp(x, 0, std::max(shown.width() - 1, 0)),
+            std::clamp(y, 0, std::max(shown.height() - 1, 0))};
 }
 
 } // namespace tintwell

@@ -35,6 +35,11 @@ inline constexpr int SpectrumHeight = 186;
 // bottom rows a mid grey no lighter than 128. Format_RGB32.
 const QImage &SpectrumImage();
 
+// Where the spectrum shows the hue and saturation of `color` (its lightness aside), within the part
+// of the image the picker shows (`shown`, from the top-left corner). A grey has no hue: it sits at
+// the left of the greyest row shown.
+QPoint SpectrumPlace(Color color, QSize shown);
+
 // The colour of a pixel of a Format_RGB32 image, as the program keeps colours.
 inline Color ColorOfPixel(QRgb pixel)
 {

@@ -18,26 +18,36 @@ ColorPicker *PickerWindow()
     return window;
 }
 
+namespace {
+
+// The wait of every pick, once the window shows. Blocks until the next event rather than spinning.
+// OK and Cancel run inside this loop and set the answer; a pick started from inside it (another
+// slot clicked) waits inside this one and sees the same answer first. The program's end returns
+// every wait at once.
+Color AwaitAnswer()
+{
+    PickerAnswer &answer = State().session.picker;
+    while (answer.pickUnderWay() && !ProgramEnding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return answer.confirmed().value_or(RoleColor(Role::ColorBoxBG));
+}
+
+} // namespace
+
 Color PickColor()
 {
     ColorPicker *window = PickerWindow();
-    PickerAnswer &answer = State().session.picker;
-    answer.startPick();
+    State().session.picker.startPick();
     window->ShowCollapsed();
-
-    // Blocks until the next event rather than spinning. OK and Cancel run inside this loop and set
-    // the answer; a pick started from inside it (another slot clicked) waits inside this one and
-    // sees the same answer first. The program's end returns every wait at once.
-    while (answer.pickUnderWay() && !ProgramEnding())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-
-    return answer.confirmed().value_or(RoleColor(Role::ColorBoxBG));
+    return AwaitAnswer();
 }
 
 Color PickColor(const PickStart &start)
 {
-    (void)start; // the picker does not yet open on a given colour and title
-    return PickColor();
+    ColorPicker *window = PickerWindow();
+    State().session.picker.startPick();
+    window->ShowCollapsed(start.colour, start.title);
+    return AwaitAnswer();
 }
 
 void PickIntoSlot(ColorBox *slot)

@@ -51,6 +51,10 @@
         <source>颜色值太大。</source>
         <translation>The colour value is too large.</translation>
     </message>
+    <message>
+        <source>颜色代码</source>
+        <translation>Colour code</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::ErrorDialog</name>

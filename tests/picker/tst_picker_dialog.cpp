@@ -41,6 +41,11 @@ private:
         }
         return shown;
     }
+    QString code() const { return Control<QLineEdit>(m_picker.get(), ColorPickerNames::CodeBox)->text(); }
+    std::optional<QPoint> mark() const
+    {
+        return Control<ColorBox>(m_picker.get(), ColorPickerNames::Spectrum)->mark();
+    }
     void fillBoxes(const QString &red, const QString &green, const QString &blue)
     {
         TypeInto(m_picker.get(), ColorPickerNames::RedBox, red);
@@ -94,6 +99,7 @@ private slots:
         row(ColorPickerNames::RedBox, {420, 195, 41, 21});
         row(ColorPickerNames::GreenBox, {420, 215, 41, 21});
         row(ColorPickerNames::BlueBox, {420, 235, 41, 21});
+        row(ColorPickerNames::CodeBox, {286, 235, 65, 21});
     }
     void layout()
     {
@@ -127,9 +133,9 @@ private slots:
         for (QStringView name : {ColorPickerNames::Title, ColorPickerNames::RedCaption,
                                  ColorPickerNames::GreenCaption, ColorPickerNames::BlueCaption})
             QCOMPARE(Control(m_picker.get(), name)->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QCOMPARE(box(1), QString());
-        QCOMPARE(box(2), QString());
-        QCOMPARE(box(3), QString());
+        // The boxes show the preview's channels from the first opening on.
+        QCOMPARE((QStringList{box(1), box(2), box(3)}), (QStringList{u"240"_s, u"232"_s, u"216"_s}));
+        QCOMPARE(code(), u"#F0E8D8"_s);
     }
 
     void paintingMapFindsEveryControl() { QCOMPARE(PaintPicker(m_picker.get()), QStringList()); }
@@ -239,6 +245,7 @@ private slots:
     {
         openPanel();
         const Color start = m_picker->PreviewColor();
+        TypeInto(m_picker.get(), ColorPickerNames::GreenBox, QString());
         TypeInto(m_picker.get(), ColorPickerNames::RedBox, u"255"_s);
         TypeInto(m_picker.get(), ColorPickerNames::BlueBox, u"7"_s);
         QCOMPARE(m_picker->PreviewColor(), start); // green still empty
@@ -367,6 +374,86 @@ private slots:
         }
     }
 
+    // The code field: a pasted code gives the preview and the boxes; text that is no colour yet
+    // changes nothing, and leaving the field puts the preview's code back.
+    void codeField_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("colour"); // -1: no colour
+        QTest::newRow("#RRGGBB") << u"#1E90FF"_s << int(MakeColor(0x1E, 0x90, 0xFF));
+        QTest::newRow("lower case, blanks") << u"  #ff8000 "_s << int(MakeColor(255, 128, 0));
+        QTest::newRow("no hash") << u"102030"_s << int(MakeColor(0x10, 0x20, 0x30));
+        QTest::newRow("#RGB") << u"#0F0"_s << int(MakeColor(0, 255, 0));
+        QTest::newRow("half a code") << u"#12"_s << -1;
+        QTest::newRow("words") << u"not a colour"_s << -1;
+    }
+    void codeField()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(int, colour);
+        QVERIFY(takeKeyboard());
+        openPanel();
+        Click(m_picker.get(), ColorPickerNames::Swatch(40));
+        QCOMPARE(code(), u"#000000"_s);
+        auto *field = Control<QLineEdit>(m_picker.get(), ColorPickerNames::CodeBox);
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        const Color expected = colour < 0 ? PresetColors[40] : Color(colour);
+        QCOMPARE(m_picker->PreviewColor(), expected);
+        QCOMPARE((QStringList{box(1), box(2), box(3)}),
+                 (QStringList{QString::number(RedOf(expected)), QString::number(GreenOf(expected)),
+                              QString::number(BlueOf(expected))}));
+        QCOMPARE(code(), pasted); // as typed while the field has the keyboard
+        QVERIFY(!ErrorBoxWindow()->isVisible());
+        Control(m_picker.get(), ColorPickerNames::RedBox)->setFocus();
+        QCOMPARE(code(), ToQColor(expected).name().toUpper());
+    }
+
+    // The field and the mark follow the preview whatever changes it.
+    void codeAndMarkFollowThePreview()
+    {
+        openPanel();
+        Click(m_picker.get(), ColorPickerNames::Swatch(17)); // pure red: the top-left of the spectrum
+        QCOMPARE(code(), u"#FF0000"_s);
+        QCOMPARE(mark(), QPoint(0, 0));
+        Click(m_picker.get(), ColorPickerNames::Swatch(22)); // pure blue: two thirds across the top
+        QCOMPARE(code(), u"#0000FF"_s);
+        QCOMPARE(mark(), QPoint(117, 0));
+        Click(m_picker.get(), ColorPickerNames::Swatch(24)); // grey: the greyest row shown
+        QCOMPARE(mark(), QPoint(0, 181));
+        fillBoxes(u"0"_s, u"255"_s, u"0"_s);
+        QCOMPARE(code(), u"#00FF00"_s);
+        QCOMPARE(mark(), QPoint(58, 0));
+        // A spectrum pick marks the point pressed, even where the formula would put its colour a
+        // pixel aside.
+        auto *spectrum = Control<ColorBox>(m_picker.get(), ColorPickerNames::Spectrum);
+        QTest::mouseClick(spectrum, Qt::LeftButton, {}, QPoint(2 + 100, 2 + 60));
+        QCOMPARE(mark(), QPoint(100, 60));
+        QCOMPARE(code(), ToQColor(m_picker->PreviewColor()).name().toUpper());
+        // The mark is drawn over the spectrum around its point and leaves the rest as it was.
+        const QImage shown = spectrum->grab().toImage();
+        QVERIFY(shown.pixel(2 + 100 + 5, 2 + 60) != SpectrumImage().pixel(100 + 5, 60));
+        QCOMPARE(shown.pixel(2 + 20, 2 + 150), SpectrumImage().pixel(20, 150));
+    }
+
+    // Opened for something other than a slot: the given colour and title, for that pick only.
+    void opensOnAGivenColourAndTitle()
+    {
+        m_picker->hide();
+        m_picker->ShowCollapsed(MakeColor(0x12, 0x34, 0x56), u"背景颜色"_s);
+        QCOMPARE(Control<QLabel>(m_picker.get(), ColorPickerNames::Title)->text(), u"背景颜色"_s);
+        QCOMPARE(m_picker->PreviewColor(), MakeColor(0x12, 0x34, 0x56));
+        QCOMPARE((QStringList{box(1), box(2), box(3)}), (QStringList{u"18"_s, u"52"_s, u"86"_s}));
+        QCOMPARE(code(), u"#123456"_s);
+        QCOMPARE(mark(), SpectrumPlace(MakeColor(0x12, 0x34, 0x56), QSize(172, 182)));
+        m_picker->hide();
+        m_picker->ShowCollapsed();
+        QCOMPARE(Control<QLabel>(m_picker.get(), ColorPickerNames::Title)->text(), u"颜色"_s);
+        QCOMPARE(m_picker->PreviewColor(), MakeColor(0x12, 0x34, 0x56)); // a new pick starts where it was
+    }
+
     // By keyboard. Each case starts from a fresh picker with the keyboard.
 
     // The keyboard starts on the first swatch before any choice, then on the current choice.
@@ -477,13 +564,13 @@ private slots:
                          ColorPickerNames::PanelButton.toString(), ColorPickerNames::Swatch(0)}));
         openPanel();
         QCOMPARE(
-            walk(7),
+            walk(8),
             (QStringList{ColorPickerNames::OkButton.toString(), ColorPickerNames::CancelButton.toString(),
                          ColorPickerNames::PanelButton.toString(), ColorPickerNames::RedBox.toString(),
                          ColorPickerNames::GreenBox.toString(), ColorPickerNames::BlueBox.toString(),
-                         ColorPickerNames::Swatch(0)}));
+                         ColorPickerNames::CodeBox.toString(), ColorPickerNames::Swatch(0)}));
         QTest::keyClick(m_picker->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(focusName(), ColorPickerNames::BlueBox.toString());
+        QCOMPARE(focusName(), ColorPickerNames::CodeBox.toString());
         // Space on the focused toggle closes the panel as a click does.
         Control(m_picker.get(), ColorPickerNames::PanelButton)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_picker->windowHandle(), Qt::Key_Space);
@@ -510,6 +597,7 @@ private slots:
         row("toggle", ColorPickerNames::PanelButton, QAccessible::Button, u"自定义>"_s);
         row("red box", ColorPickerNames::RedBox, QAccessible::EditableText, u"红"_s);
         row("blue box", ColorPickerNames::BlueBox, QAccessible::EditableText, u"蓝"_s);
+        row("code field", ColorPickerNames::CodeBox, QAccessible::EditableText, u"颜色代码"_s);
     }
     void accessible()
     {

@@ -127,6 +127,31 @@ private slots:
         QVERIFY(!picker()->isVisible());
     }
 
+    // A pick that is not for a slot opens on its own colour and title; OK alone confirms that
+    // colour, and the next slot's pick is titled "颜色" again.
+    void pickFromAStart()
+    {
+        Color returned = 0;
+        QString title;
+        QVERIFY(play(
+            [&returned] {
+                returned = PickColor(PickStart{MakeColor(0x20, 0x40, 0x60), u"背景颜色"_s});
+            },
+            [this, &title] {
+                title = Control<QLabel>(picker(), ColorPickerNames::Title)->text();
+                Click(picker(), ColorPickerNames::OkButton);
+            }));
+        QCOMPARE(title, u"背景颜色"_s);
+        QCOMPARE(returned, MakeColor(0x20, 0x40, 0x60));
+        QCOMPARE(ResultText(), u"colour %1"_s.arg(ColorCode(MakeColor(0x20, 0x40, 0x60))));
+
+        QVERIFY(clickSlot(1, [this, &title] {
+            title = Control<QLabel>(picker(), ColorPickerNames::Title)->text();
+            Click(picker(), ColorPickerNames::CancelButton);
+        }));
+        QCOMPARE(title, u"颜色"_s);
+    }
+
     void doubleClickConfirmsTheSwatch()
     {
         QVERIFY(clickSlot(4, [this] {
