@@ -2,6 +2,7 @@
 
 #include "runfailures.h"
 #include "utf8.h"
+#include "words.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -104,6 +105,8 @@ public:
                 m_output.used(WriteUtf8(m_markup, out));
                 if (m_settings.contrastReport)
                     Complain(place, ContrastLine(m_engine.Contrast(), m_settings.contrast.background));
+                if (!m_flatSaid && m_settings.mixing == Mixing::Srgb)
+                    sayIfFlat(place);
             } catch (const Failure &failure) {
                 fail(place, failure);
             }
@@ -121,6 +124,16 @@ public:
     void startSource() { m_number = 0; }
 
 private:
+    void sayIfFlat(const QString &place)
+    {
+        FadeInputs inputs{{}, m_text, {}, {}, m_settings.mixing, m_settings.layout};
+        inputs.stops = QList<Color>(m_settings.stops.begin(), m_settings.stops.end());
+        if (const auto flat = FlatStretchOf(m_engine, inputs, m_settings.dialect)) {
+            Complain(place, FlatLine(flat->first, flat->second));
+            m_flatSaid = true;
+        }
+    }
+
     void fail(const QString &place, const Failure &failure)
     {
         Complain(place, u"error %1: %2"_s.arg(failure.number).arg(failure.description));
@@ -134,6 +147,7 @@ private:
     QString m_markup;
     qint64 m_number = 0;
     bool m_failed = false;
+    bool m_flatSaid = false;
 };
 
 // Reads one source and hands its lines to the fader.
@@ -203,12 +217,48 @@ QString ContrastLine(const ContrastReport &report, Color background)
 {
     const QString colour =
         u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) + HexPair(BlueOf(background));
+    if (report.characters == 0)
+        return u"contrast: no character puts ink on the page, so nothing is measured against %1"_s.arg(
+            colour);
     return u"contrast: lowest %1:1 against %2, %3 of %4 %5 below 4.5:1, %6 below 3:1"_s
         .arg(RatioText(report.lowest), colour)
         .arg(report.belowBody)
         .arg(report.characters)
         .arg(report.characters == 1 ? u"character"_s : u"characters"_s)
         .arg(report.belowLarge);
+}
+
+QString FlatLine(const FlatStretch &stretch, Color written)
+{
+    const QString colour =
+        u'#' + HexPair(RedOf(written)) + HexPair(GreenOf(written)) + HexPair(BlueOf(written));
+    const QString which = stretch.length == stretch.characters
+                              ? u"all %1 characters are %2"_s.arg(stretch.characters).arg(colour)
+                              : u"characters %1 to %2 of %3 are all %4"_s.arg(stretch.first + 1)
+                                    .arg(stretch.first + stretch.length)
+                                    .arg(stretch.characters)
+                                    .arg(colour);
+    return u"note: with srgb mixing, %1; --mix linear or --mix oklab fades them"_s.arg(which);
+}
+
+std::optional<std::pair<FlatStretch, Color>> FlatStretchOf(const FadeEngine &engine, const FadeInputs &inputs,
+                                                           Dialect dialect)
+{
+    if (dialect == Dialect::Gradient || inputs.mixing != Mixing::Srgb)
+        return std::nullopt;
+    FadeInputs ran = inputs;
+    // A limit chose K; the stretch is looked for with the K the run used.
+    ran.layout.perColour = engine.PerColour();
+    ran.layout.maxLength = 0;
+    const std::optional<FlatStretch> flat = FindFlatStretch(ran);
+    if (!flat)
+        return std::nullopt;
+    // The ramps hold each character's colour as written, after any lift.
+    const int at = int(flat->first + 1);
+    const Color written = MakeColor(HexPairWordValue(engine.RedRamp().entries[std::size_t(at)]),
+                                    HexPairWordValue(engine.GreenRamp().entries[std::size_t(at)]),
+                                    HexPairWordValue(engine.BlueRamp().entries[std::size_t(at)]));
+    return std::pair{*flat, written};
 }
 
 int FadeLines(const LineSettings &settings, const std::vector<LineSource> &sources, int outFd)

@@ -219,6 +219,46 @@ Color ContrastLifter::lift(Color colour)
     return entry->second;
 }
 
+namespace {
+
+// A code point that puts no ink on the page by itself.
+bool DrawsNothing(char32_t c)
+{
+    if (c > 0x20 && c < 0x7F)
+        return false;
+    if (c <= 0x20 || c == 0x7F)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        break;
+    }
+    // Default-ignorable characters that Unicode does not class as format characters.
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           (c >= 0x180B && c <= 0x180F) || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFFA0 || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
+bool PutsInk(QStringView character)
+{
+    const qsizetype size = character.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = character[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && character[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), character[++i].unicode());
+        if (!DrawsNothing(c))
+            return true;
+    }
+    return false;
+}
+
 ContrastTally::ContrastTally(Color background) : m_background(RelativeLuminance(background)) {}
 
 void ContrastTally::add(Color colour, int characters)

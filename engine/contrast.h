@@ -6,6 +6,7 @@
 #include "colorcode.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <unordered_map>
 
@@ -26,14 +27,22 @@ inline constexpr double BodyTextContrast = 4.5;
 inline constexpr double LargeTextContrast = 3.0;
 
 // How a run's characters stand against the background, counted character by character (a unit of
-// K characters counts K times).
+// K characters counts K times). Only characters that put ink on the page are measured (PutsInk):
+// a blank's colour is never seen, so "a b  c" is three characters, not six.
 struct ContrastReport
 {
-    double lowest = 0;  // the lowest ratio of any character; 0 when no character was measured
+    double lowest = 0;  // the lowest ratio of any character measured; 0 when none was
     int belowBody = 0;  // characters below 4.5:1
     int belowLarge = 0; // characters below 3:1
     int characters = 0; // characters measured
 };
+
+// Whether a character (one grapheme cluster) puts ink on the page: whether it holds anything but
+// blanks (spaces of every width, the no-break spaces, tabs and line breaks), control and format
+// characters (zero-width spaces and joiners, direction marks, the soft hyphen, tags) and the
+// characters drawn as nothing (variation selectors, the combining grapheme joiner, the Hangul
+// fillers, the blank Braille pattern).
+bool PutsInk(QStringView character);
 
 // The relative luminance of an 8-bit sRGB colour, 0 (black) to 1 (white): each channel over 255,
 // decoded with the sRGB curve as WCAG 2.x writes it (c / 12.92 up to 0.04045, else

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace tintwell {
@@ -110,8 +111,16 @@ const ContrastReport &FadeEngine::Contrast() const
         const quint32 *const red = m_tables.RedRamp.entries.data();
         const quint32 *const green = m_tables.GreenRamp.entries.data();
         const quint32 *const blue = m_tables.BlueRamp.entries.data();
+        const QStringView text = m_text;
+        // Character l (from 1).
+        const auto inked = [&](qsizetype l) {
+            return m_unitPerCharacter
+                       ? PutsInk(text.sliced(l - 1, 1))
+                       : PutsInk(text.sliced(m_bounds[std::size_t(l - 1)],
+                                             m_bounds[std::size_t(l)] - m_bounds[std::size_t(l - 1)]));
+        };
         qsizetype from = 1;  // the first character of the colour being counted
-        qsizetype count = 0; // its characters so far
+        qsizetype count = 0; // its characters with ink so far
         const auto add = [&] {
             tally.add(MakeColor(HexPairWordValue(red[from]), HexPairWordValue(green[from]),
                                 HexPairWordValue(blue[from])),
@@ -123,7 +132,9 @@ const ContrastReport &FadeEngine::Contrast() const
                 from = first;
                 count = 0;
             }
-            count += std::min<qsizetype>(m_perColour, m_length - first + 1);
+            const qsizetype last = std::min<qsizetype>(first + m_perColour - 1, m_length);
+            for (qsizetype l = first; l <= last; ++l)
+                count += inked(l) ? 1 : 0;
         }
         add();
     }
@@ -161,6 +172,13 @@ void FadeEngine::split(QStringView text)
     // Only the first RampCapacity + 1 characters can reach the markup; the rest are only counted.
     m_unitPerCharacter = EveryUnitIsACharacter(text);
     m_length = m_unitPerCharacter ? text.size() : SplitCharacters(text, RampCapacity + 1, m_bounds);
+    // The characters a report can measure, kept in the room the last run's text left, so that a
+    // run does not allocate for it.
+    const qsizetype kept =
+        m_unitPerCharacter ? std::min<qsizetype>(text.size(), RampCapacity + 1) : m_bounds.back();
+    m_text.resize(kept);
+    if (kept > 0)
+        std::memcpy(m_text.data(), text.data(), std::size_t(kept) * sizeof(QChar));
 }
 
 void FadeEngine::buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo)

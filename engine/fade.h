@@ -66,9 +66,11 @@ public:
 
     // How the last run's characters stand against its goal's background (white unless the goal
     // named another), on the colours it wrote, after any lift; for the gradient dialect, on the
-    // colours this program mixes between the stops it wrote, near what the reader shows. Nothing
-    // measured (no characters) after a run that failed or was refused. Measured the first time it
-    // is asked for, unit colour by unit colour, so a run nobody asks about costs nothing more.
+    // colours this program mixes between the stops it wrote, near what the reader shows. Only the
+    // characters that put ink on the page count (PutsInk): blanks, joiners and the like are
+    // coloured but never seen. Nothing measured (no characters) after a run that failed or was
+    // refused, or whose text has no ink. Measured the first time it is asked for, so a run nobody
+    // asks about costs only a copy of its text.
     const ContrastReport &Contrast() const;
 
     const StopCodeTable &StopCodes() const { return m_tables.StopCodes; }
@@ -101,6 +103,9 @@ private:
     qsizetype m_length = 0;
     bool m_unitPerCharacter = true;
     std::vector<qsizetype> m_bounds;
+    // The run's text, kept for the contrast report, which asks of each character whether it puts
+    // ink on the page; the caller's text may be gone (or be the output) by then.
+    QString m_text;
     std::vector<Color> m_stops;
     int m_perColour = 1;
 

@@ -365,6 +365,48 @@ private slots:
             QVERIFY(run.report.belowBody > 0); // these stops fall short somewhere
     }
 
+    // Only characters that put ink on the page are measured: a blank's colour is never seen.
+    // White on white, so every character measured is below both ratios.
+    void report_countsOnlyInk_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("ink");
+        QTest::newRow("letters and spaces") << u"a b  c"_s << 1 << 3;
+        QTest::newRow("tab, no-break, ideographic and em spaces") << u"a\tb\u00A0c\u3000d\u2003e"_s << 1 << 5;
+        QTest::newRow("zero-width joiner, space, word joiner and byte-order mark alone")
+            << u"\u200Da\u200Bb\u2060\uFEFF"_s << 1 << 2;
+        QTest::newRow("variation selector, Hangul filler and blank Braille alone")
+            << u"\uFE0Fx\u3164y\u2800"_s << 1 << 2;
+        QTest::newRow("an accent, an emoji sequence, a Chinese character")
+            << u"e\u0301 \U0001F468\u200D\U0001F469\u200D\U0001F467 \u4E2D"_s << 1 << 3;
+        QTest::newRow("nothing but blanks") << u"  \t\u3000"_s << 1 << 0;
+        QTest::newRow("K = 2 still counts each character") << u"a b c d"_s << 2 << 4;
+    }
+    void report_countsOnlyInk()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, perColour);
+        QFETCH(int, ink);
+        const Run run = Fade({White, White}, text, Dialect::Font, Layout(perColour, false), {});
+        QCOMPARE(run.failure, 0);
+        QCOMPARE(run.report.characters, ink);
+        QCOMPARE(run.report.belowBody, ink);
+        QCOMPARE(run.report.belowLarge, ink);
+        QCOMPARE(run.report.lowest, ink > 0 ? 1.0 : 0.0);
+    }
+
+    // A blank in the palest colour leaves the lowest ratio to the characters that show.
+    void report_lowestOfTheInkOnly()
+    {
+        const Run run = Fade({White, Hex(0x000000)}, u" a"_s, Dialect::Font, {}, {});
+        QCOMPARE(run.output, u"<font color=FFFFFF size=4> <font color=7F7F7F>a"_s);
+        QCOMPARE(run.report.characters, 1);
+        QCOMPARE(run.report.lowest, ContrastRatio(Hex(0x7F7F7F), White));
+        QCOMPARE(run.report.belowBody, 1);
+        QCOMPARE(run.report.belowLarge, 0);
+    }
+
     void report_emptyAfterAFailure()
     {
         const QList<Color> stops{Red, Blue};
