@@ -422,6 +422,11 @@ int main(int argc, char **argv)
     if (request.contrastReport)
         Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program),
                                         cli::ContrastLine(engine.Contrast(), request.contrast.background)));
+    FadeInputs inputs{{}, text, request.switches, request.options, request.mixing, request.layout};
+    inputs.stops = QList<Color>(request.stops.begin(), request.stops.end());
+    if (const auto flat = cli::FlatStretchOf(engine, inputs, request.dialect))
+        Write(stderr,
+              u"%1: %2\n"_s.arg(QString::fromUtf8(Program), cli::FlatLine(flat->first, flat->second)));
     output.append(u'\n');
     Write(stdout, output);
     return std::fflush(stdout) == 0 ? 0 : 1;

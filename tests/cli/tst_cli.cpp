@@ -499,6 +499,12 @@ private slots:
                            u"gold"_s,
                            u"white"_s}
             << QByteArray("lowest 4.50:1 against #FFFFE0, 0 of 5 characters below 4.5:1, 0 below 3:1");
+        QTest::newRow("only the letters put ink on the page: FF0000, FF5454, FFD2D2")
+            << QStringList{u"--text=a b  c"_s, u"red"_s, u"white"_s}
+            << QByteArray("lowest 1.36:1 against #FFFFFF, 3 of 3 characters below 4.5:1, 1 below 3:1");
+        QTest::newRow("nothing but blanks")
+            << QStringList{u"--text= \u00A0\t"_s, u"red"_s, u"white"_s}
+            << QByteArray("no character puts ink on the page, so nothing is measured against #FFFFFF");
         QTest::newRow("one character, counted once for each of its colour's K")
             << QStringList{u"--per-colour=3"_s, u"--text=渐"_s, u"black"_s, u"white"_s}
             << QByteArray("lowest 21.00:1 against #FFFFFF, 0 of 1 character below 4.5:1, 0 below 3:1");
@@ -512,6 +518,59 @@ private slots:
         QCOMPARE(reported.exitCode, 0);
         QCOMPARE(reported.out, plain.out);
         QCOMPARE(reported.err, "tintwell-cli: contrast: " + report + "\n");
+    }
+
+    // A run whose sRGB ramps leave a long stretch in one colour says so on standard error, naming
+    // the other mixings; what it writes and its exit status stay as they were. `note` empty is
+    // silence.
+    void flatNote_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("note");
+        const QString a300 = u"--text="_s + QString(300, u'a');
+        const QString x400 = u"--text="_s + QString(400, u'x');
+        const QByteArray remedy = "; --mix linear or --mix oklab fades them\n";
+        QTest::newRow("FF5F6D to FFC371 over 300: one colour")
+            << QStringList{a300, u"#FF5F6D"_s, u"#FFC371"_s}
+            << "tintwell-cli: note: with srgb mixing, all 300 characters are #FFC371" + remedy;
+        QTest::newRow("1000 a from 4FDF2F to FF00FF, two to a colour")
+            << QStringList{u"--text="_s + QString(1000, u'a'), u"--per-colour=2"_s, u"#4FDF2F"_s,
+                           u"#FF00FF"_s}
+            << "tintwell-cli: note: with srgb mixing, all 1000 characters are #FF00FF" + remedy;
+        QTest::newRow("red to blue over 400: blue from the 256th")
+            << QStringList{x400, u"red"_s, u"blue"_s}
+            << "tintwell-cli: note: with srgb mixing, characters 256 to 400 of 400 are all #0000FF" + remedy;
+        QTest::newRow("the colour as written, after a lift")
+            << QStringList{x400, u"--min-contrast=3"_s, u"red"_s, u"white"_s}
+            << "tintwell-cli: note: with srgb mixing, characters 256 to 400 of 400 are all #949494" + remedy;
+        QTest::newRow("a short text that fades")
+            << QStringList{u"--text=Hello, world"_s, u"red"_s, u"blue"_s} << QByteArray();
+        QTest::newRow("linear") << QStringList{a300, u"--mix=linear"_s, u"#FF5F6D"_s, u"#FFC371"_s}
+                                << QByteArray();
+        QTest::newRow("oklab") << QStringList{a300, u"--mix=oklab"_s, u"#FF5F6D"_s, u"#FFC371"_s}
+                               << QByteArray();
+        QTest::newRow("the gradient tag, which the reader mixes")
+            << QStringList{a300, u"--format=gradient"_s, u"#FF5F6D"_s, u"#FFC371"_s} << QByteArray();
+    }
+    void flatNote()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, note);
+        const Result result = RunCli(arguments);
+        QCOMPARE(result.err, note);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.endsWith('\n'));
+        if (!note.isEmpty()) // the colour named is the one written
+            QVERIFY(
+                result.out.contains(QByteArray("<font color=" + note.mid(note.indexOf('#') + 1, 6) + '>')));
+    }
+
+    // The first example writes the second stop on every character, as it always has.
+    void flatNote_outputUnchanged()
+    {
+        const Result result = RunCli({u"--text="_s + QString(300, u'a'), u"#FF5F6D"_s, u"#FFC371"_s});
+        QCOMPARE(result.out,
+                 "<font color=FFC371 size=4>a" + QByteArray("<font color=FFC371>a").repeated(299) + "\n");
     }
 
     // --reverse is the same colours given in the opposite order, whatever else is asked.
@@ -572,7 +631,10 @@ private slots:
         const QByteArray thousand = QString(1000, QChar(0x6E10)).toUtf8(); // 3000 bytes
         QTest::newRow("1000 characters fit, 1001 do not")
             << redBlue << thousand + "\n" + thousand + "x\n"
-            << Lines{thousand + "\n", "\n"} << Lines{"tintwell-cli: line 2: error 9: "};
+            << Lines{thousand + "\n", "\n"}
+            << Lines{"tintwell-cli: line 1: note: with srgb mixing, all 1000 characters are #0000FF; --mix "
+                     "linear or --mix oklab fades them\n",
+                     "tintwell-cli: line 2: error 9: "};
         QTest::newRow("lines of megabytes, one without a break")
             << redBlue << QByteArray(3 << 20, 'x') + "\r\nAB\n" + QByteArray(2 << 20, 'y')
             << Lines{"\r\n", "AB\n", ""}
@@ -638,7 +700,9 @@ private slots:
         const QString file = WriteFile(dir, u"long.txt"_s, input);
         QVERIFY(!file.isEmpty());
         const Result result = RunCli(QStringList{u"--lines"_s, u"--input"_s, file} + redBlue);
-        QVERIFY2(ErrorsMatch(result.err, {"tintwell-cli: " + file.toUtf8() + ": line 3702: error 9: "}),
+        // Line 704 is the first of a thousand that hold one colour: said once.
+        QVERIFY2(ErrorsMatch(result.err, {"tintwell-cli: " + file.toUtf8() + ": line 704: note: ",
+                                          "tintwell-cli: " + file.toUtf8() + ": line 3702: error 9: "}),
                  result.err.constData());
         QVERIFY(result.out == LinesOutput(redBlue, lines)); // megabytes: no listing on failure
         QCOMPARE(result.exitCode, 1);

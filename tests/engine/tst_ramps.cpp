@@ -1,6 +1,7 @@
 // The three channel ramps: segment length, whole-number steps, zero-step copies, the drift between
 // channels, the tail fill and the ramp-phase failures.
 
+#include "flatness.h"
 #include "support.h"
 
 using namespace Qt::StringLiterals;
@@ -130,6 +131,105 @@ private slots:
             QVERIFY(!failure.description.isEmpty());
         }
         QCOMPARE(output, QString()); // emptied before the ramps, and nothing written after
+    }
+
+    // Where the sRGB ramps leave a long stretch in one colour that linear mixing would fade, and
+    // nowhere else. `length` 0 is silence.
+    void flatStretch_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Mixing>("mixing");
+        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<Color>("colour");
+        const auto rgb = [](quint32 value) {
+            return MakeColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF));
+        };
+        const QList<Color> sunset{rgb(0xFF5F6D), rgb(0xFFC371)};
+        const QList<Color> greenToMagenta{rgb(0x4FDF2F), rgb(0xFF00FF)};
+        const QList<Color> redToBlue{Red, Blue};
+        const QString a300 = Repeat(u"a", 300);
+
+        QTest::newRow("sunset over 300: one colour")
+            << sunset << a300 << Mixing::Srgb << 1 << 0 << 300 << rgb(0xFFC371);
+        QTest::newRow("1000 a from 4FDF2F: all FF00FF")
+            << greenToMagenta << Repeat(u"a", 1000) << Mixing::Srgb << 1 << 0 << 1000 << rgb(0xFF00FF);
+        QTest::newRow("red to blue over 400: blue from the 256th on")
+            << redToBlue << Repeat(u"x", 400) << Mixing::Srgb << 1 << 255 << 145 << Blue;
+        QTest::newRow("over 320 the held blue is a fifth")
+            << redToBlue << Repeat(u"x", 320) << Mixing::Srgb << 1 << 255 << 65 << Blue;
+        QTest::newRow("over 300 it is less")
+            << redToBlue << Repeat(u"x", 300) << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+        QTest::newRow("characters, not code units")
+            << sunset << Repeat(u"e\u0301", 300) << Mixing::Srgb << 1 << 0 << 300 << rgb(0xFFC371);
+        QTest::newRow("K = 2: 500 colours, still one")
+            << greenToMagenta << Repeat(u"a", 1000) << Mixing::Srgb << 2 << 0 << 1000 << rgb(0xFF00FF);
+        QTest::newRow("K = 3: 100 colours fade") << sunset << a300 << Mixing::Srgb << 3 << 0 << 0 << Color(0);
+        // Red, red, blue: the first half is red in any mixing; the held blue at the end is not.
+        QTest::newRow("equal neighbouring stops: only the ramps' stretch")
+            << QList<Color>{Red, Red, Blue} << Repeat(u"x", 1000) << Mixing::Srgb << 1 << 755 << 245 << Blue;
+        QTest::newRow("eight characters of one colour")
+            << QList<Color>{Black, rgb(0x030303)} << Repeat(u"x", 8) << Mixing::Srgb << 1 << 0 << 8
+            << rgb(0x030303);
+        QTest::newRow("seven are too few") << QList<Color>{Black, rgb(0x030303)} << Repeat(u"x", 7)
+                                           << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+        QTest::newRow("stops too near to see a fade")
+            << QList<Color>{rgb(0xFF0000), rgb(0xFF0505)} << u"Hello world!"_s << Mixing::Srgb << 1 << 0 << 0
+            << Color(0);
+        QTest::newRow("a short text that fades well")
+            << QList<Color>{Red, Green, Blue} << u"Hello there, world"_s << Mixing::Srgb << 1 << 0 << 0
+            << Color(0);
+        QTest::newRow("equal stops") << QList<Color>{Red, Red} << a300 << Mixing::Srgb << 1 << 0 << 0
+                                     << Color(0);
+        QTest::newRow("linear mixing") << sunset << a300 << Mixing::Linear << 1 << 0 << 0 << Color(0);
+        QTest::newRow("OKLab mixing") << sunset << a300 << Mixing::Oklab << 1 << 0 << 0 << Color(0);
+        QTest::newRow("1001 characters: refused")
+            << sunset << Repeat(u"a", 1001) << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+        QTest::newRow("empty text: refused")
+            << sunset << QString() << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+        QList<Color> alternating;
+        for (int i = 0; i < 11; ++i)
+            alternating << (i % 2 ? MakeColor(0x68, 0, 0) : Black);
+        QTest::newRow("ramps too long: refused")
+            << alternating << Repeat(u"x", 700) << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+        QTest::newRow("twelve stops: refused") << (QList<Color>{Red, Blue} << QList<Color>(10, Blue)) << a300
+                                               << Mixing::Srgb << 1 << 0 << 0 << Color(0);
+    }
+    void flatStretch()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(QString, text);
+        QFETCH(Mixing, mixing);
+        QFETCH(int, perColour);
+        QFETCH(int, first);
+        QFETCH(int, length);
+        QFETCH(Color, colour);
+        FadeInputs inputs{stops, text, {}, {}, mixing};
+        inputs.layout.perColour = perColour;
+        const std::optional<FlatStretch> flat = FindFlatStretch(inputs);
+        QCOMPARE(flat.has_value(), length > 0);
+        if (!flat)
+            return;
+        QCOMPARE(flat->first, qsizetype(first));
+        QCOMPARE(flat->length, qsizetype(length));
+        QCOMPARE(flat->characters, CharacterCount(text));
+        QCOMPARE(flat->colour, colour);
+        // The run writes that colour on every character of the stretch, and another next to it.
+        FadeEngine engine;
+        QString output;
+        RunLayout layout;
+        layout.perColour = perColour;
+        engine.Build(stops, text, {}, {}, output, mixing, Dialect::Font, layout);
+        const auto written = [&](qsizetype l) -> QString {
+            return engine.RedRamp().entry(int(l)) + engine.GreenRamp().entry(int(l)) +
+                   engine.BlueRamp().entry(int(l));
+        };
+        for (qsizetype l = first + 1; l <= first + length; ++l)
+            QCOMPARE(written(l), written(first + 1));
+        QVERIFY(first == 0 || written(first) != written(first + 1));
+        QVERIFY(first + length == flat->characters || written(first + length + 1) != written(first + 1));
     }
 
     // Three characters over five stops is 0.75 per segment, which rounds to 1: no failure.
