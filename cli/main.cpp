@@ -60,8 +60,9 @@ void Write(std::FILE *stream, const QString &text)
 }
 
 // The gradients the window saved, read from its settings file (QSettings writes it whole, under a
-// lock, so a run of the window at the same time leaves it readable); none when there are none or
-// they cannot be read.
+// lock, so a run of the window at the same time leaves it readable); none when there are none, and
+// when they cannot be read, with the reason on standard error, so that a saved name that is not
+// found is not a mystery.
 QList<NamedGradient> SavedGradients()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
@@ -71,6 +72,8 @@ QList<NamedGradient> SavedGradients()
     auto read = ReadGradients(stored.toString().toUtf8());
     if (auto *gradients = std::get_if<QList<NamedGradient>>(&read))
         return *gradients;
+    Write(stderr, u"%1: cannot read the gradients saved in the window, so only the built-in ones are "
+                  u"available: %2\n"_s.arg(QString::fromUtf8(Program), std::get<GradientError>(read).reason));
     return {};
 }
 

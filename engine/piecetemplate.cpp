@@ -3,6 +3,8 @@
 #include "colorcode.h"
 #include "oklab.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <limits>
 
@@ -60,16 +62,19 @@ std::variant<QString, TemplateError> Unescape(QStringView text, QStringView wher
             const QStringView digits = text.mid(i + 2, 2);
             if (digits.size() != 2 || detail::HexDigitValue(digits[0]) < 0 ||
                 detail::HexDigitValue(digits[1]) < 0)
-                return TemplateError{u"bad escape \"%1\" in the %2: \\x takes two hex digits"_s.arg(
-                    text.mid(i, 4).toString(), where.toString())};
+                return TemplateError{
+                    QCoreApplication::translate("tintwell::PieceTemplate",
+                                                "%2里的转义“%1”有误：\\x 后面要跟两位十六进制数")
+                        .arg(text.mid(i, 4).toString(), where.toString())};
             plain += QChar(HexPairValue(digits));
             i += 2;
             break;
         }
         default:
             return TemplateError{
-                u"unknown escape \"%1\" in the %2 (known: \\\\ \\{ \\} \\n \\t \\e \\xHH)"_s.arg(
-                    text.mid(i, 2).toString(), where.toString())};
+                QCoreApplication::translate("tintwell::PieceTemplate",
+                                            "%2里有未知的转义“%1”（可用：\\\\ \\{ \\} \\n \\t \\e \\xHH）")
+                    .arg(text.mid(i, 2).toString(), where.toString())};
         }
         ++i;
     }
@@ -83,7 +88,9 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
 {
     PieceTemplate result;
     for (auto [text, field, where] :
-         {std::tuple{prefix, &result.prefix, u"prefix"_s}, std::tuple{suffix, &result.suffix, u"suffix"_s}}) {
+         {std::tuple{prefix, &result.prefix, QCoreApplication::translate("tintwell::PieceTemplate", "前缀")},
+          std::tuple{suffix, &result.suffix,
+                     QCoreApplication::translate("tintwell::PieceTemplate", "后缀")}}) {
         auto plain = Unescape(text, where);
         if (auto *error = std::get_if<TemplateError>(&plain))
             return *error;
@@ -94,7 +101,7 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
     const auto flush = [&] {
         if (literal.isEmpty())
             return std::optional<TemplateError>();
-        auto plain = Unescape(literal, u"template");
+        auto plain = Unescape(literal, QCoreApplication::translate("tintwell::PieceTemplate", "模板"));
         literal.clear();
         if (auto *error = std::get_if<TemplateError>(&plain))
             return std::optional<TemplateError>(*error);
@@ -124,7 +131,9 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
                 found = &placeholder;
         if (!found)
             return TemplateError{
-                u"unknown placeholder {%1} in the template (known: {char} {hex} {HEX} {r} {g} {b} {irc})"_s
+                QCoreApplication::translate(
+                    "tintwell::PieceTemplate",
+                    "模板里有未知的占位符 {%1}（可用：{char} {hex} {HEX} {r} {g} {b} {irc}）")
                     .arg(name.toString())};
         if (auto error = flush())
             return *error;
@@ -135,7 +144,8 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
     if (auto error = flush())
         return *error;
     if (!hasText)
-        return TemplateError{u"the template has no {char}, so the text would be lost"_s};
+        return TemplateError{
+            QCoreApplication::translate("tintwell::PieceTemplate", "模板里没有 {char}，文字会丢失")};
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "gradients.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,46 +31,57 @@ std::optional<Color> ParseHex(const QString &text)
 std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, const QString &place)
 {
     if (!value.isObject())
-        return GradientError{place + u" is not an object"_s};
+        return GradientError{
+            QCoreApplication::translate("tintwell::Gradients", "%1不是 JSON 对象").arg(place)};
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() != u"name"_s && it.key() != u"colors"_s && it.key() != u"mix"_s)
-            return GradientError{u"%1 has an unknown field \"%2\" (known: name, colors, mix)"_s.arg(
-                place, it.key().left(GradientNameLimit))};
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients",
+                                            "%1有未知的字段“%2”（可用的字段：name、colors、mix）")
+                    .arg(place, it.key().left(GradientNameLimit))};
     }
     NamedGradient gradient;
     if (!object.value(u"name"_s).isString())
-        return GradientError{place + u" has no name"_s};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients", "%1没有名字").arg(place)};
     gradient.name = object.value(u"name"_s).toString().trimmed();
     if (gradient.name.isEmpty())
-        return GradientError{place + u" has an empty name"_s};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients", "%1的名字是空的").arg(place)};
     if (gradient.name.size() > GradientNameLimit)
-        return GradientError{u"%1 has a name longer than %2 characters"_s.arg(place).arg(GradientNameLimit)};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients", "%1的名字超过 %2 个字符")
+                                 .arg(place, QString::number(GradientNameLimit))};
     for (const QChar c : std::as_const(gradient.name)) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-            return GradientError{place + u" has a control character in its name"_s};
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "%1的名字里有控制字符").arg(place)};
     }
     const QJsonValue colors = object.value(u"colors"_s);
     if (!colors.isArray())
-        return GradientError{u"\"%1\" has no list of colors"_s.arg(gradient.name)};
+        return GradientError{
+            QCoreApplication::translate("tintwell::Gradients", "“%1”没有颜色列表 colors").arg(gradient.name)};
     const QJsonArray list = colors.toArray();
     if (list.size() < 2 || list.size() > SlotCount)
-        return GradientError{u"\"%1\" has %2 colors; a gradient has 2 to %3"_s.arg(gradient.name)
-                                 .arg(list.size())
-                                 .arg(SlotCount)};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients",
+                                                         "“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种", nullptr,
+                                                         int(list.size()))
+                                 .arg(gradient.name, QString::number(SlotCount))};
     for (const QJsonValue &entry : list) {
         const std::optional<Color> color = entry.isString() ? ParseHex(entry.toString()) : std::nullopt;
         if (!color)
-            return GradientError{u"\"%1\" has a color that is not #RRGGBB"_s.arg(gradient.name)};
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "“%1”有一种颜色不是 #RRGGBB 形式")
+                    .arg(gradient.name)};
         gradient.colors.append(*color);
     }
     const QJsonValue mix = object.value(u"mix"_s);
     if (!mix.isUndefined()) {
         const std::optional<Mixing> mixing = mix.isString() ? MixingFromName(mix.toString()) : std::nullopt;
         if (!mixing)
-            return GradientError{u"\"%1\" has an unknown mix (mixes: srgb, oklab%2)"_s.arg(
-                gradient.name, MixingFromName(u"linear") ? u", linear"_s : QString())};
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "“%1”的混合方式 mix 未知（可用：%2）")
+                    .arg(gradient.name, MixingName(Mixing::Srgb) + u", "_s + MixingName(Mixing::Oklab) +
+                                            u", "_s + MixingName(Mixing::Linear))};
         gradient.mixing = *mixing;
     }
     return gradient;
@@ -111,29 +123,34 @@ const QList<BuiltInGradient> &BuiltInGradients()
 std::variant<QList<NamedGradient>, GradientError> ReadGradients(const QByteArray &json)
 {
     if (json.size() > GradientFileLimit)
-        return GradientError{u"the text is larger than %1 bytes"_s.arg(GradientFileLimit)};
+        return GradientError{
+            QCoreApplication::translate("tintwell::Gradients", "文字超过 %1 字节").arg(GradientFileLimit)};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return GradientError{u"not JSON: %1 at byte %2"_s.arg(error.errorString()).arg(error.offset)};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients", "不是 JSON：%1（第 %2 字节）")
+                                 .arg(error.errorString(), QString::number(error.offset))};
     QJsonArray list;
     if (document.isObject())
         list.append(document.object());
     else
         list = document.array();
     if (list.isEmpty())
-        return GradientError{u"no gradient in it"_s};
+        return GradientError{QCoreApplication::translate("tintwell::Gradients", "里面没有渐变方案")};
     if (list.size() > GradientCountLimit)
-        return GradientError{u"more than %1 gradients"_s.arg(GradientCountLimit)};
+        return GradientError{
+            QCoreApplication::translate("tintwell::Gradients", "渐变方案超过 %1 个").arg(GradientCountLimit)};
     QList<NamedGradient> gradients;
     QSet<QString> names;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        auto one = ReadOne(list[i], u"gradient %1"_s.arg(i + 1));
+        auto one = ReadOne(list[i],
+                           QCoreApplication::translate("tintwell::Gradients", "第 %1 个渐变方案").arg(i + 1));
         if (auto *failed = std::get_if<GradientError>(&one))
             return *failed;
         NamedGradient &gradient = std::get<NamedGradient>(one);
         if (names.contains(gradient.name))
-            return GradientError{u"the name \"%1\" is given twice"_s.arg(gradient.name)};
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "名字“%1”出现了两次").arg(gradient.name)};
         names.insert(gradient.name);
         gradients.append(std::move(gradient));
     }

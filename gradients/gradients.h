@@ -52,7 +52,7 @@ inline constexpr qsizetype GradientFileLimit = 1024 * 1024;
 
 struct GradientError
 {
-    QString reason; // in English, for the command line; the window says it in its own words
+    QString reason; // in the user's language, like every other text
 };
 
 // The gradients of a JSON text (one object or a list of them). Names are trimmed; a name that is

@@ -174,15 +174,15 @@
     </message>
     <message>
         <source>文字太长：每次最多为 %1 个字符生成渐变代码。</source>
-        <translation>Text too long: a fade takes at most %1 characters at a time.</translation>
+        <translation>Text too long: a fade takes at most %1 characters.</translation>
     </message>
     <message>
         <source>渐变太长：这些颜色用在这段文字上需要超过 %1 个渐变位置，请缩短文字或减少颜色。</source>
-        <translation>Fade too long: these colours on this text need more than %1 fade positions. Shorten the text or use fewer colours.</translation>
+        <translation>Fade too long: with these colours this text needs more than %1 steps of colour. Shorten the text or use fewer colours.</translation>
     </message>
     <message>
         <source>没有文字：请先输入要生成渐变代码的文字。</source>
-        <translation>No text: first type the text to fade.</translation>
+        <translation>No text: there is nothing to fade.</translation>
     </message>
     <message>
         <source>文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。</source>
@@ -206,7 +206,7 @@
     </message>
     <message>
         <source>长度上限 %1 %2太小：即使多个字共用一种颜色，最短也需要 %3 %2。</source>
-        <translation>The length limit of %1 %2 is too small: even with several characters sharing a colour, the shortest takes %3 %2.</translation>
+        <translation>The length limit of %1 %2 is too small: even with several characters to a colour, the shortest output takes %3 %2.</translation>
     </message>
     <message>
         <source>对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），达不到要求的 %3:1。</source>
@@ -214,7 +214,7 @@
     </message>
     <message>
         <source>没有找到带颜色的文字：这段代码里没有读得出颜色的字。</source>
-        <translation>No coloured text found: no character of this markup has a colour that can be read.</translation>
+        <translation>No coloured text found: none of the characters in this markup has a colour that can be read.</translation>
     </message>
     <message>
         <source>没有找到带颜色的文字：这段代码不是 %1 格式。</source>
@@ -447,7 +447,7 @@
     </message>
     <message>
         <source>请在这里输入渐变文字!</source>
-        <translation>Type the text to fade here!</translation>
+        <translation>Type the text to fade here</translation>
     </message>
     <message>
         <source>渐变文字</source>
@@ -479,7 +479,7 @@
     </message>
     <message>
         <source>这里将显示HTML代码。</source>
-        <translation>The HTML code will show here.</translation>
+        <translation>The HTML code appears here.</translation>
     </message>
     <message>
         <source>提示</source>
@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>必须选择至少两种渐变颜色!</source>
-        <translation>Choose at least two colours for the fade!</translation>
+        <translation>Choose at least two colours for the fade.</translation>
     </message>
     <message>
         <source>预览窗格无法显示 %1：%2</source>
@@ -510,11 +510,64 @@
     </message>
     <message>
         <source>剪贴板里没有带颜色的文字：复制一段渐变代码后再读取。</source>
-        <translation>The clipboard holds no coloured text: copy some fade markup, then read it.</translation>
+        <translation>There is no coloured text on the clipboard. Copy some fade code first, then read it.</translation>
     </message>
     <message>
         <source>已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。</source>
-        <translation>Read. The closest fade differs from the colours read by at most %1 (in a colour channel of 0–255).</translation>
+        <translation>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255).</translation>
+    </message>
+    <message numerus="yes">
+        <source>渐变过平：%n 个字同色</source>
+        <translation>
+            <numerusform>Flat fade: %n character</numerusform>
+            <numerusform>Flat fade: %n characters</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>渐变过平</source>
+        <translation>Flat fade</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个相邻的字是同一种颜色：渐变在这里停住了。它的菜单可改用线性混色或平滑混色 (OKLab)。</source>
+        <translation>
+            <numerusform>%n character in a row shares one colour, so the fade stops there. Its menu switches to linear or smooth (OKLab) mixing.</numerusform>
+            <numerusform>%n characters in a row share one colour, so the fade stops there. Its menu switches to linear or smooth (OKLab) mixing.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>对比度不足</source>
+        <translation>Low contrast</translation>
+    </message>
+    <message numerus="yes">
+        <source>在背景色 %1 上，%n 个字的对比度低于 4.5:1，最低 %2:1。它的菜单可提高对比度或更换背景颜色。</source>
+        <translation>
+            <numerusform>On the background %1, %n character falls below a contrast of 4.5:1 (the lowest is %2:1). Its menu raises the contrast or changes the background colour.</numerusform>
+            <numerusform>On the background %1, %n characters fall below a contrast of 4.5:1 (the lowest is %2:1). Its menu raises the contrast or changes the background colour.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>已提高对比度</source>
+        <translation>Contrast raised</translation>
+    </message>
+    <message>
+        <source>“提高对比度”已打开：对比度低于 4.5:1 的字改用同一色调中最接近的、对比度足够的颜色。它的菜单可关闭它或更换背景颜色。</source>
+        <translation>“Raise the contrast” is on: characters below 4.5:1 take the nearest colour of the same hue that reaches it. Its menu turns it off or changes the background colour.</translation>
+    </message>
+    <message>
+        <source>改用线性混色</source>
+        <translation>Switch to linear mixing</translation>
+    </message>
+    <message>
+        <source>改用平滑混色 (OKLab)</source>
+        <translation>Switch to smooth mixing (OKLab)</translation>
+    </message>
+    <message>
+        <source>提高对比度</source>
+        <translation>Raise the contrast</translation>
+    </message>
+    <message>
+        <source>背景颜色…</source>
+        <translation>Background colour…</translation>
     </message>
 </context>
 <context>
@@ -651,6 +704,107 @@
     <message>
         <source>预览文件不存在</source>
         <translation>the preview file does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::PieceTemplate</name>
+    <message>
+        <source>前缀</source>
+        <translation>prefix</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>suffix</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>template</translation>
+    </message>
+    <message>
+        <source>%2里的转义“%1”有误：\x 后面要跟两位十六进制数</source>
+        <translation>bad escape "%1" in the %2: \x takes two hex digits</translation>
+    </message>
+    <message>
+        <source>%2里有未知的转义“%1”（可用：\\ \{ \} \n \t \e \xHH）</source>
+        <translation>unknown escape "%1" in the %2 (known: \\ \{ \} \n \t \e \xHH)</translation>
+    </message>
+    <message>
+        <source>模板里有未知的占位符 {%1}（可用：{char} {hex} {HEX} {r} {g} {b} {irc}）</source>
+        <translation>unknown placeholder {%1} in the template (known: {char} {hex} {HEX} {r} {g} {b} {irc})</translation>
+    </message>
+    <message>
+        <source>模板里没有 {char}，文字会丢失</source>
+        <translation>the template has no {char}, so the text would be lost</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::Gradients</name>
+    <message>
+        <source>%1不是 JSON 对象</source>
+        <translation>%1 is not a JSON object</translation>
+    </message>
+    <message>
+        <source>%1有未知的字段“%2”（可用的字段：name、colors、mix）</source>
+        <translation>%1 has an unknown field “%2” (known: name, colors, mix)</translation>
+    </message>
+    <message>
+        <source>%1没有名字</source>
+        <translation>%1 has no name</translation>
+    </message>
+    <message>
+        <source>%1的名字是空的</source>
+        <translation>%1 has an empty name</translation>
+    </message>
+    <message>
+        <source>%1的名字超过 %2 个字符</source>
+        <translation>%1 has a name longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>%1的名字里有控制字符</source>
+        <translation>%1 has a control character in its name</translation>
+    </message>
+    <message>
+        <source>“%1”没有颜色列表 colors</source>
+        <translation>“%1” has no “colors” list</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种</source>
+        <translation>
+            <numerusform>“%1” has %n colour; a gradient has 2 to %2</numerusform>
+            <numerusform>“%1” has %n colours; a gradient has 2 to %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1”有一种颜色不是 #RRGGBB 形式</source>
+        <translation>“%1” has a colour that is not #RRGGBB</translation>
+    </message>
+    <message>
+        <source>“%1”的混合方式 mix 未知（可用：%2）</source>
+        <translation>“%1” has an unknown mix (mixes: %2)</translation>
+    </message>
+    <message>
+        <source>文字超过 %1 字节</source>
+        <translation>the text is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>不是 JSON：%1（第 %2 字节）</source>
+        <translation>not JSON: %1 at byte %2</translation>
+    </message>
+    <message>
+        <source>里面没有渐变方案</source>
+        <translation>no gradient in it</translation>
+    </message>
+    <message>
+        <source>渐变方案超过 %1 个</source>
+        <translation>more than %1 gradients</translation>
+    </message>
+    <message>
+        <source>第 %1 个渐变方案</source>
+        <translation>gradient %1</translation>
+    </message>
+    <message>
+        <source>名字“%1”出现了两次</source>
+        <translation>the name “%1” is given twice</translation>
     </message>
 </context>
 </TS>

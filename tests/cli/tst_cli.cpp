@@ -923,35 +923,52 @@ void TestCli::failureReason_followsTheLocale_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QByteArray>("reason");
-    const QByteArray english = "tintwell-cli: error 11: No text: first type the text to fade.\n";
+    QTest::addColumn<QByteArray>("templateReason");
+    const QByteArray english = "tintwell-cli: error 11: No text: there is nothing to fade.\n";
     const QByteArray chinese = "tintwell-cli: error 11: 没有文字：请先输入要生成渐变代码的文字。\n";
-    QTest::newRow("C") << u"C"_s << QString() << english;
-    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << english;
-    QTest::newRow("en_US") << u"en_US.UTF-8"_s << QString() << english;
-    QTest::newRow("de_DE") << u"de_DE.UTF-8"_s << QString() << english;
-    QTest::newRow("zh_CN") << u"zh_CN.UTF-8"_s << QString() << chinese;
-    QTest::newRow("zh_TW") << u"zh_TW.UTF-8"_s << QString() << chinese;
-    QTest::newRow("LANGUAGE=zh_CN over en_US") << u"en_US.UTF-8"_s << u"zh_CN:en"_s << chinese;
+    const QByteArray englishTemplate =
+        "tintwell-cli: the template has no {char}, so the text would be lost\n";
+    const QByteArray chineseTemplate = "tintwell-cli: 模板里没有 {char}，文字会丢失\n";
+    QTest::newRow("C") << u"C"_s << QString() << english << englishTemplate;
+    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << english << englishTemplate;
+    QTest::newRow("en_US") << u"en_US.UTF-8"_s << QString() << english << englishTemplate;
+    QTest::newRow("de_DE") << u"de_DE.UTF-8"_s << QString() << english << englishTemplate;
+    QTest::newRow("zh_CN") << u"zh_CN.UTF-8"_s << QString() << chinese << chineseTemplate;
+    QTest::newRow("zh_TW") << u"zh_TW.UTF-8"_s << QString() << chinese << chineseTemplate;
+    QTest::newRow("LANGUAGE=zh_CN over en_US")
+        << u"en_US.UTF-8"_s << u"zh_CN:en"_s << chinese << chineseTemplate;
 }
 
-// The engine's reasons in English like every other message, and in Chinese under a Chinese locale;
-// the output and the exit status are the same in every language.
-void TestCli::failureReason_followsTheLocale()
+static QProcessEnvironment Locale(const QString &lang, const QString &language = {})
 {
-    QFETCH(QString, lang);
-    QFETCH(QString, language);
-    QFETCH(QByteArray, reason);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s})
         environment.remove(name);
     environment.insert(u"LANG"_s, lang);
     if (!language.isEmpty())
         environment.insert(u"LANGUAGE"_s, language);
+    return environment;
+}
+
+// The engine's reasons, and a template's, in English like every other message, and in Chinese
+// under a Chinese locale; the output and the exit status are the same in every language.
+void TestCli::failureReason_followsTheLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, reason);
+    QFETCH(QByteArray, templateReason);
+    const QProcessEnvironment environment = Locale(lang, language);
     const Result empty = RunCli({u"--text"_s, QString(), u"red"_s, u"blue"_s}, {}, environment);
     QCOMPARE(empty.exitCode, 1);
     QCOMPARE(empty.out, QByteArray());
     QCOMPARE(empty.err, reason);
-    // Usage errors stay English.
+    // A template the parser refuses is bad usage, said in the reasons' language.
+    const Result refused =
+        RunCli({u"--template=[{hex}]"_s, u"--text=x"_s, u"red"_s, u"blue"_s}, {}, environment);
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.startsWith(templateReason), refused.err.constData());
+    // Usage errors of the command line itself stay English.
     const Result usage = RunCli({u"--text"_s, u"x"_s, u"red"_s}, {}, environment);
     QCOMPARE(usage.exitCode, 2);
     QVERIFY2(usage.err.startsWith("tintwell-cli: give at least two colours"), usage.err.constData());
@@ -996,13 +1013,22 @@ void TestCli::gradients_savedAndBuiltIn()
     QVERIFY(unknown.err.startsWith("tintwell-cli: no gradient named 'nothing'"));
     QCOMPARE(RunCli({u"--gradient"_s, u"Mine"_s, u"--text"_s, u"Hi"_s, u"red"_s}).exitCode, 2);
 
-    // A damaged store gives no saved gradients, and the built-ins still work.
+    // A damaged store gives no saved gradients, says why in the reasons' language, and the
+    // built-ins still work.
     {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
-        settings.setValue(u"gradients/saved"_s, u"[{\"name\": 1}"_s);
+        settings.setValue(u"gradients/saved"_s, u"[{\"name\": \"Mine\", \"colors\": [\"#000000\"]}]"_s);
     }
-    QVERIFY(RunCli({u"--list-gradients"_s}).out.startsWith("Sunset\t"));
-    QCOMPARE(RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hi"_s}).exitCode, 2);
+    const QByteArray cannotRead = "tintwell-cli: cannot read the gradients saved in the window, so only the "
+                                  "built-in ones are available: ";
+    const Result damaged = RunCli({u"--list-gradients"_s}, {}, Locale(u"C.UTF-8"_s));
+    QVERIFY(damaged.out.startsWith("Sunset\t"));
+    QCOMPARE(damaged.err, cannotRead + "“Mine” has 1 colour; a gradient has 2 to 11\n");
+    const Result chinese =
+        RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hi"_s}, {}, Locale(u"zh_CN.UTF-8"_s));
+    QCOMPARE(chinese.exitCode, 2);
+    QVERIFY2(chinese.err.startsWith(QByteArray(cannotRead + "“Mine”有 1 种颜色，渐变方案要有 2 到 11 种\n")),
+             chinese.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -202,16 +202,16 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("reason");
         QTest::newRow("unknown placeholder") << u"{char}{Hex}"_s << QString() << u"{Hex}"_s;
-        QTest::newRow("no text") << u"[{hex}]"_s << QString() << u"no {char}"_s;
-        QTest::newRow("empty") << QString() << QString() << u"no {char}"_s;
-        QTest::newRow("unknown escape") << u"\\a{char}"_s << QString() << u"\"\\a\""_s;
-        QTest::newRow("backslash at the end") << u"{char}\\"_s << QString() << u"escape"_s;
-        QTest::newRow("\\x with one digit") << u"\\x7{char}"_s << QString() << u"two hex digits"_s;
-        QTest::newRow("\\x with a sign") << u"\\x+1{char}"_s << QString() << u"two hex digits"_s;
-        QTest::newRow("\\x with a blank before") << u"\\x 1{char}"_s << QString() << u"two hex digits"_s;
-        QTest::newRow("\\x with a blank after") << u"\\x1 {char}"_s << QString() << u"two hex digits"_s;
-        QTest::newRow("\\x with a line break after") << u"{char}"_s << u"\\x1\n"_s << u"two hex digits"_s;
-        QTest::newRow("bad escape in the prefix") << u"{char}"_s << u"\\q"_s << u"prefix"_s;
+        QTest::newRow("no text") << u"[{hex}]"_s << QString() << u"没有 {char}"_s;
+        QTest::newRow("empty") << QString() << QString() << u"没有 {char}"_s;
+        QTest::newRow("unknown escape") << u"\\a{char}"_s << QString() << u"“\\a”"_s;
+        QTest::newRow("backslash at the end") << u"{char}\\"_s << QString() << u"转义"_s;
+        QTest::newRow("\\x with one digit") << u"\\x7{char}"_s << QString() << u"两位十六进制数"_s;
+        QTest::newRow("\\x with a sign") << u"\\x+1{char}"_s << QString() << u"两位十六进制数"_s;
+        QTest::newRow("\\x with a blank before") << u"\\x 1{char}"_s << QString() << u"两位十六进制数"_s;
+        QTest::newRow("\\x with a blank after") << u"\\x1 {char}"_s << QString() << u"两位十六进制数"_s;
+        QTest::newRow("\\x with a line break after") << u"{char}"_s << u"\\x1\n"_s << u"两位十六进制数"_s;
+        QTest::newRow("bad escape in the prefix") << u"{char}"_s << u"\\q"_s << u"前缀"_s;
     }
     void templateRefused()
     {

@@ -42,24 +42,24 @@ void GradientsTest::read_refusesWhole_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("reason");
     const QByteArray good = R"({"name": "Good", "colors": ["#000000", "#FFFFFF"]})";
-    QTest::newRow("not JSON") << QByteArray("{name: x}") << u"not JSON"_s;
-    QTest::newRow("empty list") << QByteArray("[]") << u"no gradient"_s;
-    QTest::newRow("a number") << QByteArray("42") << u"not JSON"_s;
-    QTest::newRow("not an object") << QByteArray("[" + good + ", 3]") << u"gradient 2 is not an object"_s;
-    QTest::newRow("no name") << QByteArray(R"({"colors": ["#000000", "#FFFFFF"]})") << u"has no name"_s;
+    QTest::newRow("not JSON") << QByteArray("{name: x}") << u"不是 JSON"_s;
+    QTest::newRow("empty list") << QByteArray("[]") << u"没有渐变方案"_s;
+    QTest::newRow("a number") << QByteArray("42") << u"不是 JSON"_s;
+    QTest::newRow("not an object") << QByteArray("[" + good + ", 3]") << u"第 2 个渐变方案不是 JSON 对象"_s;
+    QTest::newRow("no name") << QByteArray(R"({"colors": ["#000000", "#FFFFFF"]})") << u"没有名字"_s;
     QTest::newRow("blank name") << QByteArray(R"({"name": "  ", "colors": ["#000000", "#FFFFFF"]})")
-                                << u"empty name"_s;
+                                << u"名字是空的"_s;
     QTest::newRow("long name") << QByteArray(R"({"name": ")" + QByteArray(81, 'x') +
                                              R"(", "colors": ["#000000", "#FFFFFF"]})")
-                               << u"longer than 80"_s;
+                               << u"名字超过 80 个字符"_s;
     QTest::newRow("control character")
-        << QByteArray(R"({"name": "a\u0007b", "colors": ["#000000", "#FFFFFF"]})") << u"control character"_s;
+        << QByteArray(R"({"name": "a\u0007b", "colors": ["#000000", "#FFFFFF"]})") << u"控制字符"_s;
     QTest::newRow("bidi override") << QByteArray(R"({"name": "a\u202Eb", "colors": ["#000000", "#FFFFFF"]})")
-                                   << u"control character"_s;
-    QTest::newRow("one colour") << QByteArray(R"({"name": "x", "colors": ["#000000"]})") << u"has 1 colors"_s;
+                                   << u"控制字符"_s;
+    QTest::newRow("one colour") << QByteArray(R"({"name": "x", "colors": ["#000000"]})") << u"有 1 种颜色"_s;
     QTest::newRow("twelve colours") << QByteArray(R"({"name": "x", "colors": [)" +
                                                   QByteArray("\"#000000\",").repeated(11) + R"("#000000"]})")
-                                    << u"has 12 colors"_s;
+                                    << u"有 12 种颜色"_s;
     QTest::newRow("short hex") << QByteArray(R"({"name": "x", "colors": ["#000", "#FFFFFF"]})")
                                << u"#RRGGBB"_s;
     QTest::newRow("colour name") << QByteArray(R"({"name": "x", "colors": ["red", "#FFFFFF"]})")
@@ -68,18 +68,18 @@ void GradientsTest::read_refusesWhole_data()
                                    << u"#RRGGBB"_s;
     QTest::newRow("unknown mix") << QByteArray(
                                         R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "mix": "cmyk"})")
-                                 << u"unknown mix"_s;
+                                 << u"混合方式 mix 未知（可用：srgb, oklab, linear）"_s;
     QTest::newRow("unknown field") << QByteArray(
                                           R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "run": "rm"})")
-                                   << u"unknown field \"run\""_s;
-    QTest::newRow("name twice") << QByteArray("[" + good + "," + good + "]") << u"given twice"_s;
+                                   << u"未知的字段“run”"_s;
+    QTest::newRow("name twice") << QByteArray("[" + good + "," + good + "]") << u"出现了两次"_s;
     QByteArray many = "[";
     for (int i = 0; i <= GradientCountLimit; ++i)
         many += R"({"name": "g)" + QByteArray::number(i) + R"(", "colors": ["#000000", "#FFFFFF"]},)";
     many.chop(1);
-    QTest::newRow("too many") << QByteArray(many + "]") << u"more than 500"_s;
-    QTest::newRow("too large") << QByteArray(GradientFileLimit + 1, ' ') << u"larger than"_s;
-    QTest::newRow("deep nesting") << QByteArray(100000, '[') << u"not JSON"_s;
+    QTest::newRow("too many") << QByteArray(many + "]") << u"超过 500 个"_s;
+    QTest::newRow("too large") << QByteArray(GradientFileLimit + 1, ' ') << u"文字超过 1048576 字节"_s;
+    QTest::newRow("deep nesting") << QByteArray(100000, '[') << u"不是 JSON"_s;
 }
 
 // One bad gradient refuses the whole text: nothing half read.
