@@ -6,6 +6,7 @@
 #include "decoder.h"
 #include "fade.h"
 #include "fadefit.h"
+#include "flatness.h"
 #include "oklab.h"
 
 #include <benchmark/benchmark.h>
@@ -251,6 +252,27 @@ void BM_RunWithContrast(benchmark::State &state)
     state.counters["lowest_ratio"] = kept.Contrast().lowest;
 }
 BENCHMARK(BM_RunWithContrast)->DenseRange(0, 2);
+
+// Whether a window run went flat, as the window asks after every run: 1000 characters of each kind,
+// over the eleven stops that fade well (0) and over two near stops that give one colour (1).
+void BM_FlatStretch(benchmark::State &state)
+{
+    FadeInputs inputs;
+    inputs.text = TextFor(int(state.range(0)));
+    if (state.range(1) == 0)
+        inputs.stops = QList<Color>(Stops.begin(), Stops.end());
+    else
+        inputs.stops = {MakeColor(0x4F, 0xDF, 0x2F), MakeColor(0xFF, 0x00, 0xFF)};
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const std::optional<FlatStretch> flat = FindFlatStretch(inputs);
+        found = flat ? flat->length : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(std::string(KindNames[state.range(0)]) + (state.range(1) ? ", flat" : ", fades"));
+    state.counters["flat_chars"] = double(found);
+}
+BENCHMARK(BM_FlatStretch)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 // The fitting search of BM_Fit/1 (html) with the colours lifted to 4.5:1 against white, on a fresh
 // engine each time: every K's unit colours are lifted, most of them once.

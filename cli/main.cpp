@@ -42,7 +42,7 @@ constexpr char Program[] = "tintwell-cli";
 const char *const DialectUses[] = {
     "the window's markup; nothing escaped",
     "HTML5 spans; & < > \" escaped",
-    "forums",
+    "BBCode for forums",
     "Minecraft chat (Adventure); no wave or size",
     "&#RRGGBB colour codes; no wave, size or link",
     "24-bit terminal colour; no wave or size",
@@ -96,7 +96,7 @@ QString GradientList()
 
 QString Help()
 {
-    QString help = uR"(Usage: tintwell-cli [OPTION]... COLOR COLOR [COLOR]...
+    QString help = uR"(Usage: tintwell-cli [OPTION]... COLOUR COLOUR [COLOUR]...
   or:  tintwell-cli [OPTION]... --gradient NAME
 
 Writes one line in which every character of the text has its own colour, so that the
@@ -105,9 +105,11 @@ text fades through the colours in the order given.
   --text TEXT      the text; without it, standard input without its final line break
   --format NAME    what to write around each character: one of the formats below
                    (default font)
-  --mix NAME       srgb (default): each channel steps on its own, as the window does;
-                   oklab: even steps in the OKLab colour space, every colour reached;
-                   linear: even steps of each channel, as most web tools mix
+  --mix NAME       srgb (default): each channel steps on its own, as the window does,
+                   which can leave a long text in one colour (a note on standard
+                   error then says so); oklab: even steps in the OKLab colour
+                   space, every colour reached; linear: even steps of each
+                   channel, as most web tools mix
   --reverse        use the colours in reverse order
   --per-colour K   give each colour to K characters in a row (default 1)
   --merge          write neighbouring characters of one colour as one piece
@@ -128,7 +130,7 @@ text fades through the colours in the order given.
                    colours (00-15); escapes \\ \{ \} \n \t \e \xHH
   --prefix TEXT    written once before the pieces of --format template
   --suffix TEXT    written once after them
-  --background COLOR
+  --background COLOUR
                    the colour the text is read on, for the two options below
                    (default white)
   --min-contrast R lift every colour whose contrast with the background is below
@@ -136,8 +138,9 @@ text fades through the colours in the order given.
                    4.5 of body text, 3 of large text, 7 for AAA); gradient lifts the
                    colours given (error 78 when not even black or white reaches R)
   --contrast-report
-                   say on standard error how the characters stand against the
-                   background: the lowest ratio, and how many are below 4.5:1 and 3:1
+                   say on standard error how the characters that show (not blanks)
+                   stand against the background: the lowest ratio, and how many
+                   are below 4.5:1 and 3:1
   --accessible     with --format html: hide the coloured pieces from screen readers
                    and write the text beside them, hidden from the eye, so it is read
                    as words; the page looks the same
@@ -150,10 +153,10 @@ text fades through the colours in the order given.
                    default without --lines)
   --input FILE     read FILE instead of standard input; give it again for more
                    files, read in turn
-  --size TEXT      font size: a number is kept exactly as typed, anything else
+  --size TEXT      font size: a number is kept exactly as given, anything else
                    becomes 4 (the default); html and bbcode take the size a browser
                    reads from it
-  --link TARGET    make the whole a link to TARGET
+  --link TARGET    make the whole text a link to TARGET
   --wave           raise and lower the characters in turn (font, html, bbcode)
   --bold           bold
   --italic         italic
@@ -166,9 +169,9 @@ text fades through the colours in the order given.
   --version        show the version and exit
 
 Options take their value as the next argument or after '=' (--size=+2); '--' ends
-the options. COLOR: two to eleven of #RRGGBB, RRGGBB, #RGB or a CSS colour name
-(red, navy), in any case. The text and the arguments are UTF-8. At most 1000
-characters per run.
+the options. COLOUR: two to eleven colours, each #RRGGBB, RRGGBB, #RGB or a CSS
+colour name (red, navy), in any case. The text and the arguments are UTF-8. At
+most 1000 characters per run.
 
 Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
 )"_s;
@@ -184,7 +187,8 @@ Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
                      FadeText(example, Dialect::Template));
     help += uR"(
 Exit status: 0 written; 1 the run failed ("error N: ..." on standard error, nothing
-on standard output); 2 bad usage, or bytes that are not UTF-8.
+on standard output); 2 bad usage, or bytes that are not UTF-8. Notes on standard
+error change neither the output nor the exit status.
 )"_s;
     return help;
 }
