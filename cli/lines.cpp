@@ -1,5 +1,6 @@
 #include "lines.h"
 
+#include "characters.h"
 #include "runfailures.h"
 #include "utf8.h"
 #include "words.h"
@@ -246,6 +247,25 @@ std::optional<std::pair<FlatStretch, Color>> FlatStretchOf(const FadeEngine &eng
 {
     if (dialect == Dialect::Gradient || inputs.mixing != Mixing::Srgb)
         return std::nullopt;
+    // The written colours first, which is cheap: a lift gives equal colours equal colours, so a
+    // run without as long a stretch of them has none before the lift either, and --lines asks
+    // this of every line.
+    const qsizetype characters = CharacterCount(inputs.text);
+    if (characters > RampCapacity || characters < FlatStretchFloor)
+        return std::nullopt;
+    const quint32 *const red = engine.RedRamp().entries.data();
+    const quint32 *const green = engine.GreenRamp().entries.data();
+    const quint32 *const blue = engine.BlueRamp().entries.data();
+    const qsizetype least = LeastFlatStretch((characters + engine.PerColour() - 1) / engine.PerColour());
+    qsizetype longest = 1;
+    for (qsizetype from = 1, to = 2; from <= characters && longest < least; from = to++) {
+        while (to <= characters && red[to] == red[from] && green[to] == green[from] && blue[to] == blue[from])
+            ++to;
+        longest = std::max(longest, to - from);
+    }
+    if (longest < least)
+        return std::nullopt;
+
     FadeInputs ran = inputs;
     // A limit chose K; the stretch is looked for with the K the run used.
     ran.layout.perColour = engine.PerColour();

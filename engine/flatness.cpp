@@ -52,11 +52,15 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
         return std::nullopt;
     const int perColour = std::max(1, inputs.layout.perColour);
     const qsizetype units = (characters + perColour - 1) / perColour;
-    const qsizetype least = std::max(FlatStretchFloor, (units + FlatStretchShare - 1) / FlatStretchShare);
+    const qsizetype least = LeastFlatStretch(units);
     if (units < least || SrgbSegmentLength(units, int(stops.size())) == 0)
         return std::nullopt;
 
-    RunTables tables;
+    // Kept from one question to the next: made afresh, the tables' zeroing would cost more than
+    // the ramps of a short line (--lines asks for every line).
+    thread_local RunTables tables;
+    tables.RedRamp.fill = tables.GreenRamp.fill = tables.BlueRamp.fill = 0;
+    tables.StopCodes.count = 0;
     for (const Color stop : stops)
         WriteColorCode(stop, tables.StopCodes.codes[++tables.StopCodes.count].data());
     try {

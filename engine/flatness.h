@@ -8,6 +8,7 @@
 #include "colorcode.h"
 #include "types.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tintwell {
@@ -26,6 +27,11 @@ struct FlatStretch
 // more characters than colours to give them.
 inline constexpr qsizetype FlatStretchFloor = 8;
 inline constexpr qsizetype FlatStretchShare = 5; // one in five
+// The fewest units a long stretch holds, for a text of `units`.
+inline constexpr qsizetype LeastFlatStretch(qsizetype units)
+{
+    return std::max(FlatStretchFloor, (units + FlatStretchShare - 1) / FlatStretchShare);
+}
 
 // The stretch, when it is long enough for a reader to see the fade stop and linear mixing would
 // take those characters through a difference a reader sees (OKLab mixing too, which lands on the
