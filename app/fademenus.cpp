@@ -256,7 +256,8 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
                 // same is shown as a failure of the command.
                 if (!TrapWithErrorBox([&] { text = FadeText(*run, dialect); }))
                     continue;
-                copyAs->addAction(CopyAsItemText(dialect, text.size()), box, [text] { CopyToClipboard(text); });
+                copyAs->addAction(CopyAsItemText(dialect, text.size()), box,
+                                  [text] { CopyToClipboard(text); });
             }
         }
         copyAs->addSeparator();

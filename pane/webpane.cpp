@@ -76,6 +76,32 @@ QWebEnginePage *PreviewPage::createWindow(WebWindowType)
     return new ExternalWindowPage(profile(), this);
 }
 
+WebPane::WebPane(QWidget *window) : QWebEngineView(window)
+{
+    // Every load, from its start to its end: a page that moves to a renderer of its own does so
+    // partway, and the renderer restarted after one died draws the page again from the start.
+    connect(this, &QWebEngineView::loadStarted, this, [this] { applyBackground(); });
+    connect(this, &QWebEngineView::loadProgress, this, [this] { applyBackground(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this] { applyBackground(); });
+}
+
+void WebPane::setBackground(const QColor &colour)
+{
+    m_background = colour;
+    applyBackground();
+}
+
+void WebPane::applyBackground()
+{
+    QWebEnginePage *shown = page();
+    // A page that starts in a renderer of its own (markup from memory after a file, a file after
+    // markup, a renderer started again) is drawn on the engine's white until it is given the colour
+    // again, and the page takes the colour it already holds as nothing to do: it is given another
+    // one first.
+    shown->setBackgroundColor(m_background == Qt::transparent ? QColor(Qt::white) : QColor(Qt::transparent));
+    shown->setBackgroundColor(m_background);
+}
+
 WebPane *CreateWebPane(QWidget *window, const PaneSettings &settings, const PaneListener &listener)
 {
     TraceEvent("pane-creating");

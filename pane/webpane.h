@@ -35,17 +35,24 @@ private:
     int m_restarts = 0;
 };
 
-// The preview pane: a web view on a PreviewPage.
+// The preview pane: a web view on a PreviewPage. The page colour belongs to the pane: every page it
+// loads (a file, markup from memory, the same page again after its renderer died) is shown on it.
 class WebPane final : public QWebEngineView, public PreviewPane
 {
 public:
-    explicit WebPane(QWidget *window) : QWebEngineView(window) {}
+    explicit WebPane(QWidget *window);
 
     QWidget *widget() override { return this; }
     void setUrl(const QUrl &url) override { QWebEngineView::setUrl(url); }
     QUrl url() const override { return QWebEngineView::url(); }
     void setMarkup(const QString &html, const QUrl &baseUrl) override { setHtml(html, baseUrl); }
-    void setBackground(const QColor &colour) override { page()->setBackgroundColor(colour); }
+    void setBackground(const QColor &colour) override;
+    QColor background() const { return m_background; }
+
+private:
+    void applyBackground();
+
+    QColor m_background = Qt::white;
 };
 
 // Builds the preview pane `webSHOW` in `window`: an off-the-record profile (nothing cached or kept

@@ -161,6 +161,14 @@
         <source>撤销读取</source>
         <translation>Undo the read</translation>
     </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Page colour</translation>
+    </message>
+    <message>
+        <source>%1（%2 / %3 %4）</source>
+        <translation>%1 (%2 / %3 %4)</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::Failure</name>

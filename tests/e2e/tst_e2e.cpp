@@ -20,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <tuple>
@@ -322,6 +324,65 @@ QStringList VisibleWindows(QProcess &process)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// What a picture of the preview pane shows: how much of it is the page colour, and how many pixels
+// are of a bright colour (a run's letters) or grey (a reason's letters).
+struct PaneLook
+{
+    double page = 0; // the share of pixels within a few steps of the page colour
+    int coloured = 0;
+    int grey = 0;
+};
+
+PaneLook Look(const QImage &pane, QColor page)
+{
+    PaneLook look;
+    if (pane.isNull())
+        return look;
+    int onPage = 0;
+    for (int y = 0; y < pane.height(); ++y) {
+        for (int x = 0; x < pane.width(); ++x) {
+            const QColor c = pane.pixelColor(x, y);
+            const int high = std::max({c.red(), c.green(), c.blue()});
+            const int low = std::min({c.red(), c.green(), c.blue()});
+            if (std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
+                    std::abs(c.blue() - page.blue()) <
+                24)
+                ++onPage;
+            else if (high - low > 120)
+                ++look.coloured;
+            else if (high - low < 24 && low > 60 && high < 200)
+                ++look.grey;
+        }
+    }
+    look.page = double(onPage) / (pane.width() * pane.height());
+    return look;
+}
+
+// The renderer processes (Chromium's "--type=renderer") that `program` started, by their ids.
+QSet<qint64> Renderers(qint64 program)
+{
+    QSet<qint64> found;
+    const auto parentOf = [](qint64 pid) {
+        const QByteArray stat = ReadFile(u"/proc/%1/stat"_s.arg(pid));
+        // "pid (name) state ppid ...": the name may hold spaces, the last ')' ends it.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 1 ? fields[1].toLongLong() : 0;
+    };
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || !ReadFile(u"/proc/%1/cmdline"_s.arg(pid)).contains("--type=renderer"))
+            continue;
+        for (qint64 up = parentOf(pid); up > 1; up = parentOf(up)) {
+            if (up == program) {
+                found.insert(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class EndToEndTest : public QObject
@@ -347,12 +408,13 @@ private slots:
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
+    void pageColour_blackUnderEveryPage();
     void paste_neverEndsTheProgram_data();
     void paste_neverEndsTheProgram();
 
 private:
     QString startBus(Home &home);
-    QStringList paneUrls(int port);
+    QStringList paneUrls(int port, const QString &field = u"url"_s);
 
     QTemporaryDir m_programFolder;
     QString m_log;
@@ -407,8 +469,10 @@ QString EndToEndTest::startBus(Home &home)
     return address;
 }
 
-// The pages the running preview pane shows, as its debugging port lists them.
-QStringList EndToEndTest::paneUrls(int port)
+// The pages the running preview pane shows, as its debugging port lists them: their addresses, or
+// another of the fields it gives ("title": a file's name for a file, the address for markup shown
+// from memory).
+QStringList EndToEndTest::paneUrls(int port, const QString &field)
 {
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json/list"_s.arg(port))));
@@ -418,7 +482,7 @@ QStringList EndToEndTest::paneUrls(int port)
     QStringList urls;
     const QJsonArray pages = QJsonDocument::fromJson(reply->readAll()).array();
     for (const QJsonValue &page : pages)
-        urls.append(page.toObject().value(u"url"_s).toString());
+        urls.append(page.toObject().value(field).toString());
     reply->deleteLater();
     return urls;
 }
@@ -1314,6 +1378,125 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     shot(u"off-generated"_s);
     QFile::remove(preview);
     QVERIFY(program.running());
+}
+
+// The page colour the user chose, black, under every page the pane shows: the empty page at the
+// start, each live run while the user types, the preview file the button writes, a live run that
+// fails (its reason, grey), the same page again once its renderer was killed, and black chosen
+// again. The pane is read from pictures of the window; a state counts once it has held for a few
+// pictures, since a page that comes up white would come up just after its load.
+void EndToEndTest::pageColour_blackUnderEveryPage()
+{
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QFile::remove(preview);
+    Home home;
+    QVERIFY(home.make());
+    QProcessEnvironment env = home.environment(u"unix:path="_s + home.path(u"no-bus"_s));
+    const int port = FreePort();
+    env.insert(u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:%1"_s.arg(port));
+    Instance program(env, m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY2(program.waitForPane(), "the preview pane never started");
+    const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS");
+    const QString file = home.path(u"window.png"_s);
+    const auto look = [&] {
+        QFile::remove(file);
+        GrabWindow(window, file);
+        return Look(QImage(file).copy(PaneArea), Qt::black);
+    };
+    // `shows` holds now, and still does for the next few pictures; the last look otherwise.
+    PaneLook last;
+    const auto settles = [&](const std::function<bool(const PaneLook &)> &shows) {
+        int held = 0;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                last = look();
+                held = shows(last) ? held + 1 : 0;
+                return held >= 4;
+            },
+            30000);
+        if (!settled)
+            qWarning() << "the pane:" << last.page << "page," << last.coloured << "coloured," << last.grey
+                       << "grey";
+        return settled;
+    };
+    const auto blackWithColours = [](const PaneLook &pane) {
+        return pane.page > 0.6 && pane.coloured > 20;
+    };
+    const auto blackWithGrey = [](const PaneLook &pane) {
+        return pane.page > 0.6 && pane.grey > 10 && pane.coloured == 0;
+    };
+    const auto shot = [&](const QString &name) {
+        if (!shots.isEmpty())
+            GrabWindow(window, QString::fromLocal8Bit(shots) + u"/page-"_s + name + u".png"_s);
+    };
+    const auto pickBlack = [&] {
+        // "背景颜色…", the slots' menu's next to last item; black, the first column's last swatch.
+        MenuKeys(program, window, SlotPoint(1), {u"Up"_s, u"Up"_s, u"Return"_s});
+        const QString picker = program.waitForDialog();
+        if (picker.isEmpty())
+            return false;
+        program.click(picker, SwatchPoint(0, 5));
+        program.click(picker, PickerOk);
+        return QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 10000);
+    };
+
+    // Red and cyan, full, on the black page.
+    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 5, 2}}));
+    QVERIFY2(pickBlack(), "the picker did not open for the page colour, or did not close");
+    QVERIFY2(settles([](const PaneLook &pane) { return pane.page > 0.98; }), "the empty page is not black");
+
+    // Live preview on, from the markup box's menu's last item; each key shows a run from memory.
+    MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Return"_s});
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Black page"_s});
+    QVERIFY2(settles(blackWithColours), "typing with live preview: not the run on black");
+    QVERIFY(!paneUrls(port, u"title"_s).contains(u"review.htm"_s));
+    shot(u"typed"_s);
+    QVERIFY(!QFile::exists(preview));
+
+    // The button: the preview file, loaded from the disk.
+    program.click(window, GenerateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QVERIFY2(QTest::qWaitFor([&] { return paneUrls(port, u"title"_s).contains(u"review.htm"_s); }, 15000),
+             qPrintable(paneUrls(port, u"title"_s).join(u' ')));
+    QVERIFY2(settles(blackWithColours), "after the button: not the run on black");
+    shot(u"generated"_s);
+    // The file is the markup alone: the page colour is the pane's, never written into it.
+    const QByteArray written = ReadFile(preview);
+    QVERIFY2(written.startsWith("<font color=") && written.endsWith("\r\n"), written.constData());
+    QVERIFY(!written.contains("background") && !written.contains("<body"));
+
+    // A run that fails while the user types: its reason, grey, on black.
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
+    QVERIFY2(settles(blackWithGrey), "a failing run's reason: not grey on black");
+    shot(u"failing"_s);
+
+    // The renderer killed: the pane brings the page back by itself, on black.
+    const QSet<qint64> renderers = Renderers(program.process().processId());
+    QVERIFY2(!renderers.isEmpty(), "no renderer of the program's own");
+    for (const qint64 renderer : renderers)
+        ::kill(pid_t(renderer), SIGKILL);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QSet<qint64> now = Renderers(program.process().processId());
+                     return !now.isEmpty() && !now.intersects(renderers);
+                 },
+                 20000),
+             "the renderer was not started again");
+    QVERIFY2(settles(blackWithGrey), "after the renderer came back: not the reason on black");
+    shot(u"restarted"_s);
+
+    // Black chosen again changes nothing; a run typed then still shows on it.
+    QVERIFY(pickBlack());
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Again"_s});
+    QVERIFY2(settles(blackWithColours), "black chosen again: not the run on black");
+    QVERIFY(program.running());
+    QFile::remove(preview);
 }
 
 void EndToEndTest::paste_neverEndsTheProgram_data()
