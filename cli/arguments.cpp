@@ -1,9 +1,9 @@
 #include "arguments.h"
 
+#include "colortext.h"
 #include "options.h"
 #include "utf8.h"
 
-#include <QColor>
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -17,35 +17,8 @@ namespace tintwell::cli {
 
 std::optional<Color> ParseColour(const QString &text)
 {
-    const bool hash = text.startsWith(u'#');
-    const QStringView digits = QStringView(text).sliced(hash ? 1 : 0);
-    const bool allHex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return detail::HexDigitValue(c) >= 0;
-    });
-    if (allHex && digits.size() == 6) // #RRGGBB: red first, unlike a colour code
-        return MakeColor(HexPairValue(digits.sliced(0, 2)), HexPairValue(digits.sliced(2, 2)),
-                         HexPairValue(digits.sliced(4, 2)));
-    if (allHex && digits.size() == 3 && hash) {
-        const auto channel = [&](int i) {
-            return 17 * detail::HexDigitValue(digits[i]);
-        };
-        return MakeColor(channel(0), channel(1), channel(2));
-    }
-    if (hash || text.isEmpty())
-        return std::nullopt;
-    // Names are plain words; QColor alone would also take "light blue" and "transparent".
-    const bool word = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-    const QString name = text.toLower();
-    if (!word || name == u"transparent"_s)
-        return std::nullopt;
-    if (name == u"rebeccapurple"_s) // newer than the toolkit's table
-        return MakeColor(0x66, 0x33, 0x99);
-    const QColor colour = QColor::fromString(name);
-    if (!colour.isValid())
-        return std::nullopt;
-    return MakeColor(colour.red(), colour.green(), colour.blue());
+    // The engine's reading, so that every name taken here is read back from markup as the same colour.
+    return ReadColourText(text);
 }
 
 namespace {

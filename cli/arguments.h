@@ -61,8 +61,8 @@ using SavedGradientsReader = std::function<QList<NamedGradient>()>;
 std::variant<Request, UsageError> ParseArguments(const QList<QByteArray> &arguments,
                                                  const SavedGradientsReader &savedGradients);
 
-// #RRGGBB, RRGGBB, #RGB, or a CSS colour name (a plain word, in any case), as the colours and
-// --background take them.
+// #RRGGBB, RRGGBB, #RGB, rgb(r, g, b) or a CSS colour name in any case (ReadColourText), as the
+// colours and --background take them.
 std::optional<Color> ParseColour(const QString &text);
 
 } // namespace tintwell::cli

@@ -5,6 +5,8 @@
 
 #include "decoder.h"
 
+#include "colortext.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,8 +40,9 @@ constexpr std::array<Color, 16> ClassicColours = {Rgb(0x000000), Rgb(0x0000AA), 
                                                   Rgb(0x555555), Rgb(0x5555FF), Rgb(0x55FF55), Rgb(0x55FFFF),
                                                   Rgb(0xFF5555), Rgb(0xFF55FF), Rgb(0xFFFF55), Rgb(0xFFFFFF)};
 
-// Minecraft's names of those colours, then CSS's names.
-constexpr Named Names[] = {
+// Minecraft's names of those colours, which MiniMessage and JSON components mean by these words
+// rather than CSS's colours of the same names.
+constexpr Named MinecraftNames[] = {
     {u"black", Rgb(0x000000)},     {u"dark_blue", Rgb(0x0000AA)},    {u"dark_green", Rgb(0x00AA00)},
     {u"dark_aqua", Rgb(0x00AAAA)}, {u"dark_red", Rgb(0xAA0000)},     {u"dark_purple", Rgb(0xAA00AA)},
     {u"gold", Rgb(0xFFAA00)},      {u"gray", Rgb(0xAAAAAA)},         {u"dark_gray", Rgb(0x555555)},
@@ -48,38 +51,38 @@ constexpr Named Names[] = {
     {u"white", Rgb(0xFFFFFF)},
 };
 
-constexpr Named CssNames[] = {
-    {u"black", Rgb(0x000000)},         {u"silver", Rgb(0xC0C0C0)},     {u"gray", Rgb(0x808080)},
-    {u"grey", Rgb(0x808080)},          {u"white", Rgb(0xFFFFFF)},      {u"maroon", Rgb(0x800000)},
-    {u"red", Rgb(0xFF0000)},           {u"purple", Rgb(0x800080)},     {u"fuchsia", Rgb(0xFF00FF)},
-    {u"magenta", Rgb(0xFF00FF)},       {u"green", Rgb(0x008000)},      {u"lime", Rgb(0x00FF00)},
-    {u"olive", Rgb(0x808000)},         {u"yellow", Rgb(0xFFFF00)},     {u"navy", Rgb(0x000080)},
-    {u"blue", Rgb(0x0000FF)},          {u"teal", Rgb(0x008080)},       {u"aqua", Rgb(0x00FFFF)},
-    {u"cyan", Rgb(0x00FFFF)},          {u"orange", Rgb(0xFFA500)},     {u"gold", Rgb(0xFFD700)},
-    {u"pink", Rgb(0xFFC0CB)},          {u"hotpink", Rgb(0xFF69B4)},    {u"deeppink", Rgb(0xFF1493)},
-    {u"tomato", Rgb(0xFF6347)},        {u"coral", Rgb(0xFF7F50)},      {u"orangered", Rgb(0xFF4500)},
-    {u"crimson", Rgb(0xDC143C)},       {u"brown", Rgb(0xA52A2A)},      {u"chocolate", Rgb(0xD2691E)},
-    {u"violet", Rgb(0xEE82EE)},        {u"indigo", Rgb(0x4B0082)},     {u"plum", Rgb(0xDDA0DD)},
-    {u"orchid", Rgb(0xDA70D6)},        {u"skyblue", Rgb(0x87CEEB)},    {u"deepskyblue", Rgb(0x00BFFF)},
-    {u"royalblue", Rgb(0x4169E1)},     {u"steelblue", Rgb(0x4682B4)},  {u"turquoise", Rgb(0x40E0D0)},
-    {u"khaki", Rgb(0xF0E68C)},         {u"salmon", Rgb(0xFA8072)},     {u"lightblue", Rgb(0xADD8E6)},
-    {u"lightgreen", Rgb(0x90EE90)},    {u"darkgreen", Rgb(0x006400)},  {u"darkblue", Rgb(0x00008B)},
-    {u"darkred", Rgb(0x8B0000)},       {u"darkorange", Rgb(0xFF8C00)}, {u"darkviolet", Rgb(0x9400D3)},
-    {u"limegreen", Rgb(0x32CD32)},     {u"seagreen", Rgb(0x2E8B57)},   {u"slateblue", Rgb(0x6A5ACD)},
-    {u"rebeccapurple", Rgb(0x663399)}, {u"lavender", Rgb(0xE6E6FA)},   {u"beige", Rgb(0xF5F5DC)},
-    {u"tan", Rgb(0xD2B48C)},           {u"lightgray", Rgb(0xD3D3D3)},  {u"darkgray", Rgb(0xA9A9A9)},
-};
-
 std::optional<Color> ByName(QStringView word, bool minecraft)
 {
     if (minecraft)
-        for (const Named &named : Names)
+        for (const Named &named : MinecraftNames)
             if (word.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
                 return named.colour;
-    for (const Named &named : CssNames)
-        if (word.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return named.colour;
-    return std::nullopt;
+    return CssColourByName(word);
+}
+
+// A colour value that could not be read (a misspelt name, a style sheet's `var(--x)`) stands for
+// its characters' colour as this mark with the place of the value in the reader's list of them: the
+// characters are read as uncoloured, taking their neighbours' colours, and the value is noted as one
+// that lost them their own.
+constexpr Color UnreadMark = 0xFE000000u;
+constexpr quint32 UnreadPlaces = 0x10000u;
+
+bool IsUnread(Color colour)
+{
+    return (colour & 0xFF000000u) == UnreadMark;
+}
+
+// Notes a value that could not be read around characters: each once, the first few, each cut short
+// where it is long.
+void NoteUnread(QStringList &unread, QStringView word)
+{
+    constexpr qsizetype MostNoted = 8, LongestNoted = 40;
+    if (unread.size() >= MostNoted)
+        return;
+    QString noted =
+        word.size() > LongestNoted ? word.first(LongestNoted).toString() + QChar(0x2026) : word.toString();
+    if (!unread.contains(noted))
+        unread.append(std::move(noted));
 }
 
 // xterm's 256 colours.
@@ -103,34 +106,10 @@ Color AnsiColour(int n)
 std::optional<Color> ColourWord(QStringView word, bool minecraft)
 {
     word = word.trimmed();
-    const bool hash = word.startsWith(u'#');
-    const QStringView digits = word.sliced(hash ? 1 : 0);
-    const bool allHex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return detail::HexDigitValue(c) >= 0;
-    });
-    if (allHex && digits.size() == 6)
-        return MakeColor(detail::HexDigitValue(digits[0]) * 16 + detail::HexDigitValue(digits[1]),
-                         detail::HexDigitValue(digits[2]) * 16 + detail::HexDigitValue(digits[3]),
-                         detail::HexDigitValue(digits[4]) * 16 + detail::HexDigitValue(digits[5]));
-    if (allHex && hash && digits.size() == 3)
-        return MakeColor(17 * detail::HexDigitValue(digits[0]), 17 * detail::HexDigitValue(digits[1]),
-                         17 * detail::HexDigitValue(digits[2]));
-    if (word.startsWith(u"rgb(", Qt::CaseInsensitive) && word.endsWith(u')')) {
-        const QList<QStringView> parts = word.sliced(4, word.size() - 5).split(u',');
-        if (parts.size() != 3)
-            return std::nullopt;
-        int channels[3];
-        for (int i = 0; i < 3; ++i) {
-            bool ok = false;
-            channels[i] = parts[i].trimmed().toInt(&ok);
-            if (!ok || channels[i] < 0 || channels[i] > 255)
-                return std::nullopt;
-        }
-        return MakeColor(channels[0], channels[1], channels[2]);
-    }
-    if (hash || word.size() > 20)
-        return std::nullopt;
-    return ByName(word, minecraft);
+    if (minecraft)
+        if (const std::optional<Color> named = ByName(word, true))
+            return named;
+    return ReadColourText(word);
 }
 
 // The value of a named attribute or style property inside a tag's text: `name` followed by
@@ -214,16 +193,27 @@ public:
     StyleSwitches switches;
     LinkAndSize options{QString(), false, QString()};
     std::optional<Dialect> format;
+    QStringList unread; // DecodedMarkup::unreadColours
 
 private:
     Color current() const { return m_stack.empty() ? m_code : m_stack.back(); }
     void put(QStringView units)
     {
-        const Color colour = current();
+        Color colour = current();
+        if (IsUnread(colour)) {
+            const quint32 place = colour & (UnreadPlaces - 1);
+            if (place != m_lastNoted) {
+                NoteUnread(unread, m_unreadWords[place]);
+                m_lastNoted = place;
+            }
+        }
+        const bool coloured = colour != NoColour;
+        if (IsUnread(colour))
+            colour = NoColour;
         if (pieces.empty() || pieces.back().colour != colour)
             pieces.push_back({text.size(), colour});
         text += units;
-        if (colour != NoColour) {
+        if (coloured) {
             switches.bold |= m_bold > 0;
             switches.italic |= m_italic > 0;
             switches.underline |= m_underline > 0;
@@ -239,6 +229,19 @@ private:
         if (colour)
             seen(dialect);
         m_stack.push_back(colour.value_or(current()));
+    }
+    // A tag that gives `word` as its colour: the colour, or the mark of a value not read.
+    void pushWord(QStringView word, bool minecraft, Dialect dialect)
+    {
+        if (const std::optional<Color> colour = ColourWord(word, minecraft)) {
+            push(colour, dialect);
+            return;
+        }
+        seen(dialect);
+        // Past the list's room the last place stands for every later value.
+        if (m_unreadWords.size() < UnreadPlaces)
+            m_unreadWords.push_back(word.trimmed());
+        m_stack.push_back(UnreadMark | quint32(m_unreadWords.size() - 1));
     }
     void pop()
     {
@@ -300,7 +303,10 @@ private:
         }
         if (name.compare(u"font", Qt::CaseInsensitive) == 0) {
             const auto colour = Attribute(body, u"color", u'=');
-            push(colour ? ColourWord(*colour, false) : std::nullopt, Dialect::Font);
+            if (colour)
+                pushWord(*colour, false, Dialect::Font);
+            else
+                push(std::nullopt, Dialect::Font);
             if (const auto size = Attribute(body, u"size", u'='))
                 options.fontSize = size->toString();
             return end + 1;
@@ -308,7 +314,10 @@ private:
         if (name.compare(u"span", Qt::CaseInsensitive) == 0) {
             const auto style = Attribute(body, u"style", u'=');
             const auto colour = style ? Attribute(*style, u"color", u':') : std::nullopt;
-            push(colour ? ColourWord(*colour, false) : std::nullopt, Dialect::Html);
+            if (colour)
+                pushWord(*colour, false, Dialect::Html);
+            else
+                push(std::nullopt, Dialect::Html);
             return end + 1;
         }
         if (name.compare(u"a", Qt::CaseInsensitive) == 0) {
@@ -339,7 +348,7 @@ private:
             name.compare(u"c", Qt::CaseInsensitive) == 0) {
             if (nameEnd >= body.size() || body[nameEnd] != u':')
                 return -1;
-            push(ColourWord(body.sliced(nameEnd + 1), true), Dialect::MiniMessage);
+            pushWord(body.sliced(nameEnd + 1), true, Dialect::MiniMessage);
             return end + 1;
         }
         if (styleTag(name, false))
@@ -378,7 +387,7 @@ private:
             QStringView value = body.sliced(equals + 1);
             if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\''))
                 value = value.sliced(1, value.size() - 2);
-            push(ColourWord(value, false), Dialect::BbCode);
+            pushWord(value, false, Dialect::BbCode);
             return end + 1;
         }
         if (name.compare(u"url", Qt::CaseInsensitive) == 0 && equals >= 0) {
@@ -573,6 +582,8 @@ private:
     QStringView m_m;
     std::vector<qsizetype> m_nextAngle, m_nextSquare;
     std::vector<Color> m_stack;
+    std::vector<QStringView> m_unreadWords;
+    quint32 m_lastNoted = UnreadPlaces;
     Color m_code = NoColour;
     int m_bold = 0, m_italic = 0, m_underline = 0;
 };
@@ -581,15 +592,21 @@ private:
 struct JsonStyle
 {
     Color colour = NoColour;
+    QString unread; // the colour value not read, where `colour` is UnreadMark
     bool bold = false, italic = false, underlined = false;
 };
 
 void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
                    std::vector<PieceStart> &pieces, bool &anyStyle)
 {
+    const auto addText = [&](const QString &text) {
+        if (IsUnread(style.colour))
+            NoteUnread(d.unreadColours, style.unread);
+        pieces.push_back({d.text.size(), IsUnread(style.colour) ? NoColour : style.colour});
+        d.text += text;
+    };
     if (value.isString()) {
-        pieces.push_back({d.text.size(), style.colour});
-        d.text += value.toString();
+        addText(value.toString());
         return;
     }
     if (value.isArray()) {
@@ -600,9 +617,14 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
     if (!value.isObject())
         return;
     const QJsonObject object = value.toObject();
-    if (const QJsonValue colour = object.value(u"color"_s); colour.isString())
-        if (const auto parsed = ColourWord(colour.toString(), true))
+    if (const QJsonValue colour = object.value(u"color"_s); colour.isString()) {
+        if (const auto parsed = ColourWord(colour.toString(), true)) {
             style.colour = *parsed;
+        } else {
+            style.colour = UnreadMark;
+            style.unread = colour.toString().trimmed();
+        }
+    }
     for (auto [key, flag] : {std::pair{u"bold", &style.bold}, std::pair{u"italic", &style.italic},
                              std::pair{u"underlined", &style.underlined}})
         if (const QJsonValue on = object.value(QString::fromUtf16(key)); on.isBool())
@@ -615,8 +637,7 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
         }
     }
     if (const QJsonValue text = object.value(u"text"_s); text.isString() && !text.toString().isEmpty()) {
-        pieces.push_back({d.text.size(), style.colour});
-        d.text += text.toString();
+        addText(text.toString());
         if (style.colour != NoColour && !anyStyle) {
             anyStyle = true;
             d.switches.bold = style.bold;
@@ -666,6 +687,7 @@ std::optional<DecodedMarkup> DecodeForeign(QStringView markup, std::optional<Dia
     d.switches = reader.switches;
     d.options = reader.options;
     d.format = forcedFormat.value_or(reader.format.value_or(Dialect::Font));
+    d.unreadColours = std::move(reader.unread);
     if (!ColourCharacters(d, reader.pieces))
         return std::nullopt;
     return d;

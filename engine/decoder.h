@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -30,6 +31,10 @@ struct DecodedMarkup
     bool merged = false;     // a piece holds more than one character
     bool accessible = false; // html with the copy for screen readers
     QList<Color> stops;      // the gradient tag's stops, in order
+    // Colour values given to characters that could not be read (a misspelt name, a style sheet's
+    // `var(--x)`), each once, the first few: those characters take their neighbours' colours, so
+    // the colours are not all known and a fit to them is never exact.
+    QStringList unreadColours;
 };
 
 // Reads markup in the format detected, or in `forcedFormat` when given (Template is not read).
@@ -37,7 +42,7 @@ struct DecodedMarkup
 // character is found, which includes markup that is not of the forced format.
 DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedFormat = std::nullopt);
 
-// Another tool's colour word: #RRGGBB, #RGB, RRGGBB, rgb(r, g, b), a CSS or Minecraft colour name.
+// Another tool's colour word, blanks around it allowed: ReadColourText's forms (colortext.h).
 std::optional<Color> ParseColourWord(QStringView word);
 
 namespace detail {

@@ -16,11 +16,18 @@
 //   walking from the first stop finds nothing, the walk goes from the last stop back. A short
 //   text is first walked from both ends, every colour each stop can take (OklabFromBothEnds).
 //
+// Of the exact fades with the fewest stops, the one whose stops are most often colours of the
+// characters is taken (stops a person recognises): a stop no character has is swapped for the colour
+// of a unit where it sits, and sRGB ramps' answer for linear's or OKLab's with every stop on a unit.
+// A short text close to a fade of a few stops (HandMadeFade) is first fitted with those, and only
+// exact fades of fewer stops than it would take are searched for.
+//
 // Every candidate is checked by mixing it as a run does.
 
 #include "fadefit.h"
 
 #include "oklab.h"
+#include "options.h"
 #include "ramps.h"
 #include "runfailures.h"
 #include "words.h"
@@ -1338,6 +1345,73 @@ std::vector<Color> Spread(const std::vector<Color> &units, int perColour, qsizet
     return colours;
 }
 
+bool Seen(Color colour, const std::vector<Color> &units)
+{
+    return std::find(units.begin(), units.end(), colour) != units.end();
+}
+
+int SeenStops(const QList<Color> &stops, const std::vector<Color> &units)
+{
+    return int(std::count_if(stops.begin(), stops.end(), [&](Color stop) { return Seen(stop, units); }));
+}
+
+// Each stop that is no unit's colour replaced, where `keeps` says the fade is as good with it, by the
+// colour of a unit where the stop sits: a person recognises a stop by a colour the text shows. A stop
+// sits at j (units - 1) / (stops - 1) in an even spread; sRGB ramps start its segment at j times their
+// segment length, the unit before it the end of the segment before.
+template <class Keeps>
+void PreferSeenStops(QList<Color> &stops, Mixing mixing, const std::vector<Color> &units, Keeps keeps)
+{
+    const qsizetype count = qsizetype(units.size());
+    const qsizetype n = stops.size();
+    const qsizetype segment = mixing == Mixing::Srgb ? SrgbSegmentLength(count, int(n)) : 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        if (Seen(stops[j], units))
+            continue;
+        std::array<qsizetype, 4> places{j * (count - 1) / (n - 1), (j * (count - 1) + n - 2) / (n - 1), -1,
+                                        -1};
+        if (segment > 0)
+            places[2] = std::min(j * segment, count - 1), places[3] = std::min(j * segment, count) - 1;
+        const Color was = stops[j];
+        for (std::size_t p = 0; p < places.size(); ++p) {
+            const qsizetype at = places[p];
+            if (at < 0 || std::find(places.begin(), places.begin() + p, at) != places.begin() + p)
+                continue;
+            stops[j] = units[std::size_t(at)];
+            if (stops[j] != was && keeps(stops))
+                break;
+            stops[j] = was;
+        }
+    }
+}
+
+// A short fade written by hand, its colours a few units off a straight line each, needs about a
+// stop a character to be given exactly: the fade of the fewest stops, at most five (half the most a
+// text can need), whose plain linear mix comes within HandMadeDeviation of every character, with
+// the least deviation for that many stops. None for a text longer than HandMadeLongest.
+std::optional<FadeFit> HandMadeFade(const std::vector<Color> &colours, const std::array<Channel, 3> &channels)
+{
+    // Fewer than four characters are given exactly by fewer than twice two stops.
+    const qsizetype length = qsizetype(colours.size());
+    if (length > HandMadeLongest || length < 4)
+        return std::nullopt;
+    for (int stops = 2; 2 * stops <= SlotCount; ++stops) {
+        const auto within = [&](int tolerance) {
+            return PerChannel([&](std::size_t c) { return LinearChannelFit(channels[c], stops, tolerance); });
+        };
+        // The widest tolerance first: most stop counts fail it at once, on the first channel.
+        if (!within(HandMadeDeviation))
+            continue;
+        for (int tolerance = 1; tolerance <= HandMadeDeviation; ++tolerance) {
+            if (std::optional<QList<Color>> found = within(tolerance)) {
+                const int deviation = Deviation(FadeColours(*found, Mixing::Linear, length), colours);
+                return FadeFit{*found, Mixing::Linear, 1, false, deviation};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsizetype units)
@@ -1406,6 +1480,64 @@ FadeFit FitFade(std::span<const Color> colours)
         }
     };
 
+    // Among exact fades of one stop count and K, the one whose stops a person would recognise: the
+    // most stops that are colours the text shows (sRGB ramps often end on a stop no character has,
+    // one step past the last), then sRGB ramps, linear, OKLab as before. Every fade tried is checked.
+    const auto recognisable = [&](FadeFit fit, const std::vector<Color> &units,
+                                  const std::array<Channel, 3> &channels) {
+        const qsizetype count = qsizetype(units.size());
+        const int n = int(fit.stops.size());
+        // A longer text pins every stop to within a unit by the characters around it, so a swap
+        // would hardly ever keep its colours, and each try mixes the whole text.
+        const auto seenAsWell = [&](QList<Color> &stops, Mixing mixing) {
+            int seen = SeenStops(stops, units);
+            if (seen < n && Short(units.size())) {
+                PreferSeenStops(stops, mixing, units, [&](const QList<Color> &s) {
+                    return gives(s, mixing, fit.perColour, count);
+                });
+                seen = SeenStops(stops, units);
+            }
+            return seen;
+        };
+        int best = seenAsWell(fit.stops, fit.mixing);
+        if (best == n || fit.mixing == Mixing::Oklab)
+            return fit;
+        if (fit.mixing == Mixing::Srgb &&
+            std::all_of(channels.begin(), channels.end(),
+                        [&](const Channel &v) { return LinearCouldGive(v, n); }))
+            if (auto found = PerChannel([&](std::size_t c) { return LinearChannelFit(channels[c], n, 0); });
+                found && gives(*found, Mixing::Linear, fit.perColour, count))
+                if (const int seen = seenAsWell(*found, Mixing::Linear); seen > best) {
+                    best = seen;
+                    fit.stops = *found;
+                    fit.mixing = Mixing::Linear;
+                }
+        // OKLab with every stop on a unit, the stops those units' colours.
+        if (best < n && (count - 1) % (n - 1) == 0) {
+            QList<Color> landing;
+            for (int j = 0; j < n; ++j)
+                landing.push_back(units[std::size_t(j * (count - 1) / (n - 1))]);
+            if (gives(landing, Mixing::Oklab, fit.perColour, count)) {
+                fit.stops = landing;
+                fit.mixing = Mixing::Oklab;
+            }
+        }
+        return fit;
+    };
+
+    // A short text within a hand's wobble of a fade of a few stops is taken as that fade where giving
+    // it exactly takes a stop every two characters or more and at least twice the few stops, so only
+    // exact fades of fewer stops are searched for. Fewer than that is a fade a person would have
+    // picked, and keeps every longer text's reading as it was (an OKLab curve can lie within a few
+    // units of a straight line for hundreds of characters). A run of this program's with that many
+    // stops whose colours all lie so close to a fade of half as many is read as that fade; its markup
+    // cannot be told from a hand-made one, and stops chosen at random are tens of units from any.
+    std::optional<FadeFit> handMade =
+        length <= HandMadeLongest ? HandMadeFade(wanted, channelsOf(wanted)) : std::nullopt;
+    int mostStops = SlotCount;
+    if (handMade)
+        mostStops = std::max(2 * int(handMade->stops.size()), int(length / 2) + 1) - 1;
+
     // The OKLab searches' and first walks' work over the whole fit, in colours mixed (the second
     // walks below have three times as much of their own): a fade that would take more than that to
     // find comes back as the closest linear fade, marked inexact, rather than holding the caller for
@@ -1437,9 +1569,10 @@ FadeFit FitFade(std::span<const Color> colours)
     // A short text's OKLab search can spend the whole budget on a stop count that has no answer, so
     // it comes last, for the stop counts below the first answer, whichever mixing that is.
     std::optional<FadeFit> first;
+    const Units *firstK = nullptr;
     int firstStops = SlotCount + 1;
     std::vector<std::pair<int, Units *>> walkAgain; // the stop counts and Ks to walk again, below
-    for (int stops = 2; stops <= SlotCount && !first; ++stops) {
+    for (int stops = 2; stops <= mostStops && !first; ++stops) {
         // The same share of the work for each stop count, and half of it for the last one, so that
         // the search keeps some; split evenly among the short texts' Ks.
         qint64 walkShare = oklabWork / (SlotCount + 2 - stops);
@@ -1463,6 +1596,7 @@ FadeFit FitFade(std::span<const Color> colours)
                 });
                 found && gives(*found, Mixing::Srgb, perColour, count)) {
                 first = FadeFit{*found, Mixing::Srgb, perColour, true, 0};
+                firstK = &k;
                 firstStops = stops;
                 break;
             }
@@ -1474,6 +1608,7 @@ FadeFit FitFade(std::span<const Color> colours)
                                     : std::nullopt;
                 found && gives(*found, Mixing::Linear, perColour, count)) {
                 first = FadeFit{*found, Mixing::Linear, perColour, true, 0};
+                firstK = &k;
                 firstStops = stops;
                 break;
             }
@@ -1492,28 +1627,29 @@ FadeFit FitFade(std::span<const Color> colours)
             }
             if (found && gives(*found, Mixing::Oklab, perColour, count)) {
                 first = FadeFit{*found, Mixing::Oklab, perColour, true, 0};
+                firstK = &k;
                 firstStops = stops;
                 break;
             }
         }
     }
-    for (int stops = 2; stops < firstStops; ++stops) {
+    for (int stops = 2; stops < firstStops && stops <= mostStops; ++stops) {
         for (Units &k : eachK) {
             const qsizetype count = qsizetype(k.colours.size());
             if (2 * count + 1 < stops || !Short(k.colours.size()))
                 continue;
             if (auto found = SearchOklabStops(k.colours, k.labs, stops, oklabWork);
                 found && gives(*found, Mixing::Oklab, k.perColour, count))
-                return {*found, Mixing::Oklab, k.perColour, true, 0};
+                return recognisable({*found, Mixing::Oklab, k.perColour, true, 0}, k.colours, k.channels);
         }
     }
     if (first)
-        return *first;
+        return recognisable(*first, firstK->colours, firstK->channels);
     // The search can miss stops that characters clipped to sRGB point to only roughly, and a short
     // text's walks above had a share of the budget only: a longer text walked from both ends, and a
     // short one's walks that ran out walked again, fewest stops first, with a budget of their own
     // (three times the searches', about three tenths of a second) shared evenly.
-    for (int stops = 2; stops <= SlotCount; ++stops)
+    for (int stops = 2; stops <= mostStops; ++stops)
         for (Units &k : eachK)
             if (!Short(k.colours.size()) && 2 * qsizetype(k.colours.size()) + 1 >= stops)
                 walkAgain.push_back({stops, &k});
@@ -1534,7 +1670,14 @@ FadeFit FitFade(std::span<const Color> colours)
             walked = OklabFromBothEnds(k->colours, stops, share, 512);
         walkWork -= given - share;
         if (walked.stops && gives(*walked.stops, Mixing::Oklab, k->perColour, qsizetype(k->colours.size())))
-            return {*walked.stops, Mixing::Oklab, k->perColour, true, 0};
+            return recognisable({*walked.stops, Mixing::Oklab, k->perColour, true, 0}, k->colours,
+                                k->channels);
+    }
+    if (handMade) {
+        PreferSeenStops(handMade->stops, Mixing::Linear, wanted, [&](const QList<Color> &stops) {
+            return Deviation(FadeColours(stops, Mixing::Linear, length), wanted) <= handMade->deviation;
+        });
+        return *handMade;
     }
 
     // Not a fade this program makes: the closest plain linear fade, fewest stops first.
@@ -1561,6 +1704,9 @@ FittedRun FitDecoded(const DecodedMarkup &decoded)
     inputs.text = decoded.text;
     inputs.switches = decoded.switches;
     inputs.options = decoded.options;
+    // Markup with no size (or one no size box takes) is written at the size a run starts with, as
+    // the command line writes it, never with an empty size.
+    inputs.options.fontSize = FontSizeField(decoded.options.fontSize);
     inputs.layout.merge = decoded.merged;
     inputs.layout.accessible = decoded.accessible;
     if (decoded.format == Dialect::Gradient && decoded.stops.size() >= 2) {
@@ -1570,6 +1716,12 @@ FittedRun FitDecoded(const DecodedMarkup &decoded)
         run.fit = {decoded.stops, Mixing::Linear, 1, true, 0};
     } else {
         run.fit = FitFade(decoded.colours);
+    }
+    // A character whose colour could not be read may have had any colour.
+    run.unreadColours = decoded.unreadColours;
+    if (!run.unreadColours.isEmpty()) {
+        run.fit.exact = false;
+        run.fit.deviation = UnknownColourDeviation;
     }
     inputs.stops = run.fit.stops;
     inputs.mixing = run.fit.mixing;

@@ -1,6 +1,8 @@
 #include "colorcode.h"
+#include "colortext.h"
 #include "failure.h"
 
+#include <QColor>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +127,62 @@ private slots:
         }
         for (Color color = 0; color <= 0xFFFFFF && !QTest::currentTestFailed(); color += 0x010307)
             check(color);
+    }
+
+    // The table of CSS's colour names holds the toolkit's SVG names with their colours, and
+    // rebeccapurple, which the toolkit's table is older than; each is found in any case.
+    void cssColourNames_areTheToolkitsAndRebeccapurple()
+    {
+        const std::span<const NamedColour> names = CssColourNames();
+        QCOMPARE(names.size(), std::size_t(148));
+        QStringList toolkit = QColor::colorNames();
+        toolkit.removeOne(u"transparent"_s);
+        toolkit << u"rebeccapurple"_s;
+        toolkit.sort();
+        QStringList ours;
+        for (const NamedColour &named : names)
+            ours << QString::fromUtf16(named.name);
+        QCOMPARE(ours, toolkit); // alphabetical, as the lookup needs
+        for (const NamedColour &named : names) {
+            const QString name = QString::fromUtf16(named.name);
+            const QColor expected =
+                name == u"rebeccapurple"_s ? QColor(0x66, 0x33, 0x99) : QColor::fromString(name);
+            QCOMPARE(ColorCode(named.colour),
+                     ColorCode(MakeColor(expected.red(), expected.green(), expected.blue())));
+            QCOMPARE(CssColourByName(name.toUpper()), std::optional(named.colour));
+        }
+    }
+
+    void readColourText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code"); // empty: not read
+        QTest::newRow("#RRGGBB, red first") << u"#FF8000"_s << u"0080FF"_s;
+        QTest::newRow("RRGGBB, small letters") << u"ff8000"_s << u"0080FF"_s;
+        QTest::newRow("#RGB") << u"#f80"_s << u"0088FF"_s;
+        QTest::newRow("rgb() with blanks") << u"RGB( 255 ,128,0 )"_s << u"0080FF"_s;
+        QTest::newRow("a name in any case") << u"LightCoral"_s << u"8080F0"_s;
+        QTest::newRow("grey and gray") << u"darkslategrey"_s << u"4F4F2F"_s;
+        QTest::newRow("the newest name") << u"rebeccapurple"_s << u"993366"_s;
+        QTest::newRow("RGB without '#'") << u"f80"_s << QString();
+        QTest::newRow("four digits") << u"#ff80"_s << QString();
+        QTest::newRow("seven digits") << u"ff80001"_s << QString();
+        QTest::newRow("a channel past 255") << u"rgb(256,0,0)"_s << QString();
+        QTest::newRow("two channels") << u"rgb(1,2)"_s << QString();
+        QTest::newRow("a signed channel") << u"rgb(+1,2,3)"_s << QString();
+        QTest::newRow("transparent is no colour") << u"transparent"_s << QString();
+        QTest::newRow("a name in two words") << u"light coral"_s << QString();
+        QTest::newRow("a name after '#'") << u"#red"_s << QString();
+        QTest::newRow("blanks around") << u" red"_s << QString();
+        QTest::newRow("longer than any name") << u"lightgoldenrodyellowish"_s << QString();
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    void readColourText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        const std::optional<Color> colour = ReadColourText(text);
+        QCOMPARE(colour ? ColorCode(*colour) : QString(), code);
     }
 };
 

@@ -2,6 +2,8 @@
 // same bytes; other tools' forms give their text and colours; hostile markup gives an answer or a
 // clear failure, in time that grows with its length.
 
+#include "arguments.h"
+#include "colortext.h"
 #include "decoder.h"
 #include "fadefit.h"
 #include "support.h"
@@ -70,6 +72,34 @@ QString Describe(const RandomRun &run)
         .arg(run.inputs.layout.perColour)
         .arg(run.inputs.layout.merge)
         .arg(stops.join(u' '), run.inputs.text);
+}
+
+// Another tool's html: a span for each character with its colour, red first.
+QString Spans(const std::vector<Color> &colours)
+{
+    QString markup;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        markup +=
+            u"<span style=\"color:#%1%2%3\">%4</span>"_s
+                .arg(HexPair(RedOf(colours[i])), HexPair(GreenOf(colours[i])), HexPair(BlueOf(colours[i])))
+                .arg(QChar(u'a' + int(i % 26)));
+    return markup;
+}
+
+// A fade as a person writes it by hand: a plain linear fade, each channel of each character moved
+// by up to `wobble` either way, in a fixed pattern.
+std::vector<Color> Wobbled(const QList<Color> &stops, int length, int wobble)
+{
+    static constexpr int Pattern[] = {2, -1, 0, -2, 1, 2, -2, 1, -1, 0, 2, -2, 0, 1, -1};
+    std::vector<Color> colours = FadeColours(stops, Mixing::Linear, length);
+    int at = 0;
+    const auto moved = [&](int channel) {
+        const int offset = Pattern[at++ % std::size(Pattern)] * wobble / 2;
+        return std::clamp(channel + offset, 0, 255);
+    };
+    for (Color &c : colours)
+        c = MakeColor(moved(RedOf(c)), moved(GreenOf(c)), moved(BlueOf(c)));
+    return colours;
 }
 
 } // namespace
@@ -270,6 +300,163 @@ private slots:
         const FadeFit fit = FitFade(colours);
         QVERIFY(fit.stops.size() <= stops.size());
         QVERIFY2(fit.deviation <= 2, qPrintable(QString::number(fit.deviation)));
+    }
+
+    // A short fade written by hand with a wobble of a few units a channel reads back as the few
+    // stops it was made from, not exact, with how far it is off; a fade of more stops that gives the
+    // colours exactly with few enough of them is still taken, and exactly.
+    void handMadeShortFades_readAsFewStops_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("wobble");
+        QTest::addColumn<bool>("exact");
+        const Color sky = MakeColor(0x20, 0x80, 0xF0), rust = MakeColor(0xF0, 0x60, 0x10);
+        QTest::newRow("10 characters, two colours, 2 either way")
+            << QList<Color>{sky, rust} << 10 << 2 << false;
+        QTest::newRow("6 characters, two colours, 1 either way")
+            << QList<Color>{sky, rust} << 6 << 1 << false;
+        QTest::newRow("12 characters, three colours, 2 either way")
+            << QList<Color>{Red, MakeColor(0xFF, 0xFF, 0), Blue} << 12 << 2 << false;
+        QTest::newRow("21 characters, two colours, 2 either way")
+            << QList<Color>{sky, rust} << 21 << 2 << false;
+        QTest::newRow("10 characters, dark, 2 either way")
+            << QList<Color>{Black, MakeColor(0x30, 0x10, 0x40)} << 10 << 2 << false;
+        // Within 4 of two stops, but three give it exactly: few enough to be what was meant.
+        QTest::newRow("three stops near a line, no wobble")
+            << QList<Color>{sky, MakeColor(0x8A, 0x72, 0x7D), rust} << 10 << 0 << true;
+    }
+    void handMadeShortFades_readAsFewStops()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(int, length);
+        QFETCH(int, wobble);
+        QFETCH(bool, exact);
+        const std::vector<Color> colours = Wobbled(stops, length, wobble);
+        const FittedRun run = FitDecoded(DecodeMarkup(Spans(colours)));
+        const FadeFit &fit = run.fit;
+        QCOMPARE(fit.exact, exact);
+        QVERIFY2(fit.stops.size() <= stops.size(), qPrintable(QString::number(fit.stops.size())));
+        const std::vector<Color> mixed = FadeColours(fit.stops, fit.mixing, length);
+        int deviation = 0;
+        for (int i = 0; i < length; ++i)
+            for (int shift : {0, 8, 16})
+                deviation = std::max(deviation, std::abs(int((mixed[i] >> shift) & 0xFF) -
+                                                         int((colours[std::size_t(i)] >> shift) & 0xFF)));
+        QCOMPARE(fit.deviation, deviation);
+        QVERIFY(deviation <= (exact ? 0 : wobble));
+    }
+
+    // Every name the command line takes for a colour, read from markup in every form that carries
+    // a CSS colour word and in capitals, is the colour the command line writes for it. (MiniMessage
+    // and JSON components mean Minecraft's colours by the names they share.)
+    void cssColourNames_readAsTheCommandLineWritesThem()
+    {
+        for (const NamedColour &named : CssColourNames()) {
+            const QString name = QString::fromUtf16(named.name);
+            const std::optional<Color> written = cli::ParseColour(name);
+            QVERIFY2(written, qPrintable(name));
+            for (const QString &markup : {u"<span style=\"color:%1\">a</span>"_s,
+                                          u"<font color=%1>a</font>"_s, u"[color=%1]a[/color]"_s}) {
+                for (const QString &spelt : {name, name.toUpper()}) {
+                    const DecodedMarkup decoded = DecodeMarkup(QString(markup.arg(spelt) + Spans({Black})));
+                    QVERIFY2(decoded.unreadColours.isEmpty(), qPrintable(markup.arg(spelt)));
+                    QCOMPARE(ColorCode(decoded.colours.front()), ColorCode(*written));
+                    QVERIFY(FitDecoded(decoded).fit.exact);
+                }
+            }
+        }
+    }
+
+    // A colour the reader cannot read leaves its characters' colours unknown: the read is never
+    // exact, and says which values it could not read; with no colour read at all, nothing is.
+    void unreadableColour_neverExact_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("unread"); // empty: the read is exact
+        const QString blue = u"<span style=\"color:#0000FF\">b</span>"_s;
+        QTest::newRow("a misspelt name")
+            << u"<span style=\"color:notacolour\">a</span>"_s + blue << u"notacolour"_s;
+        QTest::newRow("a style sheet's variable")
+            << u"<span style=\"color: var(--x)\">a</span>"_s + blue << u"var(--x)"_s;
+        QTest::newRow("inside a colour read")
+            << u"<span style=\"color:red\"><span style=\"color:redd\">a</span>b</span>"_s << u"redd"_s;
+        QTest::newRow("font") << u"<font color=\"#12345\">a</font><font color=blue>b</font>"_s << u"#12345"_s;
+        QTest::newRow("BBCode") << u"[color=#0000FF]a[/color][color=bleu]b[/color]"_s << u"bleu"_s;
+        QTest::newRow("MiniMessage") << u"<color:#FF0000>a</color><color:nope>b</color>"_s << u"nope"_s;
+        QTest::newRow("JSON components")
+            << uR"([{"text":"a","color":"#FF0000"},{"text":"b","color":"rouge"}])"_s << u"rouge"_s;
+        QTest::newRow("around no character")
+            << u"<span style=\"color:nope\"></span><span style=\"color:red\">a</span>"_s + blue << QString();
+    }
+    void unreadableColour_neverExact()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, unread);
+        const DecodedMarkup decoded = DecodeMarkup(markup);
+        QCOMPARE(decoded.unreadColours, unread.isEmpty() ? QStringList() : QStringList{unread});
+        const FittedRun run = FitDecoded(decoded);
+        QCOMPARE(run.unreadColours, decoded.unreadColours);
+        QCOMPARE(run.fit.exact, unread.isEmpty());
+        QCOMPARE(run.fit.deviation, unread.isEmpty() ? 0 : UnknownColourDeviation);
+        QCOMPARE(FailureNumberOf([] { DecodeMarkup(u"<span style=\"color:nope\">a</span>"_s); }),
+                 FailureNumber::NothingColoured);
+    }
+
+    // Where more than one mixing gives the colours exactly with the fewest stops, the one whose
+    // stops are colours the characters show: a person recognises them.
+    void exactFades_preferStopsTheTextShows_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<Mixing>("mixing");
+        QTest::addColumn<int>("length");
+        const Color violet = MakeColor(0x77, 0x44, 0xCC);
+        QTest::newRow("linear, 5 characters") << QList<Color>{Red, violet} << Mixing::Linear << 5;
+        QTest::newRow("linear, 6 characters") << QList<Color>{Red, violet} << Mixing::Linear << 6;
+        QTest::newRow("sRGB ramps, 5 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 5;
+        QTest::newRow("sRGB ramps, 10 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 10;
+        QTest::newRow("sRGB ramps, 37 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 37;
+        QTest::newRow("OKLab, 3 stops, 9 characters")
+            << QList<Color>{Red, violet, MakeColor(0x10, 0xC0, 0x40)} << Mixing::Oklab << 9;
+    }
+    void exactFades_preferStopsTheTextShows()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(Mixing, mixing);
+        QFETCH(int, length);
+        const std::vector<Color> colours = FadeColours(stops, mixing, length);
+        const FadeFit fit = FitFade(colours);
+        QVERIFY(fit.exact);
+        QCOMPARE(fit.stops.size(), stops.size());
+        for (Color stop : fit.stops)
+            QVERIFY2(std::find(colours.begin(), colours.end(), stop) != colours.end(),
+                     qPrintable(ColorCode(stop)));
+        QCOMPARE(FadeColours(fit.stops, fit.mixing, length), colours);
+    }
+
+    // Markup with no size, or with one no size box takes, is written again at the size a run starts
+    // with; a size that was written stays as it was.
+    void noSize_isWrittenAtTheStartingSize_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("another tool's spans") << u"<span style=\"color:#FF0000\">a</span>"
+                                                 u"<span style=\"color:#0000FF\">b</span>"_s
+                                              << u"4"_s;
+        QTest::newRow("a font tag without one") << u"<font color=#FF0000>a<font color=#0000FF>b"_s << u"4"_s;
+        QTest::newRow("a size that is no number") << u"<font color=#FF0000 size=big>a</font>"_s << u"4"_s;
+        QTest::newRow("MiniMessage, which has none")
+            << u"<color:#FF0000>a</color><color:#0000FF>b</color>"_s << u"4"_s;
+        QTest::newRow("a size written") << u"<font color=#FF0000 size=+2>a</font>"_s << u"+2"_s;
+        QTest::newRow("BBCode's size") << u"[size=6][color=#FF0000]a[/color][/size]"_s << u"6"_s;
+    }
+    void noSize_isWrittenAtTheStartingSize()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, size);
+        const FittedRun run = FitDecoded(DecodeMarkup(markup));
+        QCOMPARE(run.inputs.options.fontSize, size);
+        QVERIFY(Written(run.inputs, Dialect::Font).contains(u" size=%1>"_s.arg(size)));
     }
 
     // Hostile markup: a megabyte of nested or unopened tags, megabytes of escapes. An answer or
