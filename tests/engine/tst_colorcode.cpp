@@ -3,6 +3,8 @@
 #include "failure.h"
 
 #include <QColor>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +153,24 @@ private slots:
                      ColorCode(MakeColor(expected.red(), expected.green(), expected.blue())));
             QCOMPARE(CssColourByName(name.toUpper()), std::optional(named.colour));
         }
+    }
+
+    // The command line's completion offers the same names, from a copy the shell can read.
+    void cssColourNames_areTheCompletionsOffered()
+    {
+        QFile script(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../packaging/completion/tintwell-cli"));
+        QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(script.readAll());
+        const QString list = u"_tintwell_cli_colours='"_s;
+        const qsizetype from = text.indexOf(list);
+        QVERIFY(from >= 0);
+        const qsizetype start = from + list.size(), end = text.indexOf(u'\'', start);
+        const QStringList offered =
+            text.sliced(start, end - start).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+        QStringList ours;
+        for (const NamedColour &named : CssColourNames())
+            ours << QString::fromUtf16(named.name);
+        QCOMPARE(offered, ours);
     }
 
     void readColourText_data()
