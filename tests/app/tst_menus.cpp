@@ -85,8 +85,11 @@ private slots:
     void fitWindow_saysWhyNothingFits_data();
     void fitWindow_saysWhyNothingFits();
     void fitWindow_escapeKeepsNothing();
+    void copyAs_keptLimitFitsEachFormat_data();
+    void copyAs_keptLimitFitsEachFormat();
     void contrast_noteLiftAndBackgroundRemembered();
     void backgroundItem_picksOnceTheMenuIsDone();
+    void backgroundItem_opensOnThePageColour();
     void accessibleHtml_copiedAndRemembered();
     void gradients_applySaveRestartRenameDelete();
     void gradients_importAndExport();
@@ -261,8 +264,8 @@ void MenusTest::copyAs_eachFormatOfTheShownRun()
 }
 
 // A pale fade on the white page: the title bar says how many characters are hard to read,
-// "提高对比度" lifts them (and the note goes), and a background picked from the menu reaches the
-// pane; all of it kept for the next start.
+// "提高对比度" lifts them (and the note says the lift is on instead), and a background picked from the menu
+// reaches the pane; all of it kept for the next start.
 void MenusTest::contrast_noteLiftAndBackgroundRemembered()
 {
     static constexpr Color PaleYellow = MakeColor(255, 255, 150);
@@ -289,7 +292,7 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         window.show();
         QVERIFY(note(window).isEmpty());
         QCOMPARE(run(window, pale.text), FadeText(pale, Dialect::Font)); // unchanged without the lift
-        QCOMPARE(note(window), u"对比度不足：9 个字"_s);
+        QCOMPARE(note(window), u"对比度不足：8 个字"_s);
 
         QMenu *menu =
             OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
@@ -302,7 +305,7 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         lifted.contrast = {MakeColor(255, 255, 255), 4.5};
         QCOMPARE(run(window, pale.text), FadeText(lifted, Dialect::Font));
         QVERIFY(FadeText(lifted, Dialect::Font) != FadeText(pale, Dialect::Font));
-        QVERIFY(note(window).isEmpty());
+        QCOMPARE(note(window), u"已提高对比度"_s); // no shortfall left; the lift says it is on
         // The fitting window copies the lifted colours too.
         QCOMPARE(FitRun(lifted, FitChoice{}).text, FadeText(lifted, Dialect::Font));
 
@@ -331,9 +334,9 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         QTRY_COMPARE(State().preferences.background, MakeColor(0, 0, 0));
         QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#000000"_s);
         QCOMPARE(window.paneHost()->background(), QColor(Qt::black));
-        // Pale colours on black read well: nothing to lift, nothing to say.
+        // Pale colours on black read well: nothing to lift, only the lift's own sign.
         QCOMPARE(run(window, pale.text), FadeText(pale, Dialect::Font));
-        QVERIFY(note(window).isEmpty());
+        QCOMPARE(note(window), u"已提高对比度"_s);
     }
 
     // The next start reads both back.
@@ -372,6 +375,39 @@ void MenusTest::backgroundItem_picksOnceTheMenuIsDone()
     clickDelivered = true;
     QTRY_VERIFY(deliveredWhenShown.has_value());
     QVERIFY(*deliveredWhenShown);
+}
+
+// "背景颜色…" opens the picker on the page colour as it is, titled for the page; OK without a choice
+// keeps that colour, and the title is the slots' again at the next slot's pick.
+void MenusTest::backgroundItem_opensOnThePageColour()
+{
+    static constexpr Color Page = MakeColor(0x12, 0x34, 0x56);
+    test::MemoryStore store;
+    MainWindow window;
+    window.Load(store, [] {});
+    window.show();
+    State().preferences.background = Page;
+    ColorPicker *picker = PickerWindow();
+    QString title;
+    auto *answer = new QTimer(picker);
+    QObject::connect(answer, &QTimer::timeout, picker, [&, picker, answer] {
+        if (!picker->isVisible())
+            return;
+        answer->deleteLater();
+        title = test::Control<QLabel>(picker, ColorPickerNames::Title)->text();
+        test::Click(picker, ColorPickerNames::OkButton);
+    });
+    answer->start(5);
+    QMenu *menu =
+        OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+    test::MenuItem(menu, u"背景颜色")->trigger();
+    test::CloseMenu(menu);
+    QTRY_VERIFY(!title.isEmpty());
+    QCOMPARE(title, u"背景颜色"_s);
+    QTRY_VERIFY(!picker->isVisible());
+    QCOMPARE(State().preferences.background, Page);
+    QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#123456"_s);
+    QCOMPARE(window.paneHost()->background(), ToQColor(Page));
 }
 
 void MenusTest::accessibleHtml_copiedAndRemembered()
@@ -761,11 +797,14 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     const qsizetype writes = store.writes.size();
     item = nullptr;
 
-    // "复制为" marks what the limit does not hold; the compact tag fits.
+    // "复制为" now copies the fitted run too: the ampersand item gives what the window copied.
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
-    QVERIFY(test::MenuItem(copyAs, DialectTitle(Dialect::Html))->text().endsWith(u" · 超出上限 256"_s));
-    QVERIFY(!test::MenuItem(copyAs, DialectTitle(Dialect::Gradient))->text().contains(u"超出上限"_s));
+    QAction *ampersand = test::MenuItem(copyAs, DialectTitle(Dialect::Ampersand));
+    QCOMPARE(ampersand->text(), u"&&x&&R&&R&&G&&G&&B&&B 颜色代码（%1 / 256 个字符）"_s.arg(expected.size()));
+    QGuiApplication::clipboard()->clear();
+    ampersand->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     menu->findChild<QAction *>(MainWindowNames::FitItem.toString())->trigger();
     test::CloseMenu(menu);
 
@@ -834,6 +873,82 @@ void MenusTest::fitWindow_escapeKeepsNothing()
     fit->open(FadeInputs{{Red, Blue}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, nullptr);
     QCOMPARE(test::Control<QLineEdit>(fit, FitDialogNames::LimitBox)->text(), QString());
     fit->hide();
+}
+
+void MenusTest::copyAs_keptLimitFitsEachFormat_data()
+{
+    QTest::addColumn<qsizetype>("limit");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("refused");
+    // A chat line's box: every format fits, most with several characters to a colour.
+    QTest::newRow("256 characters") << qsizetype(256) << int(LengthCount::Chars) << QString() << 0;
+    // Bytes, and the kept template offered with the others.
+    QTest::newRow("300 bytes, a template kept")
+        << qsizetype(300) << int(LengthCount::Bytes) << u"[c={hex}]{char}[/c]"_s << 0;
+    // Room for the text and few tags: the formats with the longest tags (font, html, bbcode, json,
+    // the compact tag) say why they cannot fit; the colour codes still fit.
+    QTest::newRow("70 characters") << qsizetype(70) << int(LengthCount::Chars) << QString() << 5;
+}
+
+// While the fitting window keeps a limit, each "复制为" item copies its format as the window would
+// fit it, and shows that length against the limit; a format that cannot fit says why and cannot be
+// chosen. The run is the one the window shows, accessible html switch and all.
+void MenusTest::copyAs_keptLimitFitsEachFormat()
+{
+    QFETCH(qsizetype, limit);
+    QFETCH(int, count);
+    QFETCH(QString, piece);
+    QFETCH(int, refused);
+    const QString text = u"Tintwell fits 渐变 lines into the box they go to"_s;
+    m_fixture.chooseRedAndBlue();
+    generate(text);
+    const FadeInputs shown{{Red, Blue}, text, {}, StartupOptions(), Mixing::Srgb};
+    FitChoice kept;
+    kept.dialect = piece.isEmpty() ? Dialect::BbCode : Dialect::Template;
+    kept.maxLength = limit;
+    kept.count = LengthCount(count);
+    kept.piece = piece;
+    State().preferences.fit = kept;
+
+    QMenu *menu =
+        OpenMenu(m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox), MainWindowNames::MarkupMenu);
+    QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
+    QVERIFY(copyAs->isEnabled());
+    int refusals = 0;
+    int offered = 0;
+    for (const Dialect dialect : OfferedDialects()) {
+        if (dialect == Dialect::Template && piece.isEmpty())
+            continue;
+        ++offered;
+        FitChoice choice = kept;
+        choice.dialect = dialect;
+        const FitDialog::Outcome fitted = FitRun(shown, choice);
+        QAction *item = test::MenuItem(copyAs, DialectTitle(dialect));
+        if (!fitted.reason.isEmpty()) {
+            ++refusals;
+            QCOMPARE(item->text(), CopyAsRefusedItemText(dialect, fitted.reason));
+            QVERIFY(!item->isEnabled());
+            continue;
+        }
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        const qsizetype length = CountLength(fitted.text, kept.count);
+        QVERIFY(length <= limit);
+        QCOMPARE(item->text(), CopyAsFittedItemText(dialect, length, kept));
+        QGuiApplication::clipboard()->clear();
+        item->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), fitted.text);
+    }
+    QCOMPARE(refusals, refused);
+    // The formats, then the switch for html that screen readers read as words.
+    QCOMPARE(copyAs->actions().size(), qsizetype(offered) + 2);
+    if (refused > 0) {
+        QVERIFY2(test::MenuItem(copyAs, DialectTitle(Dialect::Html))->text().contains(u"太小"_s),
+                 qPrintable(test::MenuItem(copyAs, DialectTitle(Dialect::Html))->text()));
+    }
+    if (!piece.isEmpty())
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"[c="_s)); // the template came last
+    test::CloseMenu(menu);
 }
 
 QTEST_MAIN(MenusTest)

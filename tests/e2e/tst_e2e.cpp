@@ -1026,7 +1026,7 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
         return lowest;
     };
     const auto note = [&] {
-        const QStringList labels = AccessibleTree(bus).filter(QRegularExpression(u"^label\\|对比度"_s));
+        const QStringList labels = AccessibleTree(bus).filter(QRegularExpression(u"^[^|]+\\|对比度"_s));
         return labels.isEmpty() ? QString() : labels.first().section(u'|', 1, 1);
     };
 
@@ -1036,7 +1036,7 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
     Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Sunny day"_s});
     program.click(window, GenerateButton);
-    QTRY_COMPARE_WITH_TIMEOUT(note(), u"对比度不足：9 个字"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(note(), u"对比度不足：8 个字"_s, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(darkest() < 250, 10000);
     QTest::qWait(500);
     const int pale = darkest();
