@@ -409,6 +409,7 @@ private slots:
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
     void pageColour_blackUnderEveryPage();
+    void copyAs_eachFormatFittedToTheKeptLimit();
     void paste_neverEndsTheProgram_data();
     void paste_neverEndsTheProgram();
 
@@ -1497,6 +1498,62 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
     QVERIFY2(settles(blackWithColours), "black chosen again: not the run on black");
     QVERIFY(program.running());
     QFile::remove(preview);
+}
+
+// After a fit to 256 characters kept from the fitting window, "复制为" copies every format fitted
+// to that limit, as the command line fits it; the copies are taken by keys from the real menu and
+// read back from the clipboard.
+void EndToEndTest::copyAs_eachFormatFittedToTheKeptLimit()
+{
+    Home home;
+    QVERIFY(home.make());
+    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    // #FF8080 and #00C000.
+    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
+    const QString line = u"Tintwell fits colourful chat lines into the box they go to!"_s;
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, line});
+    const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
+    QFile::remove(preview);
+    program.click(window, GenerateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QFile::remove(preview);
+
+    // The fitting window, from the markup box's menu: the ampersand codes within 256, copied, and
+    // so kept.
+    MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s});
+    const QString fit = program.waitForDialog();
+    QVERIFY2(!fit.isEmpty(), "the fitting window did not open");
+    QTest::qWait(300);
+    Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"60"_s} + QStringList(8, u"Down"_s) +
+                          QStringList{u"Tab"_s, u"2"_s, u"5"_s, u"6"_s, u"Return"_s});
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 10000));
+    QVERIFY(ReadFile(home.path(u"config/quenwick/glint.conf"_s)).contains("fitLimit=256"));
+
+    // "复制为", then each of its formats in turn, by keys.
+    const QStringList formats{u"font"_s, u"html"_s, u"bbcode"_s,  u"minimessage"_s, u"legacy"_s,
+                              u"ansi"_s, u"json"_s, u"section"_s, u"ampersand"_s,   u"gradient"_s};
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const QString expected = Run(Cli, {u"--format"_s, formats[i], u"--max-length"_s, u"256"_s,
+                                           u"--text"_s, line, u"FF8080"_s, u"00C000"_s});
+        QVERIFY2(!expected.isEmpty(), qPrintable(formats[i]));
+        QStringList keys{u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s};
+        keys << QStringList(int(i), u"Down"_s) << u"Return"_s;
+        MenuKeys(program, window, MarkupBox, keys);
+        QString copied;
+        const bool same = QTest::qWaitFor(
+            [&] {
+                copied = Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+                return copied == expected;
+            },
+            10000);
+        QVERIFY2(same, qPrintable(formats[i] + u":\n"_s + copied + u"\nnot\n"_s + expected));
+        QVERIFY2(copied.toUcs4().size() <= 256, qPrintable(formats[i]));
+    }
+    QVERIFY(program.running());
 }
 
 void EndToEndTest::paste_neverEndsTheProgram_data()
