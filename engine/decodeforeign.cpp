@@ -72,6 +72,17 @@ bool IsUnread(Color colour)
     return (colour & 0xFF000000u) == UnreadMark;
 }
 
+// CSS's words for no colour of an element's own (and JSON components' "reset"): its characters take
+// the colour around them, as text outside any colour does.
+bool SaysNoColour(QStringView word)
+{
+    word = word.trimmed();
+    for (QStringView keyword : {u"inherit", u"currentcolor", u"unset", u"initial", u"revert", u"reset"})
+        if (word.compare(keyword, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // Notes a value that could not be read around characters: each once, the first few, each cut short
 // where it is long.
 void NoteUnread(QStringList &unread, QStringView word)
@@ -235,6 +246,10 @@ private:
     {
         if (const std::optional<Color> colour = ColourWord(word, minecraft)) {
             push(colour, dialect);
+            return;
+        }
+        if (SaysNoColour(word)) {
+            push(std::nullopt, dialect);
             return;
         }
         seen(dialect);
@@ -620,6 +635,8 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
     if (const QJsonValue colour = object.value(u"color"_s); colour.isString()) {
         if (const auto parsed = ColourWord(colour.toString(), true)) {
             style.colour = *parsed;
+        } else if (SaysNoColour(colour.toString())) {
+            style.colour = NoColour;
         } else {
             style.colour = UnreadMark;
             style.unread = colour.toString().trimmed();

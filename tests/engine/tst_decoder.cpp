@@ -386,6 +386,12 @@ private slots:
         QTest::newRow("MiniMessage") << u"<color:#FF0000>a</color><color:nope>b</color>"_s << u"nope"_s;
         QTest::newRow("JSON components")
             << uR"([{"text":"a","color":"#FF0000"},{"text":"b","color":"rouge"}])"_s << u"rouge"_s;
+        QTest::newRow("no colour of its own")
+            << u"<span style=\"color:red\">a<span style=\"color:inherit\">b</span></span>"_s + blue
+            << QString();
+        QTest::newRow("JSON components' reset")
+            << uR"([{"text":"a","color":"#FF0000"},{"text":"b","color":"reset"},{"text":"c","color":"blue"}])"_s
+            << QString();
         QTest::newRow("around no character")
             << u"<span style=\"color:nope\"></span><span style=\"color:red\">a</span>"_s + blue << QString();
     }
