@@ -8,6 +8,7 @@
 #include "namedialog.h"
 #include "picker.h"
 #include "program.h"
+#include "savedgradients.h"
 #include "settings.h"
 #include "state.h"
 #include "theme.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -66,19 +68,37 @@ void Save(SettingsStore *store, QList<NamedGradient> gradients)
         ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法保存渐变方案：设置无法写入。"));
 }
 
-// The file the user picks read into the store, with a message saying what came of it.
-void ImportFromChosenFile(const std::function<SettingsStore *()> &store)
+// A change of the saved gradients as the naming window answers it; a change that is done is
+// written to the store.
+NameAnswer Answer(SettingsStore *store, const SavedGradients &saved, const GradientChange &change)
 {
-    SettingsStore *kept = store();
-    const QString path = QFileDialog::getOpenFileName(nullptr, GradientMenu::tr("导入渐变方案"), QString(),
-                                                      GradientMenu::tr("渐变方案 (*.json);;所有文件 (*)"));
-    if (path.isEmpty() || !kept)
-        return;
-    const GradientImport outcome = ImportGradientFile(path, *kept);
+    switch (change.kind) {
+    case GradientChange::Kind::Done:
+        Save(store, saved.gradients());
+        return {};
+    case GradientChange::Kind::Refused:
+        return {NameAnswer::Kind::Refused, change.reason};
+    case GradientChange::Kind::AskFirst:
+        return {NameAnswer::Kind::AskFirst, change.reason};
+    }
+    return {};
+}
+
+// The first "我的渐变 N" no saved gradient is called.
+QString SuggestedName(const SavedGradients &saved)
+{
+    for (qsizetype n = saved.gradients().size() + 1;; ++n) {
+        const QString name = GradientMenu::tr("我的渐变 %1").arg(n);
+        if (saved.indexOf(name) < 0)
+            return name;
+    }
+}
+
+void SayWhatTheImportDid(const QString &path, const GradientImport &outcome)
+{
     if (!outcome.failure.isEmpty())
-        ShowMessageBox(GradientMenu::tr("无法导入"),
-                       GradientMenu::tr("%1 不是可用的渐变方案文件，什么都没有改变：%2")
-                           .arg(QFileInfo(path).fileName(), outcome.failure));
+        ShowMessageBox(GradientMenu::tr("无法导入"), GradientMenu::tr("%1 没有导入，什么都没有改变：%2")
+                                                         .arg(QFileInfo(path).fileName(), outcome.failure));
     else
         ShowMessageBox(GradientMenu::tr("提示"),
                        GradientMenu::tr("已导入 %1 个渐变方案，替换了 %2 个同名的。")
@@ -86,15 +106,38 @@ void ImportFromChosenFile(const std::function<SettingsStore *()> &store)
                            .arg(outcome.replaced));
 }
 
+// The file the user picks read into the store, asking first when it would replace saved
+// gradients, with a message saying what came of it.
+void ImportFromChosenFile(const std::function<SettingsStore *()> &store)
+{
+    SettingsStore *kept = store();
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, GradientMenu::tr("导入渐变方案"), FileDialogFolder(kept),
+                                     GradientMenu::tr("渐变方案 (*.json);;所有文件 (*)"));
+    if (path.isEmpty() || !kept)
+        return;
+    Settings(*kept).rememberFolderOf(path);
+    const GradientImport outcome = ImportGradientFile(path, *kept, false);
+    if (outcome.question.isEmpty()) {
+        SayWhatTheImportDid(path, outcome);
+        return;
+    }
+    NameWindow()->confirm(GradientMenu::tr("导入渐变方案"), outcome.question, [store, path] {
+        if (SettingsStore *kept = store())
+            SayWhatTheImportDid(path, ImportGradientFile(path, *kept, true));
+    });
+}
+
 // The saved gradients written to the file the user names.
 void ExportToChosenFile(const std::function<SettingsStore *()> &store)
 {
     SettingsStore *kept = store();
-    const QString path =
-        QFileDialog::getSaveFileName(nullptr, GradientMenu::tr("导出渐变方案"), u"gradients.json"_s,
-                                     GradientMenu::tr("渐变方案 (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(
+        nullptr, GradientMenu::tr("导出渐变方案"), QDir(FileDialogFolder(kept)).filePath(u"gradients.json"_s),
+        GradientMenu::tr("渐变方案 (*.json)"));
     if (path.isEmpty() || !kept)
         return;
+    Settings(*kept).rememberFolderOf(path);
     if (const std::optional<QString> failure = ExportGradientFile(path, *kept))
         ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法写入 %1：%2").arg(path, *failure));
 }
@@ -113,7 +156,16 @@ void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, 
         Settings(*store).writeMixing(gradient.mixing);
 }
 
-GradientImport ImportGradientFile(const QString &path, SettingsStore &store)
+QString FileDialogFolder(SettingsStore *store)
+{
+    if (store) {
+        if (const std::optional<QString> last = Settings(*store).lastFolder())
+            return *last;
+    }
+    return QDir::homePath();
+}
+
+GradientImport ImportGradientFile(const QString &path, SettingsStore &store, bool replace)
 {
     GradientImport outcome;
     QFile file(path);
@@ -128,27 +180,24 @@ GradientImport ImportGradientFile(const QString &path, SettingsStore &store)
         outcome.failure = error->reason;
         return outcome;
     }
-    QList<NamedGradient> saved = Settings(store).savedGradients();
-    for (const NamedGradient &gradient : std::get<QList<NamedGradient>>(read)) {
-        const auto same = std::find_if(saved.begin(), saved.end(),
-                                       [&](const NamedGradient &kept) { return kept.name == gradient.name; });
-        if (same != saved.end()) {
-            *same = gradient;
-            ++outcome.replaced;
-        } else {
-            saved.append(gradient);
-            ++outcome.added;
-        }
+    SavedGradients saved(Settings(store).savedGradients());
+    const SavedGradients::Import import = saved.import(std::get<QList<NamedGradient>>(read), replace);
+    switch (import.change.kind) {
+    case GradientChange::Kind::Refused:
+        outcome.failure = import.change.reason;
+        return outcome;
+    case GradientChange::Kind::AskFirst:
+        outcome.question = import.change.reason;
+        return outcome;
+    case GradientChange::Kind::Done:
+        break;
     }
-    if (saved.size() > GradientCountLimit) {
-        outcome = {};
-        outcome.failure = u"more than %1 gradients together with the saved ones"_s.arg(GradientCountLimit);
+    if (!Settings(store).writeSavedGradients(saved.gradients())) {
+        outcome.failure = GradientMenu::tr("设置无法写入。");
         return outcome;
     }
-    if (!Settings(store).writeSavedGradients(saved)) {
-        outcome = {};
-        outcome.failure = u"the settings cannot be written"_s;
-    }
+    outcome.added = import.added;
+    outcome.replaced = import.replaced;
     return outcome;
 }
 
@@ -198,21 +247,19 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
             ShowMessageBox(GradientMenu::tr("提示"), GradientMenu::tr("至少选择两种颜色才能保存渐变方案。"));
             return;
         }
-        const qsizetype count = store() ? Settings(*store()).savedGradients().size() : 0;
-        NameWindow()->ask(GradientMenu::tr("保存渐变方案"), GradientMenu::tr("我的渐变 %1").arg(count + 1),
-                          [store, colors](const QString &name) {
+        SettingsStore *kept = store();
+        if (!kept)
+            return;
+        NameWindow()->ask(GradientMenu::tr("保存渐变方案"),
+                          SuggestedName(SavedGradients(Settings(*kept).savedGradients())),
+                          [store, colors](const QString &name, bool confirmed) -> NameAnswer {
                               SettingsStore *kept = store();
                               if (!kept)
-                                  return;
-                              QList<NamedGradient> saved = Settings(*kept).savedGradients();
-                              const NamedGradient gradient{name, colors, State().preferences.mixing};
-                              const auto same = std::find_if(saved.begin(), saved.end(),
-                                                             [&](const auto &g) { return g.name == name; });
-                              if (same != saved.end())
-                                  *same = gradient; // saved again under the same name
-                              else if (saved.size() < GradientCountLimit)
-                                  saved.append(gradient);
-                              Save(kept, saved);
+                                  return {};
+                              SavedGradients saved(Settings(*kept).savedGradients());
+                              const GradientChange change =
+                                  saved.save({name, colors, State().preferences.mixing}, confirmed);
+                              return Answer(kept, saved, change);
                           });
     });
 
@@ -223,33 +270,23 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     for (qsizetype i = 0; i < saved.size(); ++i) {
         const QString name = saved[i].name;
         QObject::connect(rename->addAction(name), &QAction::triggered, menu, [store, name] {
-            NameWindow()->ask(
-                GradientMenu::tr("重命名渐变方案"), name, [store, name](const QString &newName) {
-                    SettingsStore *kept = store();
-                    if (!kept)
-                        return;
-                    QList<NamedGradient> saved = Settings(*kept).savedGradients();
-                    if (newName != name &&
-                        std::any_of(saved.begin(), saved.end(),
-                                    [&](const NamedGradient &g) { return g.name == newName; })) {
-                        ShowMessageBox(GradientMenu::tr("提示"),
-                                       GradientMenu::tr("已有名为“%1”的渐变方案。").arg(newName));
-                        return;
-                    }
-                    for (NamedGradient &gradient : saved) {
-                        if (gradient.name == name)
-                            gradient.name = newName;
-                    }
-                    Save(kept, saved);
-                });
+            NameWindow()->ask(GradientMenu::tr("重命名渐变方案"), name,
+                              [store, name](const QString &newName, bool confirmed) -> NameAnswer {
+                                  SettingsStore *kept = store();
+                                  if (!kept)
+                                      return {};
+                                  SavedGradients saved(Settings(*kept).savedGradients());
+                                  const GradientChange change = saved.rename(name, newName, confirmed);
+                                  return Answer(kept, saved, change);
+                              });
         });
         QObject::connect(remove->addAction(name), &QAction::triggered, menu, [store, name] {
             SettingsStore *kept = store();
             if (!kept)
                 return;
-            QList<NamedGradient> saved = Settings(*kept).savedGradients();
-            saved.removeIf([&](const NamedGradient &gradient) { return gradient.name == name; });
-            Save(kept, saved);
+            SavedGradients saved(Settings(*kept).savedGradients());
+            if (saved.remove(name))
+                Save(kept, saved.gradients());
         });
     }
     gradients->addSeparator();

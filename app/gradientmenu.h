@@ -24,19 +24,26 @@ class SettingsStore;
 // becomes the gradient's and is kept in `store` (when there is one).
 void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, SettingsStore *store);
 
-// What an import did: how many gradients it added or replaced, or why it changed nothing.
+// What an import did: how many gradients it added or replaced, or why it changed nothing, or the
+// question to ask before it replaces saved gradients.
 struct GradientImport
 {
     int added = 0;
     int replaced = 0;
-    QString failure; // empty when it worked
+    QString failure;  // empty when it worked
+    QString question; // not empty: nothing changed until the user agrees
 };
 
-// Reads the gradient file at `path` into the saved gradients: a gradient of a name already saved
-// replaces it, the others are added after them. A file that cannot be read, is larger than a
-// gradient file can be, is not exactly the gradient JSON or would take the saved ones past
-// GradientCountLimit changes nothing and says why.
-GradientImport ImportGradientFile(const QString &path, SettingsStore &store);
+// Reads the gradient file at `path` into the saved gradients by SavedGradients' rules: a gradient
+// of a name already saved replaces it when `replace` says the user agreed (otherwise the import
+// asks first), the others are added after them. A file that cannot be read, is larger than a
+// gradient file can be, is not exactly the gradient JSON, takes a built-in's name or would take the
+// saved ones past GradientCountLimit changes nothing and says why.
+GradientImport ImportGradientFile(const QString &path, SettingsStore &store, bool replace = true);
+
+// The folder the import and export dialogs open in: the last one used (kept in `store`), else the
+// user's home folder; never the working directory.
+QString FileDialogFolder(SettingsStore *store);
 // Writes every saved gradient to `path` (whole, or not at all); the reason when it could not.
 std::optional<QString> ExportGradientFile(const QString &path, SettingsStore &store);
 

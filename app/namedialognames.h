@@ -14,6 +14,8 @@ inline constexpr QStringView Title = u"nameTitle";
 inline constexpr QStringView TitleBar = u"nameTitleBar";
 inline constexpr QStringView Panel = u"namePanel";
 inline constexpr QStringView NameBox = u"nameBox";
+// Why a name was refused, or the question asked before a name replaces a saved gradient's.
+inline constexpr QStringView Note = u"nameNote";
 inline constexpr QStringView OkButton = u"nameOk";
 inline constexpr QStringView OkFace = u"nameOkFace";
 inline constexpr QStringView CancelButton = u"nameCancel";
@@ -29,6 +31,7 @@ inline constexpr PaintRule PaintRows[] = {
     {Window, Panel, ColorProperty::BorderColor, Role::ButtonBorder},
     {Window, NameBox, ColorProperty::BackColor, Role::TextBoxBG},
     {Window, NameBox, ColorProperty::ForeColor, Role::TextBoxText},
+    {Window, Note, ColorProperty::ForeColor, Role::ProgramText},
     {Window, OkButton, ColorProperty::ForeColor, Role::ProgramText},
     {Window, OkFace, ColorProperty::BackColor, Role::ProgramBG},
     {Window, OkFace, ColorProperty::BorderColor, Role::ButtonBorder},

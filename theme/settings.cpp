@@ -3,6 +3,7 @@
 #include "leftovers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -237,6 +238,22 @@ QList<NamedGradient> Settings::savedGradients()
 bool Settings::writeSavedGradients(const QList<NamedGradient> &gradients)
 {
     return m_store.write(SavedGradientsKey, QString::fromUtf8(WriteGradients(gradients)));
+}
+
+std::optional<QString> Settings::lastFolder()
+{
+    const std::optional<QString> stored = m_store.read(LastFolderKey);
+    if (!stored || stored->isEmpty() || !QFileInfo(*stored).isAbsolute() || !QFileInfo(*stored).isDir())
+        return std::nullopt;
+    return stored;
+}
+
+bool Settings::rememberFolderOf(const QString &chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (m_store.read(LastFolderKey) == folder)
+        return true;
+    return m_store.write(LastFolderKey, folder);
 }
 
 } // namespace tintwell

@@ -4,7 +4,7 @@
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
 // mixing choice ("mix"), then the fitting window's choices ("fit..."), live preview ("live"), the
 // background with its lift ("background", "lift"), the accessible html switch ("accessible") and the
-// saved gradients ("gradients/saved"); later
+// saved gradients ("gradients/saved"), and the folder the file dialogs last used ("lastFolder"); later
 // settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
@@ -83,6 +83,7 @@ public:
     static constexpr QStringView BackgroundKey = u"background";
     static constexpr QStringView LiftContrastKey = u"lift";
     static constexpr QStringView AccessibleHtmlKey = u"accessible";
+    static constexpr QStringView LastFolderKey = u"lastFolder";
     // The marker's value that vouches for a stored theme text.
     static constexpr QStringView ThemeMarker = u"zarv";
 
@@ -121,6 +122,13 @@ public:
     // Written only when the user saves, renames, deletes or imports; false when the store cannot be
     // written.
     bool writeSavedGradients(const QList<NamedGradient> &gradients);
+
+    // The folder the last file dialog (a gradient file's import or export) was answered in;
+    // nothing when none was, or when the stored one is no longer a folder.
+    std::optional<QString> lastFolder();
+    // Writes the folder of `chosenFile` when it differs from the stored one; false when the store
+    // cannot be written.
+    bool rememberFolderOf(const QString &chosenFile);
 
     // The fitting window's choices; a missing or unreadable value reads as its default (format
     // "font", no limit, "chars", no template).

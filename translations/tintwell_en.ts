@@ -422,6 +422,14 @@
         <source>无法写入 %1：%2</source>
         <translation>Cannot write %1: %2</translation>
     </message>
+    <message>
+        <source>%1 没有导入，什么都没有改变：%2</source>
+        <translation>%1 was not imported; nothing has changed: %2</translation>
+    </message>
+    <message>
+        <source>设置无法写入。</source>
+        <translation>The settings cannot be written.</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::MainWindow</name>
@@ -598,6 +606,10 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>
@@ -813,6 +825,76 @@
     <message>
         <source>名字“%1”出现了两次</source>
         <translation>the name “%1” is given twice</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::SavedGradients</name>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>“%1”</translation>
+    </message>
+    <message numerus="yes">
+        <source>另外 %n 个</source>
+        <translation>
+            <numerusform>%n more</numerusform>
+            <numerusform>%n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>渐变方案需要一个名称。</source>
+        <translation>A gradient needs a name.</translation>
+    </message>
+    <message numerus="yes">
+        <source>名称最多 %n 个字。</source>
+        <translation>
+            <numerusform>A name can be at most %n character long.</numerusform>
+            <numerusform>A name can be at most %n characters long.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>名称里不能有控制字符或换行。</source>
+        <translation>A name cannot hold control characters or line breaks.</translation>
+    </message>
+    <message>
+        <source>“%1”是内置渐变方案（%2 / %3）的名称，请换一个名称。</source>
+        <translation>“%1” is the name of a built-in gradient (%2 / %3); please choose another name.</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的渐变方案，要替换它吗？</source>
+        <translation>A gradient named “%1” already exists. Replace it?</translation>
+    </message>
+    <message numerus="yes">
+        <source>已经保存了 %n 个渐变方案，不能再多了；请先删除一些。</source>
+        <translation>
+            <numerusform>%n gradient is saved, the most there can be; please delete some first.</numerusform>
+            <numerusform>%n gradients are saved, the most there can be; please delete some first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>没有名为“%1”的渐变方案。</source>
+        <translation>There is no gradient named “%1”.</translation>
+    </message>
+    <message>
+        <source>文件里有两个渐变方案都叫“%1”。</source>
+        <translation>The file holds two gradients named “%1”.</translation>
+    </message>
+    <message numerus="yes">
+        <source>加上已保存的渐变方案会超过 %n 个。</source>
+        <translation>
+            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
+            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>导入会替换 %n 个同名的已保存渐变方案：%1。要导入吗？</source>
+        <translation>
+            <numerusform>Importing replaces %n saved gradient of the same name: %1. Import it?</numerusform>
+            <numerusform>Importing replaces %n saved gradients of the same names: %1. Import them?</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

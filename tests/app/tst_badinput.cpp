@@ -6,24 +6,35 @@
 #include "errordialog.h"
 #include "errordialognames.h"
 #include "fade.h"
+#include "gradientmenu.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
+#include "menus.h"
 #include "messagedialognames.h"
+#include "namedialog.h"
+#include "namedialognames.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
+#include "picker.h"
 #include "previewfile.h"
+#include "savedgradients.h"
+#include "settings.h"
 #include "state.h"
 #include "textboxes.h"
 #include "theme.h"
+#include "windowtexts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
@@ -131,6 +142,9 @@ private slots:
     void writeFailureReason_commonCasesInChinese();
     void damagedSettingsFile_startsWithSoundColours_data();
     void damagedSettingsFile_startsWithSoundColours();
+    void gradientName_builtInRefusedSavedAskedFirst();
+    void gradientImport_asksBeforeReplacing();
+    void fileDialogs_openInTheLastFolderOrHome();
 
 private:
     QLineEdit *input() const { return m_fixture.input(); }
@@ -610,6 +624,223 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours()
     } else {
         QCOMPARE(QFileInfo(path).isDir(), damage == u"folder");
     }
+}
+
+namespace {
+
+// The slots' "渐变方案" menu on a row of its own, over a store of the test's.
+struct GradientMenuRow
+{
+    test::MemoryStore store;
+    QWidget row;
+    QList<ColorBox *> boxes;
+    std::unique_ptr<QMenu> menu;
+
+    explicit GradientMenuRow(const QList<Color> &chosen)
+    {
+        for (int n = 0; n < SlotCount; ++n) {
+            auto *slot = new ColorBox(u"slot%1"_s.arg(n), QRect(25 * n, 0, 21, 21), &row);
+            const bool used = n < chosen.size();
+            slot->setColor(used ? chosen[n] : RoleColor(Role::ColorBoxBG));
+            MarkSlotChosen(slot, used);
+            boxes << slot;
+        }
+    }
+    QMenu *gradients()
+    {
+        menu = std::make_unique<QMenu>();
+        AddGradientMenu(menu.get(), boxes, [this] { return &store; }, {});
+        return menu->findChild<QMenu *>(MainWindowNames::GradientMenu.toString());
+    }
+    QStringList savedNames()
+    {
+        QStringList names;
+        for (const NamedGradient &gradient : Settings(store).savedGradients())
+            names << gradient.name;
+        return names;
+    }
+};
+
+QString NameNote()
+{
+    auto *note = test::Control<QLabel>(NameWindow(), NameDialogNames::Note);
+    return note->isVisibleTo(NameWindow()) ? note->text() : QString();
+}
+
+// Types `name` over the naming window's name, as the user does.
+void TypeName(const QString &name)
+{
+    auto *box = test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox);
+    box->setFocus();
+    box->selectAll();
+    test::TypeText(box, name);
+}
+
+QString OkCaption()
+{
+    return test::Control<QLabel>(NameWindow(), NameDialogNames::OkButton)->text();
+}
+
+} // namespace
+
+// A built-in's name, in either language and any case, is refused in the naming window with the
+// reason, and the window stays for another name; a saved one's is asked about and replaced only on
+// a second OK; a new name edits the question away.
+void BadInputTest::gradientName_builtInRefusedSavedAskedFirst()
+{
+    GradientMenuRow row({Red, Blue});
+    Settings(row.store).writeSavedGradients({{u"Mine"_s, {Blue, Red}, Mixing::Srgb}});
+    const auto save = [&row] {
+        row.gradients()->findChild<QAction *>(MainWindowNames::SaveGradientItem.toString())->trigger();
+        QVERIFY(NameWindow()->isVisible());
+    };
+    auto *box = test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox);
+    const QSize plain = NameWindow()->size();
+
+    save();
+    QCOMPARE(box->text(), u"我的渐变 2"_s);
+    for (const QString &builtIn : {u" sunset "_s, u"日落"_s}) {
+        TypeName(builtIn);
+        const int beeps = m_fixture.beeps;
+        NameWindow()->Ok();
+        QVERIFY(NameWindow()->isVisible());
+        QVERIFY2(NameNote().contains(u"内置"_s), qPrintable(NameNote()));
+        QCOMPARE(m_fixture.beeps, beeps + 1);
+        QCOMPARE(row.savedNames(), QStringList{u"Mine"_s});
+        // The note fits: the window grew to hold it, as wide as before.
+        QCOMPARE(NameWindow()->width(), plain.width());
+        QVERIFY(NameWindow()->height() > plain.height());
+        QCOMPARE(test::InspectWindowTexts(NameWindow()).cut, QStringList());
+    }
+
+    // A saved name asks, with OK saying what it will do; editing the name takes the question away.
+    TypeName(u"mine"_s);
+    NameWindow()->Ok();
+    QVERIFY(NameNote().contains(u"Mine"_s));
+    QCOMPARE(OkCaption(), u"替换"_s);
+    QCOMPARE(row.savedNames(), QStringList{u"Mine"_s});
+    test::TypeText(box, u"2"_s);
+    QCOMPARE(NameNote(), QString());
+    QCOMPARE(OkCaption(), u"确定"_s);
+    QCOMPARE(NameWindow()->size(), plain);
+    TypeName(u"mine"_s);
+    NameWindow()->Ok();
+    QVERIFY(NameWindow()->isVisible());
+    NameWindow()->Ok(); // yes
+    QVERIFY(!NameWindow()->isVisible());
+    const QList<NamedGradient> saved = Settings(row.store).savedGradients();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first(), (NamedGradient{u"mine"_s, {Red, Blue}, Mixing::Srgb}));
+
+    // Renaming to a built-in's name is refused the same way.
+    test::MenuItem(test::Submenu(row.gradients(), u"重命名"), u"mine")->trigger();
+    TypeName(u"OCEAN"_s);
+    NameWindow()->Ok();
+    QVERIFY(NameWindow()->isVisible());
+    QVERIFY(!NameNote().isEmpty());
+    NameWindow()->Cancel();
+    QCOMPARE(row.savedNames(), QStringList{u"mine"_s});
+}
+
+// An import that would replace saved gradients asks first, naming them; only yes replaces.
+void BadInputTest::gradientImport_asksBeforeReplacing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"shared.json"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"([{"name": "dusk", "colors": ["#102030", "#405060"]}, {"name": "New", "colors": ["#000000", "#FFFFFF"]}])");
+    file.close();
+    test::MemoryStore store;
+    const NamedGradient dusk{u"Dusk"_s, {Red, Blue}, Mixing::Srgb};
+    Settings(store).writeSavedGradients({dusk});
+
+    const GradientImport asked = ImportGradientFile(path, store, false);
+    QVERIFY(asked.failure.isEmpty());
+    QVERIFY2(asked.question.contains(u"Dusk"_s), qPrintable(asked.question));
+    QCOMPARE(Settings(store).savedGradients(), QList<NamedGradient>{dusk});
+    const GradientImport done = ImportGradientFile(path, store, true);
+    QVERIFY(done.question.isEmpty() && done.failure.isEmpty());
+    QCOMPARE(done.replaced, 1);
+    QCOMPARE(Settings(store).savedGradients().size(), 2);
+
+    // A file that takes a built-in's name is refused with the reason, whatever the answer.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"name": "Rainbow", "colors": ["#102030", "#405060"]})");
+    file.close();
+    const GradientImport refused = ImportGradientFile(path, store, true);
+    QVERIFY(refused.failure.contains(u"Rainbow"_s));
+    QCOMPARE(Settings(store).savedGradients().size(), 2);
+
+    // Through the window: the question in the naming window, and yes.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"name": "NEW", "colors": ["#FFFFFF", "#000000"]})");
+    file.close();
+    NameWindow()->confirm(u"导入渐变方案"_s, ImportGradientFile(path, store, false).question,
+                          [&] { ImportGradientFile(path, store, true); });
+    QVERIFY(!test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox)->isVisibleTo(NameWindow()));
+    QVERIFY(NameNote().contains(u"New"_s));
+    QCOMPARE(OkCaption(), u"替换"_s);
+    QCOMPARE(test::InspectWindowTexts(NameWindow()).cut, QStringList());
+    NameWindow()->Ok();
+    QCOMPARE(Settings(store).savedGradients().last().name, u"NEW"_s);
+}
+
+// The import and export dialogs open in the user's home folder, then in the folder last used
+// (kept in the settings, written only when it changes); a kept folder that has gone counts as none.
+void BadInputTest::fileDialogs_openInTheLastFolderOrHome()
+{
+    GradientMenuRow row({Red, Blue});
+    Settings(row.store).writeSavedGradients({{u"Mine"_s, {Blue, Red}, Mixing::Srgb}});
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString chosen = folder.filePath(u"gradients.json"_s); // the name the export suggests
+    QVERIFY(QDir::current() != QDir::home());
+
+    // Opens the menu item's dialog, notes its folder and answers it with `answer` (nothing: cancel).
+    const auto dialogFolder = [&row](QStringView item, const QString &answer) {
+        QString seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            seen = dialog->directory().absolutePath();
+            if (answer.isEmpty()) {
+                dialog->reject();
+            } else {
+                // Typed as a user would: selectFile waits for the folder's listing.
+                dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(answer);
+                static_cast<QDialog *>(dialog)->accept(); // the file dialog's own, which is protected
+                if (dialog->isVisible())
+                    dialog->reject(); // never left open: its loop would hold the test
+            }
+        });
+        poll.start(10);
+        test::MenuItem(row.gradients(), item)->trigger();
+        // Empty when no dialog came.
+        if (!QTest::qWaitFor([&] { return !seen.isEmpty() && !QApplication::activeModalWidget(); }))
+            return QString();
+        return seen;
+    };
+
+    QCOMPARE(dialogFolder(u"导出", QString()), QDir::homePath());
+    QVERIFY(!row.store.values.contains(Settings::LastFolderKey.toString()));
+    QCOMPARE(dialogFolder(u"导出", chosen), QDir::homePath());
+    QTRY_VERIFY(QFile::exists(chosen));
+    QCOMPARE(row.store.values.value(Settings::LastFolderKey.toString()), folder.path());
+    row.store.writes.clear();
+    QCOMPARE(dialogFolder(u"导入", chosen), folder.path());
+    QTRY_VERIFY(NameWindow()->isVisible()); // "Mine" is saved already: asked first
+    NameWindow()->Cancel();
+    QVERIFY(!row.store.writes.contains(Settings::LastFolderKey.toString())); // unchanged: not written
+
+    row.store.values[Settings::LastFolderKey.toString()] = folder.filePath(u"gone"_s);
+    QCOMPARE(FileDialogFolder(&row.store), QDir::homePath());
+    QCOMPARE(FileDialogFolder(nullptr), QDir::homePath());
 }
 
 QTEST_MAIN(BadInputTest)
