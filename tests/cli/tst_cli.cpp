@@ -617,6 +617,8 @@ private slots:
         QTest::newRow("each line ends as its input did")
             << redBlue << QByteArray("AB\r\nCD\nEF\r\nGH") << Lines{"AB\r\n", "CD\n", "EF\r\n", "GH"}
             << Lines{};
+        QTest::newRow("a CR ending the last line is text, not half a break")
+            << redBlue << QByteArray("AB\nGH\r") << Lines{"AB\n", "GH\r"} << Lines{};
         QTest::newRow("empty input") << redBlue << QByteArray() << Lines{} << Lines{};
         QTest::newRow("a byte-order mark is not text") << redBlue
                                                        << QByteArray("\xef\xbb\xbf"
@@ -628,6 +630,9 @@ private slots:
             << Lines{"tintwell-cli: line 2: error 11: ", "tintwell-cli: line 3: not valid UTF-8 (byte 4)\n",
                      "tintwell-cli: line 4: error 9: ", "tintwell-cli: line 5: error 11: ",
                      "tintwell-cli: line 7: not valid UTF-8 (byte 2)\n"};
+        QTest::newRow("a line not UTF-8 alone fails the run")
+            << redBlue << QByteArray("AB\nc\xe6\xb8\nCD\n") << Lines{"AB\n", "\n", "CD\n"}
+            << Lines{"tintwell-cli: line 2: not valid UTF-8 (byte 2)\n"};
         const QByteArray thousand = QString(1000, QChar(0x6E10)).toUtf8(); // 3000 bytes
         QTest::newRow("1000 characters fit, 1001 do not")
             << redBlue << thousand + "\n" + thousand + "x\n"

@@ -342,6 +342,9 @@ private slots:
         QTest::newRow("K=4, a short last unit") << Layout(4, false) << ContrastGoal();
         QTest::newRow("merged, lifted") << Layout(2, true) << Goal(3);
         QTest::newRow("fitted, lifted on navy") << Layout(1, false, 400) << Goal(7, Hex(0x000080));
+        // The most a background allows is reachable: black, or white, is the one colour that keeps it.
+        QTest::newRow("exactly 21:1 on white: all black") << Layout(1, false) << Goal(21);
+        QTest::newRow("exactly 21:1 on black: all white") << Layout(1, false) << Goal(21, Hex(0x000000));
     }
     void report_countsTheWrittenCharacters()
     {

@@ -180,6 +180,10 @@ private slots:
             << u"{char}{char}"_s << QString() << QString() << 4 << true << u"ABCDABCD"_s;
         QTest::newRow("escaped braces")
             << u"\\{char\\}={char} "_s << QString() << QString() << 5 << true << u"{char}=ABCD "_s;
+        QTest::newRow("an escaped opening brace alone")
+            << u"\\{char}:{char}"_s << QString() << QString() << 2 << true << u"{char}:AB{char}:CD"_s;
+        QTest::newRow("escape, tab and line feed") << u"\\e[1m{char}\\t"_s << u"\\n"_s << u"\\e[0m\\n"_s << 2
+                                                   << true << u"\n\x1b[1mAB\t\x1b[1mCD\t\x1b[0m\n"_s;
     }
     void templates()
     {
@@ -190,7 +194,10 @@ private slots:
         QFETCH(bool, merge);
         QFETCH(QString, expected);
         RunLayout layout = Layout(perColour, merge);
-        layout.pieceTemplate = Parsed(piece, prefix, suffix);
+        const auto parsed = ParseTemplate(piece, prefix, suffix);
+        if (const auto *error = std::get_if<TemplateError>(&parsed))
+            QFAIL(qPrintable(error->reason));
+        layout.pieceTemplate = std::get<PieceTemplate>(parsed);
         const Run run = Fade({Red, Blue}, u"ABCD"_s, Dialect::Template, layout, Switches(u"wbiu"));
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.output, expected);
