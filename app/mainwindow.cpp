@@ -22,6 +22,7 @@
 #include "makers.h"
 #include "messagedialog.h"
 #include "namedialog.h"
+#include "options.h"
 #include "optionsdialog.h"
 #include "paintrows.h"
 #include "panehost.h"
@@ -40,8 +41,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextDocument>
@@ -49,6 +52,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +92,14 @@ void FitMarkupWrap(QPlainTextEdit *box)
 constexpr QSize DesignSize{337, 447};
 constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
+
+// The title bar's notes lie between the title's text and the home picture, each as wide as its
+// text, so that the bar still drags the window everywhere else.
+constexpr int NotesRight = 268;
+constexpr int NoteTop = 5;
+constexpr int NoteHeight = 21;
+constexpr int NotePadding = 3; // each side of a note's text, inside its focus mark
+constexpr int NoteGap = 6;     // after the title's text, and between the notes
 
 // What a screen reader says of a colour slot besides its name: "空" while the run skips it,
 // otherwise its colour as #RRGGBB.
@@ -162,11 +174,19 @@ void MainWindow::buildControls()
     m_titleLabel->setFont(LabelFont(12, true));
     ApplyColor(m_titleLabel, ColorProperty::ForeColor, Qt::black);
     setTitleLabel(m_titleLabel);
-    // Over the title bar's free right part, left of the home picture; the bar still drags through it.
-    m_contrastNote = MakeLabel(MainWindowNames::ContrastNote.toString(), QString(), QRect(112, 5, 156, 21),
-                               this, 9, Qt::AlignRight | Qt::AlignVCenter);
-    m_contrastNote->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_contrastNote->hide();
+    // The notes, over the title bar's free right part; each opens the menu of its remedies.
+    const auto makeNote = [this](QStringView name) {
+        auto *note = new LabelButton(name.toString(), QString(), QRect(NotesRight, NoteTop, 0, NoteHeight),
+                                     nullptr, this);
+        note->setFont(LabelFont(9));
+        note->setCursor(Qt::PointingHandCursor);
+        note->hide();
+        return note;
+    };
+    m_flatNote = makeNote(MainWindowNames::FlatNote);
+    m_contrastNote = makeNote(MainWindowNames::ContrastNote);
+    connect(m_flatNote, &LabelButton::clicked, this, &MainWindow::openFlatMenu);
+    connect(m_contrastNote, &LabelButton::clicked, this, &MainWindow::openContrastMenu);
 
     // Each button: its face, then its caption on a label over it (a screen reader's name where the
     // caption says nothing).
@@ -266,7 +286,12 @@ void MainWindow::buildControls()
                                     [this] {
                                         return canUndoRead();
                                     }});
-    InstallSlotMenu(m_slots, {[this] { return m_store; }, [this] { scheduleLivePreview(); },
+    // The lift's sign in the title bar follows the slots' menu at once; the runs follow as before.
+    InstallSlotMenu(m_slots, {[this] { return m_store; },
+                              [this] {
+                                  scheduleLivePreview();
+                                  updateNotes();
+                              },
                               [this] {
                                   backgroundChanged();
                               }});
@@ -306,7 +331,8 @@ void MainWindow::buildControls()
     QList<QWidget *> keyboardOrder{m_inputLine, m_switches[0], m_switches[1], m_switches[3], m_switches[2]};
     keyboardOrder << options;
     keyboardOrder.append(QList<QWidget *>(m_slots.begin(), m_slots.end()));
-    keyboardOrder << m_markupBox << generate << copy << home << minimise << close;
+    keyboardOrder << m_markupBox << generate << copy << m_flatNote << m_contrastNote << home << minimise
+                  << close;
     setKeyboardOrder(keyboardOrder);
 }
 
@@ -325,6 +351,7 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
         State().preferences.liftContrast = Settings(store).liftContrast();
         State().preferences.accessibleHtml = Settings(store).accessibleHtml();
         m_paneHost->setBackground(ToQColor(State().preferences.background));
+        updateNotes(); // a lift kept from the last session shows at once
         ReloadInterface(store, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
@@ -401,8 +428,10 @@ MainWindow::WindowRun MainWindow::runControls()
     try {
         run.outcome = m_engine.Build(run.inputs.stops, run.inputs.text, switches, run.inputs.options,
                                      run.output, run.inputs.mixing, Dialect::Font, {}, run.inputs.contrast);
-        if (run.outcome == RunOutcome::Completed)
+        if (run.outcome == RunOutcome::Completed) {
             run.contrast = m_engine.Contrast();
+            run.flat = FindFlatStretch(run.inputs);
+        }
     } catch (const Failure &failure) {
         run.failure = failure; // the output holds exactly what the run wrote before it failed
     }
@@ -417,7 +446,7 @@ void MainWindow::BuildFadeMarkup()
             // The box shows exactly what the run wrote before it failed.
             m_lastRun.reset();
             m_markupBox->setPlainText(run.output);
-            showContrast(nullptr);
+            showNotes(nullptr);
             throw *run.failure;
         }
         if (run.outcome == RunOutcome::TooFewColours) {
@@ -427,7 +456,7 @@ void MainWindow::BuildFadeMarkup()
         }
         m_lastRun = run.inputs;
         m_markupBox->setPlainText(run.output);
-        showContrast(&run);
+        showNotes(&run);
     });
 }
 
@@ -444,6 +473,7 @@ MainWindow::Controls MainWindow::controls() const
     now.mixing = State().preferences.mixing;
     now.markup = m_markupBox->toPlainText();
     now.lastRun = m_lastRun;
+    now.notes = m_notes;
     return now;
 }
 
@@ -465,6 +495,8 @@ void MainWindow::setControls(const Controls &controls)
     }
     m_markupBox->setPlainText(controls.markup);
     m_lastRun = controls.lastRun;
+    m_notes = controls.notes;
+    updateNotes();
 }
 
 void MainWindow::ReadClipboard()
@@ -491,15 +523,18 @@ void MainWindow::ReadClipboard()
         read.switches = {found.inputs.switches.wave, found.inputs.switches.bold,
                          found.inputs.switches.underline, found.inputs.switches.italic};
         read.options = found.inputs.options;
-        read.optionsFields = {found.inputs.options.fontSize, found.inputs.options.link,
-                              found.inputs.options.target};
+        // The size as the options dialog's OK would keep it: a fade read without one is written
+        // with 4, never as an empty "size=".
+        read.options.fontSize = FontSizeField(read.options.fontSize);
+        read.optionsFields = {read.options.fontSize, read.options.link, read.options.target};
         read.mixing = found.inputs.mixing;
         m_loading = true; // one run below shows it all, not one per control
         setControls(read);
         m_loading = false;
         m_beforeRead = before;
+        // A read is a change like a pick: the box and the pane show it, live preview on or off.
         BuildFadeMarkup();
-        scheduleLivePreview();
+        showBoxInPane();
         if (!found.fit.exact)
             ShowMessageBox(tr("提示"),
                            tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
@@ -513,33 +548,181 @@ void MainWindow::UndoRead()
         return;
     const Controls before = *std::exchange(m_beforeRead, std::nullopt);
     m_loading = true;
-    setControls(before);
+    setControls(before); // the notes too: they speak of the run shown again
     m_loading = false;
-    showContrast(nullptr);
-    scheduleLivePreview();
+    // The pane goes back with the box: to its run, or to the preview file it showed before any.
+    if (State().preferences.livePreview)
+        scheduleLivePreview();
+    else if (m_lastRun)
+        showBoxInPane();
+    else
+        m_paneHost->navigate(QUrl::fromLocalFile(PreviewFilePath()));
 }
 
-void MainWindow::showContrast(const WindowRun *run)
+void MainWindow::showNotes(const WindowRun *run)
 {
-    const int below = run ? run->contrast.belowBody : 0;
-    if (below == 0) {
-        m_contrastNote->hide();
-        m_contrastNote->clear();
-        return;
+    m_notes = run ? ShownNotes{run->contrast, run->inputs.contrast.background, run->flat} : ShownNotes{};
+    updateNotes();
+}
+
+void MainWindow::updateNotes()
+{
+    // Each note's texts, the longest first: the short ones name what the note is about, and the
+    // description (read by screen readers, and the tool tip) always says it all.
+    struct Note
+    {
+        LabelButton *button;
+        QStringList texts;
+        QString description;
+    };
+    Note flat{m_flatNote, {}, {}};
+    if (m_notes.flat) {
+        const int length = int(m_notes.flat->length);
+        flat.texts = {tr("渐变过平：%n 个字同色", nullptr, length), tr("渐变过平")};
+        flat.description =
+            tr("%n 个相邻的字是同一种颜色：渐变在这里停住了。它的菜单可改用线性混色或平滑混色 (OKLab)。",
+               nullptr, length);
     }
-    m_contrastNote->setText(tr("对比度不足：%n 个字", nullptr, below));
-    m_contrastNote->setAccessibleDescription(
-        tr("在背景色 %1 上，%2 个字的对比度低于 4.5:1，最低 %3:1。右键颜色框可“提高对比度”。")
-            .arg(ToQColor(run->inputs.contrast.background).name(QColor::HexRgb).toUpper())
-            .arg(below)
-            .arg(RatioText(run->contrast.lowest)));
-    m_contrastNote->show();
-    m_contrastNote->raise();
+    Note contrast{m_contrastNote, {}, {}};
+    if (const int below = m_notes.contrast.belowBody; below > 0) {
+        contrast.texts = {tr("对比度不足：%n 个字", nullptr, below), tr("对比度不足")};
+        contrast.description =
+            tr("在背景色 %1 上，%n 个字的对比度低于 4.5:1，最低 %2:1。它的菜单可提高对比度或更换背景颜色。",
+               nullptr, below)
+                .arg(ToQColor(m_notes.background).name(QColor::HexRgb).toUpper(),
+                     RatioText(m_notes.contrast.lowest));
+    } else if (State().preferences.liftContrast) {
+        // The lift changes colours for good and is kept across starts: its sign stays while it is on.
+        contrast.texts = {tr("已提高对比度")};
+        contrast.description = tr("“提高对比度”已打开：对比度低于 4.5:1 的字改用同一色调中最接近的、"
+                                  "对比度足够的颜色。它的菜单可关闭它或更换背景颜色。");
+    }
+
+    // The longest texts that fit between the title's text and the home picture: the flat note's
+    // short text first, then the contrast note's.
+    const int left = m_titleLabel->x() +
+                     QFontMetrics(m_titleLabel->font()).horizontalAdvance(m_titleLabel->text()) + NoteGap;
+    const auto text = [](const Note &note, qsizetype form) {
+        return note.texts.isEmpty() ? QString() : note.texts[std::min(form, note.texts.size() - 1)];
+    };
+    const auto width = [&text](const Note &note, qsizetype form) {
+        return note.texts.isEmpty()
+                   ? 0
+                   : QFontMetrics(note.button->font()).horizontalAdvance(text(note, form)) + 2 * NotePadding;
+    };
+    const int gap = flat.texts.isEmpty() || contrast.texts.isEmpty() ? 0 : NoteGap;
+    using Forms = std::pair<qsizetype, qsizetype>; // the flat note's text, the contrast note's
+    Forms forms{1, 1};
+    for (const Forms &tried : {Forms{0, 0}, Forms{1, 0}, Forms{0, 1}}) {
+        if (width(flat, tried.first) + gap + width(contrast, tried.second) <= NotesRight - left) {
+            forms = tried;
+            break;
+        }
+    }
+    int right = NotesRight;
+    for (const auto &[note, form] : {std::pair{&contrast, forms.second}, std::pair{&flat, forms.first}}) {
+        LabelButton *button = note->button;
+        if (note->texts.isEmpty()) {
+            button->hide();
+            button->clear();
+            continue;
+        }
+        const int noteWidth = width(*note, form);
+        button->setText(text(*note, form));
+        button->setAccessibleName(button->text());
+        button->setAccessibleDescription(note->description);
+        button->setToolTip(note->description);
+        button->setGeometry(right - noteWidth, NoteTop, noteWidth, NoteHeight);
+        right -= noteWidth + NoteGap;
+        button->show();
+        button->raise();
+    }
 }
 
 QString MainWindow::contrastNote() const
 {
     return m_contrastNote->isVisible() ? m_contrastNote->text() : QString();
+}
+
+QString MainWindow::flatNote() const
+{
+    return m_flatNote->isVisible() ? m_flatNote->text() : QString();
+}
+
+namespace {
+
+// Opens `menu` under the note that asked for it, without waiting; it goes away once closed.
+void PopUnder(QMenu *menu, QWidget *note)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(note->mapToGlobal(QPoint(0, note->height())));
+}
+
+} // namespace
+
+void MainWindow::openFlatMenu()
+{
+    auto *menu = new QMenu(m_flatNote);
+    menu->setObjectName(MainWindowNames::FlatNoteMenu.toString());
+    const std::tuple<QStringView, Mixing, QString> remedies[] = {
+        {MainWindowNames::FlatToLinear, Mixing::Linear, tr("改用线性混色")},
+        {MainWindowNames::FlatToOklab, Mixing::Oklab, tr("改用平滑混色 (OKLab)")}};
+    for (const auto &[name, mixing, caption] : remedies) {
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(name.toString());
+        item->setEnabled(State().preferences.mixing != mixing);
+        connect(item, &QAction::triggered, this, [this, mixing] {
+            TrapAndSkip([&] { SetMixing(mixing, m_store); });
+            showRunAgain();
+        });
+    }
+    PopUnder(menu, m_flatNote);
+}
+
+void MainWindow::openContrastMenu()
+{
+    auto *menu = new QMenu(m_contrastNote);
+    menu->setObjectName(MainWindowNames::ContrastNoteMenu.toString());
+    QAction *lift = menu->addAction(tr("提高对比度"));
+    lift->setObjectName(MainWindowNames::ContrastNoteLift.toString());
+    lift->setCheckable(true);
+    lift->setChecked(State().preferences.liftContrast);
+    connect(lift, &QAction::toggled, this, [this](bool on) {
+        SetLiftContrast(on, m_store);
+        showRunAgain();
+    });
+    QAction *background = menu->addAction(tr("背景颜色…"));
+    background->setObjectName(MainWindowNames::ContrastNoteBackground.toString());
+    connect(background, &QAction::triggered, this, [this] {
+        // The picker has a loop of its own: it opens once the menu is done with the click.
+        AfterThisEvent(this, [this] {
+            bool picked = false;
+            TrapAndSkip([&] { picked = PickBackground(m_store); });
+            if (picked) {
+                backgroundChanged();
+                showRunAgain();
+            }
+        });
+    });
+    PopUnder(menu, m_contrastNote);
+}
+
+void MainWindow::showRunAgain()
+{
+    if (State().preferences.livePreview) {
+        scheduleLivePreview();
+        updateNotes();
+    } else if (m_lastRun) {
+        BuildFadeMarkup();
+        showBoxInPane();
+    } else {
+        updateNotes(); // no run shown: only the lift's sign can change
+    }
+}
+
+void MainWindow::showBoxInPane()
+{
+    m_paneHost->showMarkup(MarkupBoxText(m_markupBox, u"\n"), QUrl::fromLocalFile(PreviewFilePath()));
 }
 
 void MainWindow::backgroundChanged()
@@ -581,10 +764,10 @@ void MainWindow::showLivePreview()
         if (run.failure) {
             reason = run.failure->description;
             m_lastRun.reset();
-            showContrast(nullptr);
+            showNotes(nullptr);
         } else {
             m_lastRun = run.inputs;
-            showContrast(&run);
+            showNotes(&run);
         }
         if (m_markupBox->toPlainText() != run.output)
             m_markupBox->setPlainText(run.output);

@@ -2,6 +2,7 @@
 
 #include "colorbox.h"
 #include "fade.h"
+#include "flatness.h"
 #include "framelesswindow.h"
 #include "optionsdialog.h"
 #include "panemodule.h"
@@ -50,8 +51,11 @@ public:
     // One tick of Timer1.
     void Timer1Timer();
 
-    // The note of characters that fall below 4.5:1 against the background, empty while hidden.
+    // The title bar's notes as shown, empty while hidden: how many characters of the shown run fall
+    // below 4.5:1 against the background (or that "提高对比度" is on), and how long a stretch of it
+    // shares one colour. Each opens a menu with its remedies.
     QString contrastNote() const;
+    QString flatNote() const;
 
     // "实时预览": every change of the text, the colours, the switches, the options or the mixing
     // shows at once in the markup box and the pane, without the preview file; kept in the settings.
@@ -87,13 +91,28 @@ private:
         FadeInputs inputs;
         QString output;
         RunOutcome outcome = RunOutcome::Completed;
-        std::optional<Failure> failure; // `output` then holds what the run wrote before it failed
-        ContrastReport contrast;        // measured on a run that completed
+        std::optional<Failure> failure;  // `output` then holds what the run wrote before it failed
+        ContrastReport contrast;         // measured on a run that completed
+        std::optional<FlatStretch> flat; // of a run that completed
     };
     WindowRun runControls();
-    // The title bar's note: how many characters of the shown run fall below 4.5:1 against the
-    // background; hidden when none does, or when no run is shown.
-    void showContrast(const WindowRun *run);
+    // What the title bar's notes say of the shown run: nothing when no run is shown.
+    struct ShownNotes
+    {
+        ContrastReport contrast;
+        Color background = MakeColor(255, 255, 255);
+        std::optional<FlatStretch> flat;
+    };
+    // The notes of `run`, the shown run from now on (null: none is shown).
+    void showNotes(const WindowRun *run);
+    // The notes' texts, from the shown run and "提高对比度", placed right of the title's text.
+    void updateNotes();
+    void openFlatMenu();
+    void openContrastMenu();
+    // A remedy chosen from a note: the run of the controls again, in the markup box and the pane.
+    void showRunAgain();
+    // The markup box's text in the pane, from memory, as live preview shows a run.
+    void showBoxInPane();
     // The background changed: the pane shows it, and the note and a live preview follow.
     void backgroundChanged();
     void showLivePreview();
@@ -101,7 +120,9 @@ private:
     QWidget *windowByName(QStringView name);
 
     QLabel *m_titleLabel = nullptr;
-    QLabel *m_contrastNote = nullptr;
+    LabelButton *m_flatNote = nullptr;
+    LabelButton *m_contrastNote = nullptr;
+    ShownNotes m_notes;
     TextBox *m_inputLine = nullptr;
     std::array<QCheckBox *, 4> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};
@@ -130,6 +151,7 @@ private:
         Mixing mixing = Mixing::Srgb;
         QString markup;
         std::optional<FadeInputs> lastRun;
+        ShownNotes notes;
     };
     Controls controls() const;
     void setControls(const Controls &controls);

@@ -54,8 +54,17 @@ inline constexpr QStringView UndoReadItem = u"undoReadItem";
 // The slots' menu's gradients, and its item that saves the chosen colours as one.
 inline constexpr QStringView GradientMenu = u"gradientMenu";
 inline constexpr QStringView SaveGradientItem = u"saveGradientItem";
-// The title bar's note of characters that do not stand out from the background.
+// The title bar's notes and their menus: characters that do not stand out from the background
+// (or the lift that raised them), with the lift and the page colour; a stretch of characters in
+// one colour, with the two mixings that fade it.
 inline constexpr QStringView ContrastNote = u"contrastNote";
+inline constexpr QStringView ContrastNoteMenu = u"contrastNoteMenu";
+inline constexpr QStringView ContrastNoteLift = u"contrastNoteLift";
+inline constexpr QStringView ContrastNoteBackground = u"contrastNoteBackground";
+inline constexpr QStringView FlatNote = u"flatNote";
+inline constexpr QStringView FlatNoteMenu = u"flatNoteMenu";
+inline constexpr QStringView FlatToLinear = u"flatToLinear";
+inline constexpr QStringView FlatToOklab = u"flatToOklab";
 // The eleven colour slots, 1 to 11.
 inline constexpr std::array<QStringView, 11> Slots{
     u"Picture1(1)", u"Picture1(2)", u"Picture1(3)", u"Picture1(4)",  u"Picture1(5)", u"Picture1(6)",
@@ -87,6 +96,7 @@ inline constexpr PaintRule PaintRows[] = {
     {Window, OptionsButton, ColorProperty::ForeColor, Role::ProgramText},
     {Window, CopyButton, ColorProperty::ForeColor, Role::ProgramText},
     {Window, ContrastNote, ColorProperty::ForeColor, Role::ProgramText},
+    {Window, FlatNote, ColorProperty::ForeColor, Role::ProgramText},
     {Window, TitleBar, ColorProperty::FillColor, Role::ProgramBG},
     {Window, TitleBar, ColorProperty::BorderColor, Role::ButtonBorder},
     {Window, GenerateFace, ColorProperty::BackColor, Role::ProgramBG},

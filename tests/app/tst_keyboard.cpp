@@ -8,6 +8,7 @@
 #include "labelbutton.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "menus.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
 #include "palette.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -108,6 +110,7 @@ private slots:
     void accessible_data();
     void accessible();
     void accessiblePress_runsTheCommand();
+    void notes_reachedByTabAndAnsweredByKeys();
 
 private:
     MainWindow *window() const { return m_fixture.window(); }
@@ -461,6 +464,60 @@ void KeyboardTest::accessiblePress_runsTheCommand()
     QAccessibleInterface *home = QAccessible::queryAccessibleInterface(child(MainWindowNames::HomePicture));
     home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(HomePageAddress())});
+}
+
+// A fade gone flat on a pale page: both title-bar notes are buttons Tab reaches between the copy
+// button and the home picture, named by their texts; Space or Enter opens each one's menu, whose
+// items the arrows and Enter choose.
+void KeyboardTest::notes_reachedByTabAndAnsweredByKeys()
+{
+    m_fixture.choose(1, MakeColor(0xFF, 0x5F, 0x6D));
+    m_fixture.choose(2, MakeColor(0xFF, 0xC3, 0x71));
+    m_fixture.input()->setText(QString(300, u'x'));
+    test::Click(window(), MainWindowNames::GenerateButton);
+    QVERIFY(!window()->flatNote().isEmpty() && !window()->contrastNote().isEmpty());
+
+    focusOn(MainWindowNames::CopyButton);
+    QStringList walked;
+    for (int i = 0; i < 3; ++i) {
+        Key(window(), Qt::Key_Tab);
+        walked << FocusName();
+    }
+    QCOMPARE(walked,
+             (QStringList{MainWindowNames::FlatNote.toString(), MainWindowNames::ContrastNote.toString(),
+                          MainWindowNames::HomePicture.toString()}));
+
+    for (QStringView name : {MainWindowNames::FlatNote, MainWindowNames::ContrastNote}) {
+        QAccessibleInterface *note = QAccessible::queryAccessibleInterface(child(name));
+        QCOMPARE(note->role(), QAccessible::Button);
+        QCOMPARE(note->text(QAccessible::Name), child<QLabel>(name)->text());
+        QVERIFY(note->text(QAccessible::Description).contains(u"菜单"_s));
+        QVERIFY(note->state().focusable);
+    }
+
+    // Enter on the contrast note, then its first item: the lift, and the run shown lifted.
+    focusOn(MainWindowNames::ContrastNote);
+    Key(window(), Qt::Key_Return);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = child(MainWindowNames::ContrastNote)
+                            ->findChild<QMenu *>(MainWindowNames::ContrastNoteMenu.toString())) &&
+                menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(State().preferences.liftContrast);
+    QCOMPARE(window()->contrastNote(), u"已提高对比度"_s);
+
+    // Space on the flat note, then its first item: linear mixing, and the note is gone.
+    focusOn(MainWindowNames::FlatNote);
+    Key(window(), Qt::Key_Space);
+    QTRY_VERIFY((menu = child(MainWindowNames::FlatNote)
+                            ->findChild<QMenu *>(MainWindowNames::FlatNoteMenu.toString())) &&
+                menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_COMPARE(State().preferences.mixing, Mixing::Linear);
+    QCOMPARE(window()->flatNote(), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(KeyboardTest)

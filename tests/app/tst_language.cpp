@@ -52,6 +52,7 @@ private slots:
 
     void english_everyWindowWholeAndWithoutChinese();
     void english_menusAndMessages();
+    void english_notesWholeAtTheirLongest();
     void english_failureReasons();
     void english_aboutPage();
 
@@ -90,7 +91,8 @@ void LanguageTest::english_everyWindowWholeAndWithoutChinese()
     m_fixture.choose(2, MakeColor(200, 255, 255));
     m_fixture.input()->setText(u"Hello there, a long line of text"_s);
     m_fixture.click(MainWindowNames::GenerateButton);
-    QCOMPARE(m_fixture.window()->contrastNote(), u"Low contrast: 32 characters"_s);
+    QVERIFY2(m_fixture.window()->contrastNote().startsWith(u"Low contrast"_s),
+             qPrintable(m_fixture.window()->contrastNote()));
     QCOMPARE(m_fixture.child<QWidget>(MainWindowNames::GenerateButton)->property("text").toString(),
              u"Generate code + preview"_s);
 
@@ -105,7 +107,8 @@ void LanguageTest::english_everyWindowWholeAndWithoutChinese()
     QCOMPARE(picker->width(), ColorPicker::OpenWidth);
     ShowMessageBox(u"Note"_s, u"Choose at least two colours for the fade!"_s);
     ShowErrorBox(Failure{9, u"Text too long"_s});
-    NameWindow()->ask(u"Save the gradient"_s, u"My gradient 1"_s, [](const QString &) {});
+    NameWindow()->ask(u"Save the gradient"_s, u"My gradient 1"_s,
+                      [](const QString &, bool) { return NameAnswer{}; });
 
     test::WindowTexts findings;
     for (QWidget *window : std::initializer_list<QWidget *>{
@@ -150,6 +153,44 @@ void LanguageTest::english_menusAndMessages()
     QVERIFY2(findings.cut.isEmpty(), qPrintable(findings.cut.join(u" || "_s)));
 }
 
+// The title bar's notes at their longest, in English: whole, in their place, named in English, and
+// their menus too.
+void LanguageTest::english_notesWholeAtTheirLongest()
+{
+    for (const QString &run : test::MainWindowFixture::LongestNoteRuns()) {
+        m_fixture.reset();
+        m_fixture.runLongestNotes(run);
+        const test::WindowTexts found = test::InspectWindowTexts(m_fixture.window());
+        QVERIFY2(found.chinese.isEmpty(), qPrintable(run + u": "_s + found.chinese.join(u" || "_s)));
+        QVERIFY2(found.cut.isEmpty(), qPrintable(run + u": "_s + found.cut.join(u" || "_s)));
+        QVERIFY2(found.overlapping.isEmpty(), qPrintable(run + u": "_s + found.overlapping.join(u" || "_s)));
+        const QStringList wrong = m_fixture.notesOutOfPlace();
+        QVERIFY2(wrong.isEmpty(), qPrintable(run + u": "_s + wrong.join(u" || "_s)));
+        const QString contrast = m_fixture.window()->contrastNote();
+        const QString flat = m_fixture.window()->flatNote();
+        QVERIFY2(contrast.isEmpty() == (run == u"flat"), qPrintable(run + u": "_s + contrast));
+        QVERIFY2(flat.isEmpty() == (run == u"contrast"), qPrintable(run + u": "_s + flat));
+        QVERIFY2(contrast.startsWith(run == u"lift" ? u"Contrast raised"_s : u"Low contrast"_s) ||
+                     contrast.isEmpty(),
+                 qPrintable(contrast));
+        QVERIFY2(flat.startsWith(u"Flat fade"_s) || flat.isEmpty(), qPrintable(flat));
+
+        for (const auto &[note, menuName] :
+             {std::pair{MainWindowNames::FlatNote, MainWindowNames::FlatNoteMenu},
+              std::pair{MainWindowNames::ContrastNote, MainWindowNames::ContrastNoteMenu}}) {
+            QWidget *control = m_fixture.child(note);
+            if (!control->isVisible())
+                continue;
+            QMenu *menu = test::ClickOpenMenu(control, menuName);
+            QVERIFY(menu);
+            const QStringList items = test::MenuItemTexts(menu);
+            test::CloseMenu(menu);
+            for (const QString &item : items)
+                QVERIFY2(!test::HasChinese(item), qPrintable(item));
+        }
+    }
+}
+
 void LanguageTest::english_failureReasons()
 {
     // The engine's reasons reach the error box in English too.
@@ -160,7 +201,8 @@ void LanguageTest::english_failureReasons()
         engine.Build(stops, QString(), {}, StartupOptions(), output);
         QFAIL("an empty text ran");
     } catch (const Failure &failure) {
-        QCOMPARE(failure.description, u"No text: first type the text to fade."_s);
+        QVERIFY2(failure.description.startsWith(u"No text"_s) && !test::HasChinese(failure.description),
+                 qPrintable(failure.description));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -117,6 +118,7 @@ void LivePreviewTest::on_everyChangeShowsAtOnce_data()
     QTest::newRow("a switch") << u"switch"_s;
     QTest::newRow("the options' OK") << u"options"_s;
     QTest::newRow("the mixing") << u"mixing"_s;
+    QTest::newRow("a read from the clipboard") << u"read"_s;
 }
 
 // Each change, made after the preview shows "Hi" from red to blue, shows in the box and the pane
@@ -133,6 +135,7 @@ void LivePreviewTest::on_everyChangeShowsAtOnce()
     QList<Color> stops{Red, Blue};
     QString text = u"Hi"_s;
     StyleSwitches switches;
+    QString read;
     if (change == u"typing") {
         m_fixture.input()->setFocus();
         m_fixture.input()->end(false); // the box selects its text when it takes the focus
@@ -161,8 +164,13 @@ void LivePreviewTest::on_everyChangeShowsAtOnce()
         test::MenuItem(menu, u"平滑混色")->trigger();
         test::CloseMenu(menu);
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
+    } else if (change == u"read") {
+        // The run read comes back as it was written.
+        read = FadeText(inputs({Red, Green}, u"Hey"_s), Dialect::Font);
+        QGuiApplication::clipboard()->setText(read);
+        m_fixture.window()->ReadClipboard();
     }
-    const QString expected = FadeText(inputs(stops, text, switches), Dialect::Font);
+    const QString expected = read.isEmpty() ? FadeText(inputs(stops, text, switches), Dialect::Font) : read;
     QTRY_COMPARE(markup(), expected);
     QTRY_COMPARE(host()->shownMarkup(), expected);
     QVERIFY(!QFile::exists(PreviewFilePath()));

@@ -11,13 +11,16 @@
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
+#include "menus.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
 #include "namedialog.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
+#include "panehost.h"
 #include "picker.h"
 #include "previewfile.h"
+#include "settings.h"
 #include "state.h"
 #include "titlecolors.h"
 #include "windowtexts.h"
@@ -29,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -39,7 +43,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -104,6 +110,15 @@ private slots:
     void previewLink_opensInBrowser();
 
     void titleCycle();
+
+    void notes_fitAtTheirLongest_data();
+    void notes_fitAtTheirLongest();
+    void flatNote_remedyFadesTheRun_data();
+    void flatNote_remedyFadesTheRun();
+    void contrastNote_menuLiftsAndPicksThePage();
+    void liftSign_showsWhileOn();
+    void read_shownStateFollows_data();
+    void read_shownStateFollows();
 
     void encodePreviewText_data();
     void encodePreviewText();
@@ -687,14 +702,10 @@ void MainWindowTest::encodePreviewText()
 QTEST_MAIN(MainWindowTest)
 void MainWindowTest::everyWindow_showsItsTextsWhole()
 {
-    // Every window as a user meets it, the picker with its panel open, the title bar with its
-    // contrast note: no caption, button or placeholder is cut off by the places the windows were
-    // drawn for.
-    m_fixture.choose(1, MakeColor(255, 255, 200));
-    m_fixture.choose(2, MakeColor(200, 255, 255));
-    m_fixture.input()->setText(QString(1000, u'字'));
-    m_fixture.click(MainWindowNames::GenerateButton);
-    QCOMPARE(window()->contrastNote(), u"对比度不足：1000 个字"_s);
+    // Every window as a user meets it, the picker with its panel open, the title bar with both its
+    // notes: no caption, button or placeholder is cut off by the places the windows were drawn for.
+    m_fixture.runLongestNotes(u"both");
+    QVERIFY(!window()->contrastNote().isEmpty());
     FitDialog *fit = FitWindow();
     fit->open(FadeInputs{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hello"_s, {}, StartupOptions()},
               nullptr);
@@ -705,12 +716,277 @@ void MainWindowTest::everyWindow_showsItsTextsWhole()
     test::Click(picker, ColorPickerNames::PanelButton);
     ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
     ShowErrorBox(Failure{9, u"文字太长"_s});
-    NameWindow()->ask(u"保存渐变方案"_s, u"我的渐变 1"_s, [](const QString &) {});
+    NameWindow()->ask(u"保存渐变方案"_s, u"我的渐变 1"_s, [](const QString &, bool) { return NameAnswer{}; });
     QStringList cut;
     for (QWidget *window : std::initializer_list<QWidget *>{
              m_fixture.window(), fit, options, picker, MessageBoxWindow(), ErrorBoxWindow(), NameWindow()})
         cut << test::InspectWindowTexts(window).cut;
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" || "_s)));
+    const QStringList overlapping = test::InspectWindowTexts(m_fixture.window()).overlapping;
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(u" || "_s)));
 }
 
 #include "tst_mainwindow.moc"
+
+namespace {
+
+constexpr Color Black = MakeColor(0, 0, 0);
+constexpr Color Coral = MakeColor(0xFF, 0x5F, 0x6D);
+constexpr Color Apricot = MakeColor(0xFF, 0xC3, 0x71);
+constexpr Color PaleYellow = MakeColor(255, 255, 150);
+constexpr Color Pink = MakeColor(255, 192, 203);
+
+// The run the window shows for these controls, as the engine writes it.
+FadeInputs WindowInputs(const QList<Color> &stops, const QString &text)
+{
+    FadeInputs inputs{stops, text, {}, State().session.options, State().preferences.mixing};
+    inputs.contrast = State().preferences.contrastGoal();
+    return inputs;
+}
+
+} // namespace
+
+// Each run of 1000 characters that brings up the notes, at their longest: every note shown is whole,
+// lies in the title bar between the title's text and the home picture, runs into no other text, and
+// leaves the bar's free part to drag the window.
+void MainWindowTest::notes_fitAtTheirLongest_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("contrast"); // how the contrast note starts; empty: hidden
+    QTest::addColumn<QString>("flat");     // how the flat note starts; empty: hidden
+    QTest::newRow("low contrast") << u"contrast"_s << u"对比度不足：1000 个字"_s << QString();
+    QTest::newRow("flat") << u"flat"_s << QString() << u"渐变过平：1000 个字同色"_s;
+    QTest::newRow("both") << u"both"_s << u"对比度不足"_s << u"渐变过平"_s;
+    QTest::newRow("lift and flat") << u"lift"_s << u"已提高对比度"_s << u"渐变过平"_s;
+}
+
+void MainWindowTest::notes_fitAtTheirLongest()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, contrast);
+    QFETCH(QString, flat);
+    m_fixture.runLongestNotes(run);
+    QVERIFY2(window()->contrastNote().startsWith(contrast) &&
+                 window()->contrastNote().isEmpty() == contrast.isEmpty(),
+             qPrintable(window()->contrastNote()));
+    QVERIFY2(window()->flatNote().startsWith(flat) && window()->flatNote().isEmpty() == flat.isEmpty(),
+             qPrintable(window()->flatNote()));
+    const test::WindowTexts texts = test::InspectWindowTexts(window());
+    QVERIFY2(texts.cut.isEmpty(), qPrintable(texts.cut.join(u" || "_s)));
+    QVERIFY2(texts.overlapping.isEmpty(), qPrintable(texts.overlapping.join(u" || "_s)));
+    const QStringList wrong = m_fixture.notesOutOfPlace();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u" || "_s)));
+    // What a short note leaves out, its description says.
+    if (!flat.isEmpty())
+        QVERIFY(child(MainWindowNames::FlatNote)->accessibleDescription().contains(u"1000"_s));
+    if (contrast.startsWith(u"对比度不足"))
+        QVERIFY(child(MainWindowNames::ContrastNote)->accessibleDescription().contains(u"1000"_s));
+}
+
+// The flat note's menu switches the mixing and shows the run again, in the box and the pane, with or
+// without live preview; the fade then fades and the note is gone. A fade that fades says nothing.
+void MainWindowTest::flatNote_remedyFadesTheRun_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("mixing");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("linear") << MainWindowNames::FlatToLinear.toString() << int(Mixing::Linear) << false;
+    QTest::newRow("OKLab, live preview on")
+        << MainWindowNames::FlatToOklab.toString() << int(Mixing::Oklab) << true;
+}
+
+void MainWindowTest::flatNote_remedyFadesTheRun()
+{
+    QFETCH(QString, item);
+    QFETCH(int, mixing);
+    QFETCH(bool, live);
+    const QString text(300, u'x');
+    choose(1, Red);
+    choose(2, Blue);
+    typeInput(u"fades well"_s);
+    click(window(), MainWindowNames::GenerateButton);
+    QCOMPARE(window()->flatNote(), QString());
+
+    choose(1, Coral);
+    choose(2, Apricot);
+    m_fixture.input()->setText(text);
+    click(window(), MainWindowNames::GenerateButton);
+    // Beside the contrast note (the colours are pale), the flat note gives its count to screen
+    // readers and the tool tip.
+    QCOMPARE(window()->flatNote(), u"渐变过平"_s);
+    QVERIFY(child(MainWindowNames::FlatNote)->toolTip().startsWith(u"300 "_s));
+    State().preferences.livePreview = live;
+    const QByteArray file = ReadFile(PreviewFilePath());
+
+    QMenu *menu = test::ClickOpenMenu(child(MainWindowNames::FlatNote), MainWindowNames::FlatNoteMenu);
+    QVERIFY(menu);
+    QCOMPARE(test::MenuItemTexts(menu), (QStringList{u"改用线性混色"_s, u"改用平滑混色 (OKLab)"_s}));
+    menu->findChild<QAction *>(item)->trigger();
+    test::CloseMenu(menu);
+
+    QCOMPARE(State().preferences.mixing, Mixing(mixing));
+    const QString faded = FadeText(WindowInputs({Coral, Apricot}, text), Dialect::Font);
+    QTRY_COMPARE(markup(), faded);
+    QTRY_COMPARE(window()->paneHost()->shownMarkup(), faded);
+    QCOMPARE(window()->flatNote(), QString());
+    QVERIFY(!ErrorBoxWindow()->isVisible() && !MessageBoxWindow()->isVisible());
+    QCOMPARE(ReadFile(PreviewFilePath()), file); // the button alone writes the file
+}
+
+// The contrast note takes the mouse: its menu lifts the run's colours (the note then says the lift
+// is on, and turns it off again) and picks the page, as the slots' menu does; each shows the run
+// again.
+void MainWindowTest::contrastNote_menuLiftsAndPicksThePage()
+{
+    const QString text = u"Sunny"_s;
+    choose(1, PaleYellow);
+    choose(2, Pink);
+    typeInput(text);
+    click(window(), MainWindowNames::GenerateButton);
+    QCOMPARE(window()->contrastNote(), u"对比度不足：5 个字"_s);
+    QWidget *note = child(MainWindowNames::ContrastNote);
+    QVERIFY(!note->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(window()->childAt(note->geometry().center()), note);
+
+    QMenu *menu = test::ClickOpenMenu(note, MainWindowNames::ContrastNoteMenu);
+    QVERIFY(menu);
+    QCOMPARE(test::MenuItemTexts(menu), (QStringList{u"提高对比度"_s, u"背景颜色…"_s}));
+    auto *lift = menu->findChild<QAction *>(MainWindowNames::ContrastNoteLift.toString());
+    QVERIFY(lift->isCheckable() && !lift->isChecked());
+    lift->trigger();
+    test::CloseMenu(menu);
+    QVERIFY(State().preferences.liftContrast);
+    QCOMPARE(markup(), FadeText(WindowInputs({PaleYellow, Pink}, text), Dialect::Font));
+    QTRY_COMPARE(window()->paneHost()->shownMarkup(), markup());
+    QCOMPARE(window()->contrastNote(), u"已提高对比度"_s);
+
+    // The sign opens the same menu, the lift ticked: off again, the note counts again.
+    menu = test::ClickOpenMenu(note, MainWindowNames::ContrastNoteMenu);
+    lift = menu->findChild<QAction *>(MainWindowNames::ContrastNoteLift.toString());
+    QVERIFY(lift->isChecked());
+    lift->trigger();
+    test::CloseMenu(menu);
+    QVERIFY(!State().preferences.liftContrast);
+    QCOMPARE(window()->contrastNote(), u"对比度不足：5 个字"_s);
+
+    // Black from the picker becomes the page: pale colours read well there, and the note goes.
+    ColorPicker *picker = PickerWindow();
+    int black = -1;
+    for (int i = 0; i < 48 && black < 0; ++i) {
+        if (test::Control<ColorBox>(picker, ColorPickerNames::Swatch(i))->color() == MakeColor(0, 0, 0))
+            black = i;
+    }
+    QVERIFY(black >= 0);
+    auto *answer = new QTimer(picker);
+    connect(answer, &QTimer::timeout, picker, [picker, black, answer] {
+        if (!picker->isVisible())
+            return;
+        answer->deleteLater();
+        test::Click(picker, ColorPickerNames::Swatch(black));
+        test::Click(picker, ColorPickerNames::OkButton);
+    });
+    answer->start(5);
+    menu = test::ClickOpenMenu(note, MainWindowNames::ContrastNoteMenu);
+    menu->findChild<QAction *>(MainWindowNames::ContrastNoteBackground.toString())->trigger();
+    test::CloseMenu(menu);
+    QTRY_COMPARE(State().preferences.background, MakeColor(0, 0, 0));
+    QCOMPARE(window()->paneHost()->background(), QColor(Qt::black));
+    QTRY_COMPARE(window()->contrastNote(), QString());
+}
+
+// "提高对比度" is kept across starts: while it is on, the title bar says so from the start, and the
+// slots' menu turns the sign on and off at once.
+void MainWindowTest::liftSign_showsWhileOn()
+{
+    test::MemoryStore store;
+    store.values.insert(Settings::LiftContrastKey.toString(), u"on"_s);
+    MainWindow fresh;
+    fresh.Load(store, [] {});
+    QCOMPARE(fresh.contrastNote(), u"已提高对比度"_s);
+    auto *note = test::Control<QLabel>(&fresh, MainWindowNames::ContrastNote);
+    QVERIFY(note->accessibleDescription().contains(u"提高对比度"_s));
+
+    QMenu *menu =
+        test::OpenContextMenu(test::Control(&fresh, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+    QVERIFY(menu);
+    test::MenuItem(menu, u"提高对比度")->trigger();
+    test::CloseMenu(menu);
+    QCOMPARE(store.values.value(Settings::LiftContrastKey.toString()), u"off"_s);
+    QCOMPARE(fresh.contrastNote(), QString());
+
+    // From the note's own menu, kept as well.
+    menu = test::OpenContextMenu(test::Control(&fresh, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+    test::MenuItem(menu, u"提高对比度")->trigger();
+    test::CloseMenu(menu);
+    QCOMPARE(fresh.contrastNote(), u"已提高对比度"_s);
+    menu = test::ClickOpenMenu(note, MainWindowNames::ContrastNoteMenu);
+    QVERIFY(menu);
+    menu->findChild<QAction *>(MainWindowNames::ContrastNoteLift.toString())->trigger();
+    test::CloseMenu(menu);
+    QCOMPARE(store.values.value(Settings::LiftContrastKey.toString()), u"off"_s);
+    QCOMPARE(fresh.contrastNote(), QString());
+}
+
+// A read from the clipboard shows the run read as the button would, the pane too (live preview
+// off); the notes speak of it; a fade read without a size is written with size 4. Undoing the read
+// brings back the box, the pane and the notes as they were.
+void MainWindowTest::read_shownStateFollows_data()
+{
+    QTest::addColumn<QString>("before");    // the run shown before the read: "pale", "plain" or "flat"
+    QTest::addColumn<QString>("clipboard"); // the markup read
+    QTest::addColumn<QString>("contrast");  // the contrast note after the read
+    QTest::addColumn<QString>("written");   // how the box's markup starts after the read
+
+    const QString plain =
+        FadeText({{Blue, Black}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, Dialect::Font);
+    QTest::newRow("a plain run read over a pale one: the note goes, and comes back with the undo")
+        << u"pale"_s << plain << QString() << plain;
+    QTest::newRow("a plain run read over a flat one: both notes go, and come back with the undo")
+        << u"flat"_s << plain << QString() << plain;
+    QTest::newRow("a pale run read over a plain one: the note comes, and goes with the undo")
+        << u"plain"_s << u"<font color=FFFF96 size=4>S<font color=FFFE98>u"_s << u"对比度不足：2 个字"_s
+        << u"<font color=FFFF96 size=4>S"_s;
+    QTest::newRow("no size: written with 4") << u"plain"_s << u"<font color=0000FF>A<font color=000000>B"_s
+                                             << QString() << u"<font color=0000FF size=4>A"_s;
+    QTest::newRow("an empty size: written with 4")
+        << u"plain"_s << u"<font color=0000FF size=>A<font color=000000>B"_s << QString()
+        << u"<font color=0000FF size=4>A"_s;
+}
+
+void MainWindowTest::read_shownStateFollows()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, contrast);
+    QFETCH(QString, written);
+    PaneHost *pane = window()->paneHost();
+    const std::map<QString, std::tuple<Color, Color, QString>> runs{
+        {u"pale"_s, {PaleYellow, Pink, u"Sunny day"_s}},
+        {u"plain"_s, {Blue, Black, u"AB"_s}},
+        {u"flat"_s, {Coral, Apricot, QString(300, u'x')}}};
+    const auto &[first, last, text] = runs.at(before);
+    choose(1, first);
+    choose(2, last);
+    m_fixture.input()->setText(text);
+    click(window(), MainWindowNames::GenerateButton);
+    const QString shownBefore = markup();
+    const QString noteBefore = window()->contrastNote();
+    const QString flatBefore = window()->flatNote();
+    QCOMPARE(noteBefore.isEmpty(), before == u"plain");
+    QCOMPARE(flatBefore.isEmpty(), before != u"flat");
+
+    QGuiApplication::clipboard()->setText(clipboard);
+    window()->ReadClipboard();
+    MessageBoxWindow()->hide();
+    QVERIFY2(markup().startsWith(written), qPrintable(markup()));
+    QVERIFY(!markup().contains(u"size=>"_s));
+    QCOMPARE(window()->contrastNote(), contrast);
+    QCOMPARE(window()->flatNote(), QString());
+    QTRY_COMPARE(pane->shownMarkup(), markup());
+
+    window()->UndoRead();
+    QCOMPARE(markup(), shownBefore);
+    QCOMPARE(window()->contrastNote(), noteBefore);
+    QCOMPARE(window()->flatNote(), flatBefore);
+    QTRY_COMPARE(pane->shownMarkup(), shownBefore);
+}

@@ -11,6 +11,7 @@
 #include "state.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -109,6 +110,62 @@ void MainWindowFixture::chooseRedAndBlue() const
 {
     choose(1, MakeColor(255, 0, 0));
     choose(2, MakeColor(0, 0, 255));
+}
+
+QStringList MainWindowFixture::LongestNoteRuns()
+{
+    return {u"contrast"_s, u"flat"_s, u"both"_s, u"lift"_s};
+}
+
+void MainWindowFixture::runLongestNotes(QStringView which) const
+{
+    if (which == u"contrast") {
+        // Pale yellow to pale cyan, smoothly mixed: every character fades, none reads well on white.
+        choose(1, MakeColor(255, 255, 0));
+        choose(2, MakeColor(0, 255, 255));
+        State().preferences.mixing = Mixing::Oklab;
+    } else if (which == u"flat") {
+        choose(1, MakeColor(0, 0, 0));
+        choose(2, MakeColor(0, 0, 0x90));
+    } else {
+        // The example of a fade gone flat: coral to apricot, one colour over a long text.
+        choose(1, MakeColor(0xFF, 0x5F, 0x6D));
+        choose(2, MakeColor(0xFF, 0xC3, 0x71));
+        State().preferences.liftContrast = which == u"lift";
+    }
+    input()->setText(QString(1000, u'x'));
+    click(MainWindowNames::GenerateButton);
+}
+
+QStringList MainWindowFixture::notesOutOfPlace() const
+{
+    QStringList wrong;
+    const auto *title = child<QLabel>(MainWindowNames::Title);
+    const QRect bar = child(MainWindowNames::TitleBar)->geometry();
+    const int titleEnd = title->x() + QFontMetrics(title->font()).horizontalAdvance(title->text());
+    const int home = child(MainWindowNames::HomePicture)->x();
+    QList<QRect> taken;
+    for (QStringView name : {MainWindowNames::FlatNote, MainWindowNames::ContrastNote}) {
+        const auto *note = child<QLabel>(name);
+        if (!note->isVisible())
+            continue;
+        const QRect place = note->geometry();
+        const QString where = name.toString() + u' ' + note->text();
+        if (!bar.contains(place) || place.left() <= titleEnd || place.right() >= home)
+            wrong << where + u": not between the title and the home picture"_s;
+        for (const QRect &other : std::as_const(taken)) {
+            if (other.intersects(place))
+                wrong << where + u": over the other note"_s;
+        }
+        taken << place;
+        if (note->accessibleName() != note->text())
+            wrong << where + u": named " + note->accessibleName();
+    }
+    // The bar still drags right of the title's text, where no note lies.
+    const QPoint free(titleEnd + 2, bar.center().y());
+    if (window()->childAt(free) != title)
+        wrong << u"the title bar does not drag at its free part"_s;
+    return wrong;
 }
 
 } // namespace tintwell::test

@@ -43,6 +43,18 @@ public:
     // Fills slot 1 with red and slot 2 with blue.
     void chooseRedAndBlue() const;
 
+    // The runs of 1000 characters that bring up the title bar's notes at their longest, by name:
+    // "contrast" (a pale fade that fades: the low-contrast note alone), "flat" (a dark fade the
+    // window's own mixing leaves in one colour: the flat note alone), "both" (a pale one left in one
+    // colour) and "lift" (that one with "提高对比度" on: the lift's sign and the flat note).
+    static QStringList LongestNoteRuns();
+    // Sets the controls (and the mixing and the lift) for that run and clicks the generate button.
+    void runLongestNotes(QStringView which) const;
+    // What is wrong with where the shown notes lie: off the title bar, over the title's text or the
+    // home picture, over each other, named otherwise than their texts, or taking the whole bar so
+    // that it no longer drags. Empty when all is well.
+    QStringList notesOutOfPlace() const;
+
     int beeps = 0;
     int ends = 0;
 

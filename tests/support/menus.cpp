@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace tintwell::test {
 
@@ -21,6 +22,21 @@ QMenu *OpenContextMenu(QWidget *widget, QStringView menuName)
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
     return widget->findChild<QMenu *>(menuName.toString());
+}
+
+QMenu *ClickOpenMenu(QWidget *control, QStringView menuName)
+{
+    const QList<QMenu *> open = control->findChildren<QMenu *>(menuName.toString());
+    for (QMenu *menu : open)
+        menu->close(); // deletes itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(control, Qt::LeftButton);
+    QMenu *menu = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+        menu = control->findChild<QMenu *>(menuName.toString());
+        return menu && menu->isVisible();
+    });
+    return opened ? menu : nullptr;
 }
 
 QAction *MenuItem(QMenu *menu, QStringView startingWith)

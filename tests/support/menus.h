@@ -15,6 +15,11 @@ namespace tintwell::test {
 // none opened.
 QMenu *OpenContextMenu(QWidget *widget, QStringView menuName);
 
+// Left-clicks `control`, which opens its menu itself (a title-bar note), and gives the menu named
+// `menuName` once it is open; any menu of that name still open from before is closed first. Null
+// when none opened.
+QMenu *ClickOpenMenu(QWidget *control, QStringView menuName);
+
 // The first item of `menu` whose text starts with `startingWith`; the test program stops when
 // there is none.
 QAction *MenuItem(QMenu *menu, QStringView startingWith);

@@ -39,6 +39,8 @@ WindowTexts InspectWindowTexts(QWidget *window)
         if (needs > has)
             found.cut << place(control, text) + u" (%1 > %2)"_s.arg(needs).arg(has);
     };
+    // Where each shown label of the window itself draws its text or picture.
+    QList<std::pair<const QLabel *, QRect>> drawn;
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
         read(control, control->accessibleName());
@@ -48,8 +50,22 @@ WindowTexts InspectWindowTexts(QWidget *window)
             continue;
         const QFontMetrics metrics(control->font());
         if (auto *label = qobject_cast<QLabel *>(control)) {
-            if (!label->pixmap().isNull())
+            const QRect contents = label->contentsRect().translated(label->mapTo(window, QPoint()));
+            const bool ownWindow = label->window() == window;
+            if (!label->pixmap().isNull()) {
+                if (ownWindow)
+                    drawn.append({label, contents});
                 continue;
+            }
+            if (ownWindow && !label->text().isEmpty()) {
+                const QSize size =
+                    label->wordWrap()
+                        ? contents.size()
+                        : QSize(std::min(metrics.horizontalAdvance(label->text()), contents.width()),
+                                std::min(metrics.height(), contents.height()));
+                drawn.append({label, QStyle::alignedRect(label->layoutDirection(), label->alignment(), size,
+                                                         contents)});
+            }
             read(control, label->text());
             if (label->wordWrap())
                 fit(control, label->text(), label->heightForWidth(label->width()), label->height());
@@ -81,6 +97,13 @@ WindowTexts InspectWindowTexts(QWidget *window)
             }
         } else if (auto *edit = qobject_cast<QPlainTextEdit *>(control)) {
             read(control, edit->toPlainText());
+        }
+    }
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[i].second.intersects(drawn[j].second))
+                found.overlapping << place(drawn[i].first, drawn[i].first->text()) + u" | "_s +
+                                         place(drawn[j].first, drawn[j].first->text());
         }
     }
     return found;

@@ -18,6 +18,9 @@ struct WindowTexts
 {
     QStringList chinese; // "window/control: text" for every text with Chinese in it
     QStringList cut;     // "window/control: text (needs > has)" for every text that does not fit
+    // "window/control: text | window/other: text" for every two shown labels whose texts (or
+    // pictures) run into each other, such as a note laid over a title.
+    QStringList overlapping;
 };
 
 // Every shown control's text (labels, buttons, check boxes, placeholders, every item of a choice
