@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace tintwell {
 
 ColorBox::ColorBox(const QString &objectName, const QRect &geometry, QWidget *parent)
@@ -75,8 +77,13 @@ void ColorBox::paintEvent(QPaintEvent *)
     }
     if (!isEnabled()) {
         // A colour cannot be dimmed without becoming another colour: it stays, behind a hatch.
-        painter.fillRect(inner,
-                         QBrush(palette().color(QPalette::Active, QPalette::Window), Qt::Dense5Pattern));
+        // The window's background makes the hatch, or its text where the box wears nearly that colour.
+        const QColor window = palette().color(QPalette::Active, QPalette::Window);
+        const int distance = std::abs(window.red() - m_back.red()) +
+                             std::abs(window.green() - m_back.green()) +
+                             std::abs(window.blue() - m_back.blue());
+        const QColor hatch = distance < 96 ? palette().color(QPalette::Active, QPalette::WindowText) : window;
+        painter.fillRect(inner, QBrush(hatch, Qt::Dense5Pattern));
     }
     // The sunken edge of the classic Windows look: shadow above and left, light below and right,
     // a darker inner line inside a lighter outer one.

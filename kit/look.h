@@ -8,6 +8,7 @@
 #include "theme.h"
 
 #include <QFont>
+#include <QPalette>
 
 class QWidget;
 
@@ -25,5 +26,12 @@ inline constexpr Color FreshBoxColor = 0x00D8E8F0;
 void PaintAtCreation(QWidget *widget, ColorProperty property, Role role);
 // A text box's look until the theme paints it: the fresh-box tone behind TextBoxText's default.
 void PaintAsFreshTextBox(QWidget *box);
+
+// Keeps `control`'s disabled text halfway between its text colour and its `background` role, from
+// now on, whatever paints either: a colour reaches a control in every state at once, so a disabled
+// control would otherwise look exactly like an enabled one. Every other colour stays the theme's.
+void ShowDisabledLook(QWidget *control, QPalette::ColorRole background);
+// Halfway between `text` and `background`.
+QColor DisabledTextColor(const QColor &text, const QColor &background);
 
 } // namespace tintwell

@@ -18,6 +18,7 @@ void SetUpLabel(QLabel *label, const QString &objectName, const QRect &geometry,
     label->setAutoFillBackground(false);
     label->setTextFormat(Qt::PlainText);
     PaintAtCreation(label, ColorProperty::ForeColor, Role::ProgramText);
+    ShowDisabledLook(label, QPalette::Window);
 }
 
 QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &geometry, QWidget *parent,
@@ -38,6 +39,7 @@ QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const
     box->setAutoFillBackground(true);
     PaintAtCreation(box, ColorProperty::BackColor, Role::ProgramBG);
     PaintAtCreation(box, ColorProperty::ForeColor, Role::ProgramText);
+    ShowDisabledLook(box, QPalette::Window);
     return box;
 }
 
@@ -52,6 +54,7 @@ QComboBox *MakeChoiceBox(const QString &objectName, const QStringList &choices, 
     box->setAccessibleName(accessibleName);
     box->setFocusPolicy(Qt::StrongFocus);
     PaintAsFreshTextBox(box);
+    ShowDisabledLook(box, QPalette::Base);
     return box;
 }
 

@@ -288,6 +288,7 @@ TextBox *MakeTextBox(const QString &objectName, const QString &text, const QRect
     // After the font: a line box lays its text out at once, and would do it twice.
     box->setText(text);
     PaintAsFreshTextBox(box);
+    ShowDisabledLook(box, QPalette::Base);
     return box;
 }
 
@@ -299,6 +300,7 @@ MultiLineTextBox *MakeMultiLineTextBox(const QString &objectName, const QRect &g
     box->setGeometry(geometry);
     box->setFont(LabelFont(pointSize));
     PaintAsFreshTextBox(box);
+    ShowDisabledLook(box, QPalette::Base);
     return box;
 }
 

@@ -22,7 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,6 +96,17 @@ public:
     }
 };
 
+// The colours a picture holds, each once.
+QSet<QRgb> Colours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) | 0xFF000000u);
+    }
+    return colours;
+}
+
 } // namespace
 
 class TestKit : public QObject
@@ -104,6 +118,8 @@ private slots:
     void cleanup();
 
     void labelFont();
+    void disabledControls_lookDisabledInEveryTheme_data();
+    void disabledControls_lookDisabledInEveryTheme();
     void pressedLook_data();
     void pressedLook();
     void labelButtonClicksOnlyOnLeftReleaseOverIt();
@@ -159,6 +175,92 @@ void TestKit::cleanup()
 {
     MessageBoxWindow()->hide();
     ErrorBoxWindow()->hide();
+}
+
+void TestKit::disabledControls_lookDisabledInEveryTheme_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ThemeValues>("theme");
+    for (const char *kind :
+         {"label-button", "check box", "text box", "several-line box", "choice box", "colour box"}) {
+        QTest::addRow("%s, default theme", kind) << QString::fromLatin1(kind) << DefaultTheme();
+        QTest::addRow("%s, another theme", kind)
+            << QString::fromLatin1(kind) << ThemeValues{0x00203040, 0x0080F0F0, 0x00000000, 0x00FFFFFF,
+                                                        0x00000000, 0x00102010, 0x0040FF40, 0x0080FF80};
+    }
+}
+
+// A disabled control differs from the enabled one to the eye, in every theme: its text takes a
+// colour between the theme's text and background (a colour box is hatched), and the rest of it keeps
+// the theme's colours.
+void TestKit::disabledControls_lookDisabledInEveryTheme()
+{
+    QFETCH(QString, kind);
+    QFETCH(ThemeValues, theme);
+    const auto colour = [&theme](Role role) {
+        return Of(theme, role);
+    };
+    QWidget window;
+    window.resize(240, 60);
+    ApplyColor(&window, ColorProperty::BackColor, colour(Role::ProgramBG));
+    QWidget *control = nullptr;
+    QColor text, background;
+    if (kind == u"label-button") {
+        LabelButton *button = MakeButton(&window, u"Label1"_s, u"复制 Copy"_s, QRect(10, 10, 101, 21),
+                                         u"Shape1"_s, QRect(10, 10, 101, 21));
+        ApplyColor(button->face(), ColorProperty::BackColor, colour(Role::ProgramBG));
+        ApplyColor(button, ColorProperty::ForeColor, colour(Role::ProgramText));
+        control = button;
+        text = colour(Role::ProgramText);
+        background = colour(Role::ProgramBG);
+    } else if (kind == u"check box") {
+        QCheckBox *box = MakeCheckBox(u"Check1"_s, u"波浪 Wave"_s, QRect(10, 10, 150, 21), &window, 12);
+        ApplyColor(box, ColorProperty::BackColor, colour(Role::ProgramBG));
+        ApplyColor(box, ColorProperty::ForeColor, colour(Role::ProgramText));
+        control = box;
+        text = colour(Role::ProgramText);
+        background = colour(Role::ProgramBG);
+    } else if (kind == u"colour box") {
+        auto *box = new ColorBox(u"Picture1"_s, QRect(10, 10, 41, 41), &window);
+        box->setBackColor(colour(Role::ColorBoxBG));
+        control = box;
+    } else {
+        if (kind == u"text box")
+            control = MakeTextBox(u"Text1"_s, u"文字 text"_s, QRect(10, 10, 150, 23), &window, 12);
+        else if (kind == u"choice box")
+            control =
+                MakeChoiceBox(u"Combo1"_s, {u"选择 choice"_s}, QRect(10, 10, 150, 23), &window, 12, u"x"_s);
+        else {
+            auto *box = MakeMultiLineTextBox(u"Text2"_s, QRect(10, 10, 150, 40), &window, 12);
+            box->setPlainText(u"文字 text"_s);
+            control = box;
+        }
+        ApplyColor(control, ColorProperty::BackColor, colour(Role::TextBoxBG));
+        ApplyColor(control, ColorProperty::ForeColor, colour(Role::TextBoxText));
+        text = colour(Role::TextBoxText);
+        background = colour(Role::TextBoxBG);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QImage enabled = window.grab().toImage();
+    control->setEnabled(false);
+    const QImage disabled = window.grab().toImage();
+    QVERIFY2(enabled != disabled, "the disabled control looks exactly like the enabled one");
+    if (text.isValid()) {
+        // Text is drawn in the theme's colour when enabled, in the colour between when disabled.
+        const QRgb between = DisabledTextColor(text, background).rgb();
+        QVERIFY(Colours(enabled).contains(text.rgb()));
+        QVERIFY2(Colours(disabled).contains(between), qPrintable(QColor(between).name()));
+        QVERIFY(!Colours(disabled).contains(text.rgb()));
+        // The background the text sits on stays the theme's.
+        const QPoint inside = control->geometry().topLeft() + QPoint(control->width() - 25, 4);
+        QCOMPARE(QColor(disabled.pixel(inside)), QColor(enabled.pixel(inside)));
+    }
+    // Enabled again, its text is the theme's again.
+    control->setEnabled(true);
+    if (text.isValid())
+        QVERIFY(Colours(window.grab().toImage()).contains(text.rgb()));
 }
 
 void TestKit::labelFont()
