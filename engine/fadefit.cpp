@@ -167,8 +167,9 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, const Runs &runs, 
     StateTable parent; // state to the state it was reached from
     std::vector<quint32> work;
     // A first stop of v[0] can step from it; every other one can only be followed by v[0] repeated,
-    // which the nearest other value allows whenever any does, so that one stands for them all.
-    for (int a : {v[0], v[0] > 0 ? v[0] - 1 : v[0] + 1}) {
+    // which the nearest other value allows whenever any does, so that one stands for them all. The
+    // work is taken from the back: v[0], the colour the text shows, is tried first.
+    for (int a : {v[0] > 0 ? v[0] - 1 : v[0] + 1, v[0]}) {
         parent.add(key(0, 0, a), StateTable::None);
         work.push_back(key(0, 0, a));
     }
