@@ -19,6 +19,7 @@
 #include "support.h"
 #include "textboxes.h"
 #include "traps.h"
+#include "windowtexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +130,8 @@ private slots:
     void makeTopmostKeepsPlaceAndVisibility();
     void colorBoxMouse();
     void messageBoxShownTwice();
+    void messageBox_longTextsFitWithinTheScreen_data();
+    void messageBox_longTextsFitWithinTheScreen();
     void errorBoxShownTwice();
     void boxesAsCreated();
     void traps_data();
@@ -485,6 +488,64 @@ void TestKit::messageBoxShownTwice()
     Release(Control(box, MessageDialogNames::OkButton), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     QCOMPARE(Text(box, MessageDialogNames::Title), u"提示"_s);
+}
+
+void TestKit::messageBox_longTextsFitWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    const QString path = u"/home/user/Downloads/shared-gradients-from-a-friend/"_s + QString(60, u'x') +
+                         u"/very-long-file-name-with-no-blanks-at-all.json"_s;
+    QTest::newRow("a damaged gradient file, Chinese")
+        << u"无法导入"_s
+        << u"friend-gradients.json 没有导入，什么都没有改变：gradient 12 has an unknown field \"exec\" (known: name, colors, mix)"_s;
+    QTest::newRow("a damaged gradient file, English")
+        << u"Cannot import"_s
+        << u"friend-gradients.json was not imported; nothing has changed: \"Sunset at the seaside\" has 14 colors; a gradient has 2 to 11"_s;
+    QTest::newRow("a path with no blanks") << u"错误发生"_s << u"无法写入 %1：Permission denied"_s.arg(path);
+    QTest::newRow("many lines") << u"提示"_s
+                                << QStringList(12, u"一行很长的提示文字，说明发生了什么。"_s).join(u'\n');
+    QTest::newRow("a long title")
+        << u"Error: the preview pane cannot be shown because its module could not be loaded"_s << u"x"_s;
+}
+
+// A message that carries a reason, a number or a file name is shown whole: the box grows within
+// the screen, and every text in it fits; a short one afterwards finds the box as drawn.
+void TestKit::messageBox_longTextsFitWithinTheScreen()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    MessageDialog *box = MessageBoxWindow();
+    ShowMessageBox(title, message);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(test::InspectWindowTexts(box).cut, QStringList());
+    auto *label = Control<QLabel>(box, MessageDialogNames::Message);
+    const QFontMetrics metrics(label->font());
+    const QRect needs = metrics.boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                             Qt::AlignHCenter | Qt::TextWordWrap, label->text());
+    QVERIFY2(needs.width() <= label->width() && needs.height() <= label->height(),
+             qPrintable(u"needs %1 x %2, has %3 x %4"_s.arg(needs.width())
+                            .arg(needs.height())
+                            .arg(label->width())
+                            .arg(label->height())));
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY(screen.contains(box->frameGeometry()));
+    // Every control stays inside the box and the button below the message's last line.
+    for (QStringView name :
+         {MessageDialogNames::Title, MessageDialogNames::Panel, MessageDialogNames::OkButton}) {
+        QVERIFY(box->rect().contains(Control(box, name)->geometry()));
+    }
+    QVERIFY(Control(box, MessageDialogNames::OkButton)->y() >= label->y() + needs.height());
+
+    ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+    QCOMPARE(box->size(), QSize(380, 110));
+    QCOMPARE(Control(box, MessageDialogNames::Title)->geometry(), QRect(5, 5, 371, 21));
+    QCOMPARE(Control(box, MessageDialogNames::TitleBar)->geometry(), QRect(5, 5, 371, 21));
+    QCOMPARE(Control(box, MessageDialogNames::Panel)->geometry(), QRect(5, 25, 371, 81));
+    QCOMPARE(label->geometry(), QRect(10, 30, 361, 51));
+    QCOMPARE(Control(box, MessageDialogNames::OkButton)->geometry(), QRect(135, 80, 101, 21));
+    QCOMPARE(Control(box, MessageDialogNames::OkFace)->geometry(), QRect(135, 80, 101, 21));
+    box->hide();
 }
 
 void TestKit::errorBoxShownTwice()
