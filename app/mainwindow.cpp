@@ -178,7 +178,10 @@ void MainWindow::buildControls()
     const auto makeNote = [this](QStringView name) {
         auto *note = new LabelButton(name.toString(), QString(), QRect(NotesRight, NoteTop, 0, NoteHeight),
                                      nullptr, this);
-        note->setFont(LabelFont(9));
+        // Underlined, as a link is: the text opens something.
+        QFont font = LabelFont(9);
+        font.setUnderline(true);
+        note->setFont(font);
         note->setCursor(Qt::PointingHandCursor);
         note->hide();
         return note;
