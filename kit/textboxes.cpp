@@ -15,6 +15,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <functional>
 
@@ -73,7 +74,73 @@ QString TypedText(const QKeyEvent *event, bool lines)
     return first.isPrint() || first.category() == QChar::Other_PrivateUse || pair ? text : QString();
 }
 
+// The characters (grapheme clusters) of `text`.
+int CharacterCount(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// Keeps a box's own accessible description while the note stands in for it, and gives it back at
+// the box's next change.
+class PasteNote final : public QObject
+{
+public:
+    PasteNote(QWidget *box, QString description)
+        : QObject(box), m_box(box), m_description(std::move(description))
+    {
+        setObjectName(QStringLiteral("pasteNote"));
+    }
+    void giveBack()
+    {
+        m_box->setAccessibleDescription(m_description);
+        deleteLater();
+    }
+
+private:
+    QWidget *m_box;
+    QString m_description;
+};
+
 } // namespace
+
+QString PasteCutNote(int kept)
+{
+    return QCoreApplication::translate("tintwell::TextBox", "粘贴的文字超出上限，只保留了前 %n 个字", "",
+                                       kept);
+}
+
+void SayPasteCut(QWidget *box, QStringView kept)
+{
+    Beep();
+    const QString note = PasteCutNote(CharacterCount(kept));
+    // Screen readers hear it as the box's description until the box changes again; the eye sees
+    // it by the box, in a note that takes neither the keyboard nor the mouse.
+    auto *standing = box->findChild<PasteNote *>(QStringLiteral("pasteNote"), Qt::FindDirectChildrenOnly);
+    if (!standing) {
+        standing = new PasteNote(box, box->accessibleDescription());
+        const auto giveBack = [standing] {
+            standing->giveBack();
+        };
+        // Armed once the paste or drop under way is done with the box: a drop edits it once more.
+        QMetaObject::invokeMethod(
+            standing,
+            [box, standing, giveBack] {
+                if (auto *line = qobject_cast<QLineEdit *>(box))
+                    QObject::connect(line, &QLineEdit::textEdited, standing, giveBack,
+                                     Qt::SingleShotConnection);
+                else if (auto *lines = qobject_cast<QPlainTextEdit *>(box))
+                    QObject::connect(lines->document(), &QTextDocument::contentsChange, standing, giveBack,
+                                     Qt::SingleShotConnection);
+            },
+            Qt::QueuedConnection);
+    }
+    box->setAccessibleDescription(note);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), note, box);
+}
 
 bool HasPlainText(const QMimeData *data)
 {
@@ -121,10 +188,10 @@ void TextBox::insertWithinLimit(const QString &text)
         return;
     const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
     const QStringView fits = FittingPart(text, room);
-    if (fits.size() < text.size())
-        Beep();
     if (!fits.isEmpty())
         insert(fits.toString());
+    if (fits.size() < text.size())
+        SayPasteCut(this, fits);
 }
 
 QMenu *TextBox::createContextMenu()
@@ -181,7 +248,6 @@ void TextBox::dropEvent(QDropEvent *event)
         QLineEdit::dropEvent(event);
         return;
     }
-    Beep();
     QMimeData part;
     part.setText(fits.toString());
     QDropEvent cut(event->position(), event->possibleActions(), &part, event->buttons(), event->modifiers(),
@@ -190,6 +256,7 @@ void TextBox::dropEvent(QDropEvent *event)
     QLineEdit::dropEvent(&cut);
     event->setDropAction(cut.dropAction());
     event->setAccepted(cut.isAccepted());
+    SayPasteCut(this, fits);
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -220,10 +287,10 @@ void MultiLineTextBox::insertWithinLimit(const QString &text)
     if (isReadOnly())
         return;
     const QStringView fits = FittingPart(text, room());
-    if (fits.size() < text.size())
-        Beep();
     if (!fits.isEmpty())
         insertPlainText(fits.toString());
+    if (fits.size() < text.size())
+        SayPasteCut(this, fits);
 }
 
 QMenu *MultiLineTextBox::createContextMenu(QPoint position)

@@ -7,8 +7,9 @@
 // hand it one.
 //
 // Each box holds a limited number of UTF-16 units (the one-line box its maxLength). A paste or a drop
-// that brings more keeps what fits, cut between two characters, and beeps; a key typed into a full
-// box beeps and types nothing. Nothing is cut without the user hearing it.
+// that brings more keeps what fits, cut between two characters, beeps and says so in words
+// (SayPasteCut); a key typed into a full box beeps and types nothing. Nothing is cut without the
+// user hearing it.
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -30,6 +31,12 @@ void CopyToClipboard(const QString &text);
 // The longest start of `text` that fits in `room` UTF-16 units without splitting a character (a
 // grapheme cluster): all of `text` when it fits, nothing when `room` is 0 or less.
 QStringView FittingPart(QStringView text, qsizetype room);
+// "粘贴的文字超出上限，只保留了前 %n 个字", for `kept` characters.
+QString PasteCutNote(int kept);
+// Beeps and tells the user that a paste into `box` was cut to `kept`: a note by the box, and the
+// box's accessible description (for screen readers) until the box changes again. Nothing takes the
+// keyboard.
+void SayPasteCut(QWidget *box, QStringView kept);
 
 // A one-line text box.
 class TextBox : public QLineEdit

@@ -897,4 +897,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>tintwell::TextBox</name>
+    <message numerus="yes">
+        <source>粘贴的文字超出上限，只保留了前 %n 个字</source>
+        <translation>
+            <numerusform>The pasted text was over the limit: only its first character was kept.</numerusform>
+            <numerusform>The pasted text was over the limit: only its first %n characters were kept.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <new>
 #include <stdexcept>
@@ -1093,7 +1094,7 @@ void TestKit::paste_takesOnlyTextThatIsThere()
     system->clear();
 }
 // A paste by key or by menu, or a drop, of more than a box has room for: it takes what fits, never half
-// a character, and beeps.
+// a character, beeps and says how much it kept.
 void TestKit::pasteOrDropTooLong_keepsWhatFitsAndBeeps_data()
 {
     QTest::addColumn<bool>("multiLine");
@@ -1153,6 +1154,19 @@ void TestKit::pasteOrDropTooLong_keepsWhatFitsAndBeeps()
     }
     QCOMPARE(line ? line->text() : lines->toPlainText(), u"ab0123456"_s);
     QCOMPARE(m_beeps, 1);
+    // Said in words too, by the box and to screen readers, without taking the keyboard; the box's
+    // own description comes back at its next change.
+    const QString note = u"粘贴的文字超出上限，只保留了前 7 个字"_s;
+    QTRY_COMPARE(QToolTip::text(), note);
+    QCOMPARE(box->accessibleDescription(), note);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCoreApplication::processEvents();
+    if (line)
+        QTest::keyClick(line, Qt::Key_Backspace);
+    else
+        lines->textCursor().deletePreviousChar();
+    QCOMPARE(box->accessibleDescription(), QString());
+    QToolTip::hideText();
 }
 
 // A button that has had the focus (a box's button takes it at every showing) draws its caption
