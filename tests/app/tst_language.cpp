@@ -105,7 +105,11 @@ void LanguageTest::english_everyWindowWholeAndWithoutChinese()
     picker->show();
     test::Click(picker, ColorPickerNames::PanelButton);
     QCOMPARE(picker->width(), ColorPicker::OpenWidth);
-    ShowMessageBox(u"Note"_s, u"Choose at least two colours for the fade!"_s);
+    // The window's longest messages: the preview file's path and the reason it cannot be shown.
+    ShowMessageBox(MainWindow::tr("提示"),
+                   MainWindow::tr("预览窗格无法显示 %1：%2")
+                       .arg(u"/home/someone/a rather long folder name/"_s.repeated(4) + u"review.htm"_s,
+                            u"the preview pane module tintwell-pane.so was not found"_s));
     ShowErrorBox(Failure{9, u"Text too long"_s});
     NameWindow()->ask(u"Save the gradient"_s, u"My gradient 1"_s,
                       [](const QString &, bool) { return NameAnswer{}; });

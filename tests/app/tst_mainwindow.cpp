@@ -714,7 +714,11 @@ void MainWindowTest::everyWindow_showsItsTextsWhole()
     ColorPicker *picker = PickerWindow();
     picker->show();
     test::Click(picker, ColorPickerNames::PanelButton);
-    ShowMessageBox(u"提示"_s, u"必须选择至少两种渐变颜色!"_s);
+    // The window's longest message: the preview file's path and the reason it cannot be shown.
+    ShowMessageBox(MainWindow::tr("提示"),
+                   MainWindow::tr("预览窗格无法显示 %1：%2")
+                       .arg(u"/home/用户/一个很长的文件夹名字/"_s.repeated(4) + u"review.htm"_s,
+                            u"找不到预览窗格模块 tintwell-pane.so"_s));
     ShowErrorBox(Failure{9, u"文字太长"_s});
     NameWindow()->ask(u"保存渐变方案"_s, u"我的渐变 1"_s, [](const QString &, bool) { return NameAnswer{}; });
     QStringList cut;
