@@ -67,9 +67,10 @@ int main(int argc, char *argv[])
     window.installEventFilter(&paintTrace);
     tintwell::QSettingsStore settings;
     tintwell::UnchangedWritesSkipped store(settings);
-    window.Load(store, [] { tintwell::CheckInstanceAndNotify(u"tintwell"_s); });
+    window.Load(store, [&window] { tintwell::CheckInstanceAndNotify(u"tintwell"_s, &window); });
     tintwell::TraceEvent("loaded");
-    // A second instance ends during the load, before the event loop runs.
+    // A second instance ends during the load, before the event loop runs, once it has asked the
+    // running one to come to the front.
     if (tintwell::ProgramEnding())
         return 0;
     return QApplication::exec();

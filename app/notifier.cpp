@@ -85,9 +85,9 @@ int GreetBus(const BusSocket &bus)
 class BusProbe final : public QObject
 {
 public:
-    BusProbe(int socket, QString productTag)
+    BusProbe(int socket, QString productTag, std::function<void()> busAnswers)
         : QObject(QCoreApplication::instance()), m_socket(socket), m_tag(std::move(productTag)),
-          m_answer(socket, QSocketNotifier::Read)
+          m_busAnswers(std::move(busAnswers)), m_answer(socket, QSocketNotifier::Read)
     {
         connect(&m_answer, &QSocketNotifier::activated, this, [this] { read(); });
         m_giveUp.setSingleShot(true);
@@ -113,6 +113,8 @@ private:
             if (!m_line.contains('\n'))
                 return;
             SendNotify(m_tag);
+            if (m_busAnswers)
+                m_busAnswers();
         }
         // An answer, or the bus closed or failed: done either way.
         m_answer.setEnabled(false);
@@ -121,6 +123,7 @@ private:
 
     int m_socket;
     QString m_tag;
+    std::function<void()> m_busAnswers;
     QByteArray m_line;
     QSocketNotifier m_answer;
     QTimer m_giveUp;
@@ -177,19 +180,35 @@ std::optional<BusSocket> BusSocketOf(const QString &address)
     return std::nullopt;
 }
 
-void NotifyLaunch(const QString &productTag)
+void NotifyLaunch(const QString &productTag, std::function<void()> busAnswers)
 {
     const std::optional<BusSocket> socket = BusSocketOf(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
     if (!socket) {
         // No address (the bus library finds the bus its own way) or one that is not a local socket.
         SendNotify(productTag);
+        if (busAnswers)
+            busAnswers();
         return;
     }
     // Nothing listening there: nothing to tell.
     const int greeted = GreetBus(*socket);
     if (greeted < 0)
         return;
-    new BusProbe(greeted, productTag); // deletes itself
+    new BusProbe(greeted, productTag, std::move(busAnswers)); // deletes itself
+}
+
+bool SessionBusAnswers(int waitMs)
+{
+    const std::optional<BusSocket> socket = BusSocketOf(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+    if (!socket)
+        return true;
+    const int greeted = GreetBus(*socket);
+    if (greeted < 0)
+        return false;
+    pollfd answer{greeted, POLLIN, 0};
+    const bool answered = ::poll(&answer, 1, waitMs) > 0 && (answer.revents & POLLIN) != 0;
+    ::close(greeted);
+    return answered;
 }
 
 } // namespace tintwell

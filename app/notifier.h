@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tintwell {
@@ -13,8 +14,14 @@ namespace tintwell {
 // Connecting to the bus waits for the bus to answer, and a bus that accepts the connection and then
 // says nothing would hold the program for the bus library's whole timeout. So where the bus is a
 // local socket, this returns at once: the socket is first asked, without blocking, whether a bus
-// answers on it, and the call goes out when it does (never, when it does not).
-void NotifyLaunch(const QString &productTag);
+// answers on it, and the call goes out when it does (never, when it does not). `busAnswers` then
+// runs as well, for whatever else this start offers on the bus.
+void NotifyLaunch(const QString &productTag, std::function<void()> busAnswers = {});
+
+// Whether a session bus answers within `waitMs` milliseconds: a bus that is a local socket is
+// greeted and waited on (the caller is blocked meanwhile); an address of another kind, or none, is
+// left to the bus library and counts as answering.
+bool SessionBusAnswers(int waitMs);
 
 // The local socket named by a D-Bus address ("unix:path=/run/user/1000/bus,guid=..." or
 // "unix:abstract=..."), with whether it lies in the abstract namespace; nothing for any other kind

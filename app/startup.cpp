@@ -5,15 +5,72 @@
 #include "traps.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
+
+// The object a later start calls; a child of the window it raises.
+class InstanceWindow final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.example.tintwell.MainWindow")
+
+public:
+    explicit InstanceWindow(QWidget *window) : QObject(window), m_window(window) {}
+
+public slots:
+    Q_SCRIPTABLE void Raise()
+    {
+        if (m_window->isMinimized())
+            m_window->showNormal();
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+
+private:
+    QWidget *m_window;
+};
+
+bool OfferToLaterStarts(QDBusConnection bus, QWidget *window)
+{
+    if (!window || !bus.isConnected())
+        return false;
+    // The name only when nobody has it: a start that lost the race for the lock holds on to it.
+    const auto reply = bus.interface()->registerService(InstanceService.toString(),
+                                                        QDBusConnectionInterface::DontQueueService,
+                                                        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        return false;
+    auto *object = new InstanceWindow(window);
+    if (!bus.registerObject(InstancePath.toString(), object, QDBusConnection::ExportScriptableSlots)) {
+        delete object;
+        bus.interface()->unregisterService(InstanceService.toString());
+        return false;
+    }
+    return true;
+}
+
+bool AskRunningInstanceToRaise(QDBusConnection bus, int timeoutMs)
+{
+    if (!bus.isConnected())
+        return false;
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        InstanceService.toString(), InstancePath.toString(), InstanceInterface.toString(), u"Raise"_s);
+    // Blocks without letting this start's own events run: it is ending, and nothing of it may act
+    // meanwhile.
+    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+}
 
 bool TakeInstanceLock()
 {
@@ -79,15 +136,26 @@ void GraphicsSetup::applicationBuilt()
         qunsetenv("QT_XCB_GL_INTEGRATION");
 }
 
-void CheckInstanceAndNotify(const QString &productTag)
+void CheckInstanceAndNotify(const QString &productTag, QWidget *window)
 {
     TrapQuietly([&] {
         if (!TakeInstanceLock()) {
+            // Only a bus that answers at once is asked, and only briefly: a start never hangs on it.
+            TrapQuietly([] {
+                if (SessionBusAnswers(250))
+                    AskRunningInstanceToRaise(QDBusConnection::sessionBus(), 1000);
+            });
             EndProgram();
             return;
         }
-        NotifyLaunch(productTag);
+        const QPointer<QWidget> offered(window);
+        NotifyLaunch(productTag, [offered] {
+            if (offered)
+                OfferToLaterStarts(QDBusConnection::sessionBus(), offered);
+        });
     });
 }
 
 } // namespace tintwell
+
+#include "startup.moc"

@@ -25,12 +25,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,6 +99,9 @@ private slots:
     void cleanupTestCase();
 
     void secondInstance_endsWithoutNotifying();
+    void secondInstance_bringsTheRunningWindowToTheFront();
+    void secondInstance_noOneToAskEndsAtOnce_data();
+    void secondInstance_noOneToAskEndsAtOnce();
     void beforeTheme_windowsShowCreationColours();
     void firstStart_defaultThemeAndStartupValues();
     void storedTheme_paintsEveryWindowByTheMap();
@@ -157,6 +162,102 @@ void StartupTest::secondInstance_endsWithoutNotifying()
     QCOMPARE(later.error(), QLockFile::LockFailedError);
     CheckInstanceAndNotify(u"tintwell"_s);
     QCOMPARE(m_ends, 1);
+}
+
+namespace {
+
+// A real session bus of the test's own, for one case.
+struct PrivateDBusDaemon
+{
+    QProcess daemon;
+    QString address;
+
+    bool start()
+    {
+        daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        if (!daemon.waitForReadyRead(10000))
+            return false;
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        return !address.isEmpty();
+    }
+    ~PrivateDBusDaemon()
+    {
+        daemon.terminate();
+        if (!daemon.waitForFinished(5000))
+            daemon.kill();
+    }
+};
+
+} // namespace
+
+// The running instance offers its window on the session bus; a second start asks it to come to the
+// front, then ends as before. The asking start waits on its own thread here, as it would in its own
+// process, while the running one answers from its event loop.
+void StartupTest::secondInstance_bringsTheRunningWindowToTheFront()
+{
+    PrivateDBusDaemon bus;
+    if (!bus.start())
+        QSKIP("no dbus-daemon to start a private session bus with");
+    QDBusConnection running = QDBusConnection::connectToBus(bus.address, u"running"_s);
+    QDBusConnection later = QDBusConnection::connectToBus(bus.address, u"later"_s);
+    const auto disconnect = qScopeGuard([] {
+        QDBusConnection::disconnectFromBus(u"running"_s);
+        QDBusConnection::disconnectFromBus(u"later"_s);
+    });
+    QVERIFY(running.isConnected() && later.isConnected());
+
+    QWidget window, other;
+    window.setObjectName(u"Form1"_s);
+    window.show();
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    QVERIFY(OfferToLaterStarts(running, &window));
+    QVERIFY(running.interface()->isServiceRegistered(InstanceService.toString()));
+    // Only one instance offers itself: the name stays with the first.
+    QWidget third;
+    QVERIFY(!OfferToLaterStarts(later, &third));
+
+    bool answered = false;
+    std::thread asking([&later, &answered] { answered = AskRunningInstanceToRaise(later, 10000); });
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    asking.join();
+    QVERIFY(answered);
+}
+
+void StartupTest::secondInstance_noOneToAskEndsAtOnce_data()
+{
+    QTest::addColumn<bool>("busRuns");
+    QTest::newRow("a bus, no instance on it") << true;
+    QTest::newRow("no bus") << false;
+}
+
+// With nobody to ask the question ends at once: no answer, no wait.
+void StartupTest::secondInstance_noOneToAskEndsAtOnce()
+{
+    QFETCH(bool, busRuns);
+    PrivateDBusDaemon bus;
+    if (busRuns && !bus.start())
+        QSKIP("no dbus-daemon to start a private session bus with");
+    QTemporaryDir folder;
+    const QString address = busRuns ? bus.address : u"unix:path="_s + folder.filePath(u"no-bus"_s);
+    QDBusConnection later = QDBusConnection::connectToBus(address, u"later"_s);
+    const auto disconnect = qScopeGuard([] { QDBusConnection::disconnectFromBus(u"later"_s); });
+    QCOMPARE(later.isConnected(), busRuns);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!AskRunningInstanceToRaise(later, 60000));
+    QVERIFY2(clock.elapsed() < 30000, "a start waited for an instance that is not there");
+
+    // A start asks only a bus that answers at once: a silent one is not asked at all.
+    PrivateBus silent;
+    QVERIFY(silent.listen());
+    QVERIFY(!SessionBusAnswers(100));
+    if (busRuns) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+        QVERIFY(SessionBusAnswers(10000));
+    }
 }
 
 void StartupTest::beforeTheme_windowsShowCreationColours()
