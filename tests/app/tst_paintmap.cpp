@@ -5,6 +5,7 @@
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fitdialog.h"
 #include "fitdialognames.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
@@ -98,6 +99,8 @@ private slots:
     void everyControlOfTheMapTakesItsRole();
     void pressedColoursAndOwnColoursAreNotPainted();
     void messageAndErrorBoxesArePaintedWhole();
+    void fitWindow_disabledCopyLooksDisabled_data();
+    void fitWindow_disabledCopyLooksDisabled();
     void applyColor_data();
     void applyColor();
     void missingWindowsAndControlsAreSkipped();
@@ -188,6 +191,35 @@ void TestPaintMap::messageAndErrorBoxesArePaintedWhole()
         QVERIFY2(control, qPrintable(where));
         QVERIFY2(test::ShownColor(control, rule.property) == RoleQColor(rule.role), qPrintable(where));
     }
+}
+
+void TestPaintMap::fitWindow_disabledCopyLooksDisabled_data()
+{
+    QTest::addColumn<ThemeValues>("theme");
+    QTest::newRow("default theme") << DefaultTheme();
+    QTest::newRow("dark theme") << ThemeValues{0x00202020, 0x00E0E0E0, 0x00808080, 0x00FFFFFF,
+                                               0x00000000, 0x00303030, 0x00F0F0F0, 0x00404040};
+}
+
+// The fitting window's "复制", painted by the map, looks different once disabled (a run that fits
+// nothing), and its face stays the theme's.
+void TestPaintMap::fitWindow_disabledCopyLooksDisabled()
+{
+    QFETCH(ThemeValues, theme);
+    SetTheme(theme);
+    FitDialog *window = FitWindow();
+    ApplyTheme(PaintMap(), [window](QStringView name) -> QWidget * {
+        return name == FitDialogNames::Window ? window : nullptr;
+    });
+    auto *copy = test::Control<QLabel>(window, FitDialogNames::CopyButton);
+    const bool wasEnabled = copy->isEnabled();
+    copy->setEnabled(true);
+    const QImage enabled = copy->grab().toImage();
+    copy->setEnabled(false);
+    const QImage disabled = copy->grab().toImage();
+    copy->setEnabled(wasEnabled);
+    QVERIFY2(enabled != disabled, "the disabled 复制 looks exactly like the enabled one");
+    QCOMPARE(disabled.pixelColor(1, 1), enabled.pixelColor(1, 1));
 }
 
 // How each kind of control shows a colour: a shape and a colour box through their properties,
