@@ -78,7 +78,8 @@ void MessageDialog::fitTexts()
     const int tallest = std::max(MessageHeight, room.height() - (DrawnHeight - MessageHeight));
     // The drawn box lets the button touch the message's place; a grown one keeps a gap under its
     // last line.
-    const int grow = height > MessageHeight ? std::clamp(height + 4, MessageHeight, tallest) - MessageHeight : 0;
+    const int grow =
+        height > MessageHeight ? std::clamp(height + 4, MessageHeight, tallest) - MessageHeight : 0;
     const int widen = width - MessageWidth;
 
     resize(DrawnWidth + widen, DrawnHeight + grow);
