@@ -169,8 +169,8 @@ text fades through the colours in the order given.
   --version        show the version and exit
 
 Options take their value as the next argument or after '=' (--size=+2); '--' ends
-the options. COLOUR: two to eleven colours, each #RRGGBB, RRGGBB, #RGB or a CSS
-colour name (red, navy), in any case. The text and the arguments are UTF-8. At
+the options. COLOUR: two to eleven colours, each #RRGGBB, RRGGBB, #RGB, rgb(R,G,B)
+or a CSS colour name (red, navy), in any case. The text and the arguments are UTF-8. At
 most 1000 characters per run.
 
 Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
@@ -283,6 +283,11 @@ int Decode(const cli::Request &request)
                           .arg(failure.description));
         return 1;
     }
+    // A colour the reader could not read took its neighbours' colour: the command line written
+    // back then differs there, and the caller is told which words were not understood.
+    if (!run.unreadColours.isEmpty())
+        Write(stderr, u"%1: note: colours not understood, given their neighbours' colours: %2\n"_s.arg(
+                          QString::fromUtf8(Program), run.unreadColours.join(u", "_s)));
     if (!request.json) {
         Write(stdout, CommandLine(run) + u'\n');
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -308,6 +313,7 @@ int Decode(const cli::Request &request)
         {u"link"_s, in.options.link ? QJsonValue(in.options.target) : QJsonValue()},
         {u"exact"_s, run.fit.exact},
         {u"deviation"_s, run.fit.deviation},
+        {u"unread"_s, QJsonArray::fromStringList(run.unreadColours)},
         {u"command"_s, CommandLine(run)},
     };
     Write(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');

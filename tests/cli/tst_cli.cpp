@@ -850,9 +850,19 @@ private slots:
                           R"("command":"tintwell-cli --format font --mix linear --text=Hi FF0000 0000FF",)"
                           R"("deviation":0,"exact":true,"format":"font","link":null,"merge":false,)"
                           R"("mixing":"linear","perColour":1,"size":"4","styles":{"bold":false,)"
-                          R"("italic":false,"underline":false,"wave":false},"text":"Hi"})"
+                          R"("italic":false,"underline":false,"wave":false},"text":"Hi","unread":[]})"
                           "\n")
             << QByteArray();
+        QTest::newRow("a colour not understood: named, never exact")
+            << QStringList{u"--decode"_s, u"--json"_s}
+            << QByteArray("<span style=\"color:notacolour\">a</span><span style=\"color:#0000FF\">b</span>") << 0
+            << QByteArray(R"({"accessible":false,"colours":["#0000FF","#0000FF"],)"
+                          R"("command":"tintwell-cli --format html --mix linear --text=ab 0000FF 0000FF",)"
+                          R"("deviation":255,"exact":false,"format":"html","link":null,"merge":false,)"
+                          R"("mixing":"linear","perColour":1,"size":"4","styles":{"bold":false,)"
+                          R"("italic":false,"underline":false,"wave":false},"text":"ab","unread":["notacolour"]})"
+                          "\n")
+            << QByteArray("tintwell-cli: note: colours not understood, given their neighbours' colours: notacolour\n");
         QTest::newRow("--format forces the format")
             << QStringList{u"--decode"_s, u"--format=ampersand"_s} << QByteArray("&#FF0000a&#0000FFb") << 0
             << QByteArray("tintwell-cli --format ampersand --mix linear --text=ab FF0000 0000FF\n")
