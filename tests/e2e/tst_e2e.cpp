@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +213,7 @@ private:
 // Places on the main window and the colour picker, in their own pixels.
 constexpr QPoint InputLine{160, 43};
 constexpr QPoint GenerateButton{165, 405};
+constexpr QPoint CopyButton{165, 432};
 constexpr QPoint WaveBox{30, 71};
 constexpr QPoint CloseButton{320, 14};
 QPoint SlotPoint(int slot)
@@ -408,6 +410,7 @@ private slots:
     void noPaneModule_windowShowsAndPreviewSaysWhy();
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
+    void flatRun_noteAndItsRemedyByKeys();
     void pageColour_blackUnderEveryPage();
     void copyAs_eachFormatFittedToTheKeptLimit();
     void paste_neverEndsTheProgram_data();
@@ -717,13 +720,17 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
 }
 
 // What a screen reader is told, read through AT-SPI on the private session bus: one line per
-// accessible object of the running program, "role|name|description".
+// accessible object of the running program, "role|name|description"; with the argument "showing",
+// only the objects on the screen (a hidden control keeps its place in the tree).
 const QString AccessibleTreeScript = uR"(
 import sys, time, pyatspi
-def lines(node):
+showing = sys.argv[1:] == ["showing"]
+def lines(node, top=True):
+    if showing and not top and not node.getState().contains(pyatspi.STATE_SHOWING):
+        return
     yield "%s|%s|%s" % (node.getRoleName(), node.name, node.description)
     for i in range(node.childCount):
-        yield from lines(node.getChildAtIndex(i))
+        yield from lines(node.getChildAtIndex(i), False)
 deadline = time.time() + 30
 while time.time() < deadline:
     apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "tintwell"]
@@ -745,13 +752,14 @@ bool CanReadAccessibleTree()
 }
 
 // The running program's accessible tree, as a screen reader on `bus` reads it.
-QStringList AccessibleTree(const QString &bus)
+QStringList AccessibleTree(const QString &bus, bool showingOnly = false)
 {
     QProcess client;
     QProcessEnvironment clientEnv = QProcessEnvironment::systemEnvironment();
     clientEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
     client.setProcessEnvironment(clientEnv);
-    client.start(Python(), {u"-c"_s, AccessibleTreeScript});
+    client.start(Python(), QStringList{u"-c"_s, AccessibleTreeScript} +
+                               (showingOnly ? QStringList{u"showing"_s} : QStringList()));
     if (!client.waitForFinished(60000))
         client.kill();
     return QString::fromUtf8(client.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -1379,6 +1387,99 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     shot(u"off-generated"_s);
     QFile::remove(preview);
     QVERIFY(program.running());
+}
+
+// A long fade between two near colours goes flat in the window's own mixing: the title bar says so
+// (a screen reader hears the note by its text), Tab reaches the note, Space opens its menu, and
+// its first remedy, linear mixing, shows the run again without the note, kept for the next start.
+void EndToEndTest::flatRun_noteAndItsRemedyByKeys()
+{
+    if (!CanReadAccessibleTree())
+        QSKIP("needs python3-pyatspi and at-spi2-core");
+    QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xclip"_s}).isEmpty(), "needs xclip");
+    Home home;
+    QVERIFY(home.make());
+    const QString bus = startBus(home);
+    QVERIFY2(!bus.isEmpty(), "no private session bus");
+    QProcessEnvironment env = home.environment(bus);
+    env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    Instance program(env, m_log);
+    const QString window = program.waitForWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY2(program.waitForPane(), "the preview pane never started");
+    // The note as a screen reader hears it: its name, which is its text; empty while it is hidden.
+    const auto note = [&] {
+        const QStringList heard =
+            AccessibleTree(bus, true).filter(QRegularExpression(u"^[^|]+\\|渐变过平"_s));
+        return heard.isEmpty() ? QString() : heard.first().section(u'|', 1, 1);
+    };
+
+    // #FF5F6D and #FFC371, typed into the picker's channel boxes.
+    for (const auto &[slot, red, green, blue] :
+         {std::tuple{1, u"255"_s, u"95"_s, u"109"_s}, std::tuple{2, u"255"_s, u"195"_s, u"113"_s}}) {
+        program.click(window, SlotPoint(slot));
+        const QString picker = program.waitForDialog();
+        QVERIFY2(!picker.isEmpty(), "the picker did not open");
+        program.click(picker, PickerCustom);
+        for (const auto &[channel, value] : {std::pair{0, red}, std::pair{1, green}, std::pair{2, blue}}) {
+            program.click(picker, PickerChannelBox(channel));
+            Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+            Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, value});
+        }
+        program.click(picker, PickerOk);
+        QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 10000));
+    }
+    // 300 characters, pasted.
+    const QString text = QString(u"Sunset fade "_s).repeated(25);
+    QProcess owner;
+    owner.start(u"xclip"_s, {u"-quiet"_s, u"-selection"_s, u"clipboard"_s});
+    QVERIFY(owner.waitForStarted());
+    owner.write(text.toUtf8());
+    owner.closeWriteChannel();
+    const auto stopOwner = qScopeGuard([&] {
+        owner.kill();
+        owner.waitForFinished();
+    });
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}) == text.trimmed();
+        },
+        5000));
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s, u"ctrl+v"_s});
+    program.click(window, GenerateButton);
+    // Each look at the tree takes a while: waited for by the clock, not by a count of tries.
+    QVERIFY2(QTest::qWaitFor([&] { return note().startsWith(u"渐变过平"_s); }, 30000), "no flat note");
+    if (const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS"); !shots.isEmpty())
+        GrabWindow(window, QString::fromLocal8Bit(shots) + u"/flat-note.png"_s);
+
+    // From the markup box, Tab goes to the button, the copy button, then the note; Space opens its
+    // menu, whose first item is linear mixing.
+    program.click(window, MarkupBox);
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"120"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"space"_s});
+    QVERIFY2(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 2; }, 10000),
+             "Space on the note opened no menu");
+    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"120"_s, u"Down"_s, u"Return"_s});
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 10000));
+    QVERIFY2(QTest::qWaitFor([&] { return note().isEmpty(); }, 30000), qPrintable(note()));
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(home.path(u"config/quenwick/glint.conf"_s)).contains("mix=linear"),
+                             10000);
+
+    // The run shown again is the linear one, as the command line writes it: the copy button gives
+    // what the markup box now holds.
+    const QString linear = Run(Cli, {u"--mix"_s, u"linear"_s, u"--text"_s, text, u"FF5F6D"_s, u"FFC371"_s});
+    QVERIFY(linear.startsWith(u"<font color=FF5F6D size=4>S"_s));
+    program.click(window, CopyButton);
+    QString copied;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     copied = Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
+                     return copied == linear;
+                 },
+                 10000),
+             qPrintable(copied.left(200)));
+    QVERIFY(program.running());
+    QFile::remove(QFileInfo(Program).absolutePath() + u"/review.htm"_s);
 }
 
 // The page colour the user chose, black, under every page the pane shows: the empty page at the
