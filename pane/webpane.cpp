@@ -96,9 +96,11 @@ void WebPane::applyBackground()
     QWebEnginePage *shown = page();
     // A page that starts in a renderer of its own (markup from memory after a file, a file after
     // markup, a renderer started again) is drawn on the engine's white until it is given the colour
-    // again, and the page takes the colour it already holds as nothing to do: it is given another
-    // one first.
-    shown->setBackgroundColor(m_background == Qt::transparent ? QColor(Qt::white) : QColor(Qt::transparent));
+    // again, and the page takes the colour it already holds as nothing to do: it is given one a
+    // step away first, which no one could tell from it should it ever reach the screen.
+    QColor nextTo = m_background;
+    nextTo.setBlue(m_background.blue() ^ 1);
+    shown->setBackgroundColor(nextTo);
     shown->setBackgroundColor(m_background);
 }
 
