@@ -220,6 +220,34 @@ private slots:
         QCOMPARE(decoded.format, format);
     }
 
+    // Another tool's ANSI, every character's colour: the bright colours are not the dark ones, and a
+    // background, dark or bright, leaves the characters' colour as it was.
+    void otherToolsAnsi_everyCharactersColour_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("colours"); // red first, one a character
+        QString sixteen;
+        for (int i = 0; i < 16; ++i)
+            sixteen += u"\x1b[%1m%2"_s.arg(i < 8 ? 30 + i : 90 + i - 8).arg(QChar(u'a' + i));
+        QTest::newRow("SGR 30-37 and 90-97") << sixteen + u"\x1b[0m"_s
+                                             << u"000000 800000 008000 808000 000080 800080 008080 C0C0C0 "
+                                                u"808080 FF0000 00FF00 FFFF00 0000FF FF00FF 00FFFF FFFFFF"_s;
+        QTest::newRow("backgrounds 40-47 and 100-107")
+            << u"\x1b[31ma\x1b[41mb\x1b[101mc\x1b[91;47md\x1b[107me\x1b[0m"_s
+            << u"800000 800000 800000 FF0000 FF0000"_s;
+    }
+    void otherToolsAnsi_everyCharactersColour()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, colours);
+        const DecodedMarkup decoded = DecodeMarkup(markup);
+        QCOMPARE(decoded.format, Dialect::Ansi);
+        QStringList read;
+        for (Color c : decoded.colours)
+            read << HexPair(RedOf(c)) + HexPair(GreenOf(c)) + HexPair(BlueOf(c));
+        QCOMPARE(read.join(u' '), colours);
+    }
+
     // OKLab fades with about a character a stop, every stop but the ends between two characters:
     // each is pinned only by the character beside it, loosely by one far from it. Fades the search
     // from one end used to lose within its budget are found exactly.
@@ -438,6 +466,38 @@ private slots:
             QVERIFY2(std::find(colours.begin(), colours.end(), stop) != colours.end(),
                      qPrintable(ColorCode(stop)));
         QCOMPARE(FadeColours(fit.stops, fit.mixing, length), colours);
+    }
+
+    // Where more than one K gives the colours exactly with the fewest stops, the largest, with stops
+    // the characters show and sRGB ramps before linear: the markup is written again as many
+    // characters a colour as it was made with, though a smaller K would give the same bytes.
+    void severalKsFit_theLargestIsTaken_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("perColour");
+        QTest::addColumn<Mixing>("mixing");
+        // A step a unit at K = 2 is half a step a character at K = 1, which linear mixing rounds onto
+        // the same values; linear mixing at K = 2 writes them too.
+        QTest::newRow("K = 2 or 1, #000000 to #030303")
+            << QList<Color>{Black, MakeColor(3, 3, 3)} << u"ABCDEFGH"_s << 2 << Mixing::Srgb;
+    }
+    void severalKsFit_theLargestIsTaken()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(QString, text);
+        QFETCH(int, perColour);
+        QFETCH(Mixing, mixing);
+        FadeInputs in;
+        in.stops = stops;
+        in.text = text;
+        in.mixing = mixing;
+        in.layout.perColour = perColour;
+        const FittedRun run = FitDecoded(DecodeMarkup(Written(in, Dialect::Font)));
+        QVERIFY(run.fit.exact);
+        QCOMPARE(run.fit.perColour, perColour);
+        QCOMPARE(run.fit.mixing, mixing);
+        QCOMPARE(run.fit.stops, stops);
     }
 
     // Markup with no size, or with one no size box takes, is written again at the size a run starts
