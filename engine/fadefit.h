@@ -32,9 +32,9 @@ std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsiz
 inline constexpr qsizetype HandMadeLongest = 21;
 inline constexpr int HandMadeDeviation = 4;
 
-// The fade with the fewest stops that gives exactly `colours`, one per character, of those the one
-// with the most stops that are colours of the characters (then sRGB ramps, linear, OKLab, and the
-// most characters per colour); when none does, the closest plain linear fade found, with its
+// The fade with the fewest stops that gives exactly `colours`, one per character, with the most
+// characters per colour that those stops allow; of those, the one with the most stops that are
+// colours of the characters, then sRGB ramps, linear, OKLab; when none does, the closest plain linear fade found, with its
 // deviation. A short text that a fade of at most half the stops, and at most five, comes within
 // HandMadeDeviation of is that fade, not exact, where the exact one would need at least twice as
 // many and a stop every two characters. Throws Failure TooShort for no colours and TooLong past 1000.
