@@ -151,6 +151,23 @@ constexpr int InputLineLimit = 16384;
 // whole at any length.
 constexpr qsizetype MarkupBoxLimit = 262144;
 
+// Whether giving every character a colour of its own, as the window does, changes any colour of a
+// fade read with one colour to every `perColour` characters. It usually does; but a fade of few
+// steps may change colour only where the read one does, and then nothing is lost.
+bool OneColourEachChangesColours(const FadeInputs &read, qsizetype characters)
+{
+    const int perColour = read.layout.perColour;
+    if (perColour <= 1)
+        return false;
+    const std::vector<Color> units =
+        FadeColours(read.stops, read.mixing, (characters + perColour - 1) / perColour);
+    const std::vector<Color> each = FadeColours(read.stops, read.mixing, characters);
+    for (qsizetype i = 0; i < characters; ++i)
+        if (each[std::size_t(i)] != units[std::size_t(i / perColour)])
+            return true;
+    return false;
+}
+
 } // namespace
 
 MainWindow::MainWindow() : FramelessWindow(MainWindowNames::Window.toString(), Kind::Main)
@@ -538,10 +555,28 @@ void MainWindow::ReadClipboard()
         // A read is a change like a pick: the box and the pane show it, live preview on or off.
         BuildFadeMarkup();
         showBoxInPane();
-        if (!found.fit.exact)
-            ShowMessageBox(tr("提示"),
-                           tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
-                               .arg(found.fit.deviation));
+        // The window has no control for characters per colour, and a K kept out of sight would
+        // change the person's later runs without a word: the read is shown one colour per
+        // character, and where that changes colours, the message says how.
+        const int perColour = found.inputs.layout.perColour;
+        const bool perColourLost =
+            OneColourEachChangesColours(found.inputs, qsizetype(decoded.colours.size()));
+        QString message;
+        if (!found.fit.exact && perColourLost)
+            message =
+                tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。另外，读到的代码每 %n "
+                   "个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。",
+                   nullptr, perColour)
+                    .arg(found.fit.deviation);
+        else if (!found.fit.exact)
+            message = tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
+                          .arg(found.fit.deviation);
+        else if (perColourLost)
+            message = tr("已读取。读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
+                         "所以现在显示的代码逐字变色，与读到的不同。",
+                         nullptr, perColour);
+        if (!message.isEmpty())
+            ShowMessageBox(tr("提示"), message);
     });
 }
 

@@ -585,6 +585,20 @@
         <source>背景颜色…</source>
         <translation>Background colour…</translation>
     </message>
+    <message numerus="yes">
+        <source>已读取。读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。</source>
+        <translation>
+            <numerusform>In the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+            <numerusform>In the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。另外，读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。</source>
+        <translation>
+            <numerusform>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255). Also, in the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+            <numerusform>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255). Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tintwell::MessageDialog</name>
@@ -895,6 +909,10 @@
             <numerusform>Importing replaces %n saved gradient of the same name: %1. Import it?</numerusform>
             <numerusform>Importing replaces %n saved gradients of the same names: %1. Import them?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>“%1”是内置渐变方案的名称，请换一个名称。</source>
+        <translation>“%1” is the name of a built-in gradient; please choose another name.</translation>
     </message>
 </context>
 <context>

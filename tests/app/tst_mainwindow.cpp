@@ -8,6 +8,7 @@
 #include "errordialognames.h"
 #include "fitdialog.h"
 #include "homepage.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -932,29 +934,53 @@ void MainWindowTest::liftSign_showsWhileOn()
 }
 
 // A read from the clipboard shows the run read as the button would, the pane too (live preview
-// off); the notes speak of it; a fade read without a size is written with size 4. Undoing the read
-// brings back the box, the pane and the notes as they were.
+// off); the notes speak of it; a fade read without a size is written with size 4. The window writes
+// one colour per character: a fade read with several characters per colour is written so, and its
+// message says so whenever that changes a colour. Undoing the read brings back the box, the pane
+// and the notes as they were.
 void MainWindowTest::read_shownStateFollows_data()
 {
     QTest::addColumn<QString>("before");    // the run shown before the read: "pale", "plain" or "flat"
     QTest::addColumn<QString>("clipboard"); // the markup read
     QTest::addColumn<QString>("contrast");  // the contrast note after the read
     QTest::addColumn<QString>("written");   // how the box's markup starts after the read
+    QTest::addColumn<QString>("message");   // the read's message; none shown when empty
 
     const QString plain =
         FadeText({{Blue, Black}, u"AB"_s, {}, StartupOptions(), Mixing::Srgb}, Dialect::Font);
     QTest::newRow("a plain run read over a pale one: the note goes, and comes back with the undo")
-        << u"pale"_s << plain << QString() << plain;
+        << u"pale"_s << plain << QString() << plain << QString();
     QTest::newRow("a plain run read over a flat one: both notes go, and come back with the undo")
-        << u"flat"_s << plain << QString() << plain;
+        << u"flat"_s << plain << QString() << plain << QString();
     QTest::newRow("a pale run read over a plain one: the note comes, and goes with the undo")
         << u"plain"_s << u"<font color=FFFF96 size=4>S<font color=FFFE98>u"_s << u"对比度不足：2 个字"_s
-        << u"<font color=FFFF96 size=4>S"_s;
+        << u"<font color=FFFF96 size=4>S"_s << QString();
     QTest::newRow("no size: written with 4") << u"plain"_s << u"<font color=0000FF>A<font color=000000>B"_s
-                                             << QString() << u"<font color=0000FF size=4>A"_s;
+                                             << QString() << u"<font color=0000FF size=4>A"_s << QString();
     QTest::newRow("an empty size: written with 4")
         << u"plain"_s << u"<font color=0000FF size=>A<font color=000000>B"_s << QString()
-        << u"<font color=0000FF size=4>A"_s;
+        << u"<font color=0000FF size=4>A"_s << QString();
+
+    const QString eightText = u"ABCDEFGH"_s;
+    FadeInputs fade{{Blue, Black}, eightText, {}, StartupOptions(), Mixing::Linear};
+    const QString onePerColour = FadeText(fade, Dialect::Font);
+    fade.layout.perColour = 2;
+    const QString twoPerColour = FadeText(fade, Dialect::Font);
+    const QString twoPerColourSaid = u"已读取。读到的代码每 2 个字共用一种颜色，而本窗口给每个字各一种颜色，"
+                                     u"所以现在显示的代码逐字变色，与读到的不同。"_s;
+    QTest::newRow("two characters per colour: written one per character, and said")
+        << u"plain"_s << twoPerColour << QString() << onePerColour << twoPerColourSaid;
+    // A colour name nobody knows: that character takes its neighbour's colour, so the fit is not exact.
+    QString unreadColour = twoPerColour;
+    unreadColour.replace(u"<font color=0000FF>B"_s, u"<font color=bleu>B"_s);
+    QTest::newRow("two characters per colour and a colour not read: both said")
+        << u"plain"_s << unreadColour << QString() << onePerColour
+        << u"已读取。最接近的渐变与读到的颜色最多相差 255（每个颜色通道 0–255）。另外，读到的代码每 2 "
+           u"个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。"_s;
+    const QString sameEitherWay =
+        u"<font color=000000 size=4>A<font color=000000>B<font color=000001>C<font color=000001>D"_s;
+    QTest::newRow("two characters per colour that one per character writes the same: nothing to say")
+        << u"plain"_s << sameEitherWay << QString() << sameEitherWay << QString();
 }
 
 void MainWindowTest::read_shownStateFollows()
@@ -963,6 +989,7 @@ void MainWindowTest::read_shownStateFollows()
     QFETCH(QString, clipboard);
     QFETCH(QString, contrast);
     QFETCH(QString, written);
+    QFETCH(QString, message);
     PaneHost *pane = window()->paneHost();
     const std::map<QString, std::tuple<Color, Color, QString>> runs{
         {u"pale"_s, {PaleYellow, Pink, u"Sunny day"_s}},
@@ -979,8 +1006,15 @@ void MainWindowTest::read_shownStateFollows()
     QCOMPARE(noteBefore.isEmpty(), before == u"plain");
     QCOMPARE(flatBefore.isEmpty(), before != u"flat");
 
+    MessageBoxWindow()->hide();
     QGuiApplication::clipboard()->setText(clipboard);
     window()->ReadClipboard();
+    QCOMPARE(MessageBoxWindow()->isVisible(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        QCOMPARE(LabelText(MessageBoxWindow(), MessageDialogNames::Message), message);
+        const QStringList cut = test::InspectWindowTexts(MessageBoxWindow()).cut;
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" || "_s)));
+    }
     MessageBoxWindow()->hide();
     QVERIFY2(markup().startsWith(written), qPrintable(markup()));
     QVERIFY(!markup().contains(u"size=>"_s));
@@ -993,4 +1027,19 @@ void MainWindowTest::read_shownStateFollows()
     QCOMPARE(window()->contrastNote(), noteBefore);
     QCOMPARE(window()->flatNote(), flatBefore);
     QTRY_COMPARE(pane->shownMarkup(), shownBefore);
+
+    if (message.isEmpty())
+        return;
+    // The message in English too (the next test's start puts the window back into Chinese).
+    QVERIFY(UseInterfaceLanguage(InterfaceLanguage::English));
+    window()->ReadClipboard();
+    // The box itself was built in Chinese: its title and message are what this read gave it.
+    const QString englishTexts = LabelText(MessageBoxWindow(), MessageDialogNames::Title) + u" | "_s +
+                                 LabelText(MessageBoxWindow(), MessageDialogNames::Message);
+    const QStringList cutInEnglish = test::InspectWindowTexts(MessageBoxWindow()).cut;
+    MessageBoxWindow()->hide();
+    window()->UndoRead();
+    QVERIFY2(englishTexts.contains(u"2 characters in a row share each colour"_s), qPrintable(englishTexts));
+    QVERIFY2(!englishTexts.contains(QRegularExpression(u"\\p{Han}"_s)), qPrintable(englishTexts));
+    QVERIFY2(cutInEnglish.isEmpty(), qPrintable(cutInEnglish.join(u" || "_s)));
 }
