@@ -131,7 +131,8 @@ QString CopyAsFittedItemText(Dialect dialect, qsizetype length, const FitChoice 
 
 QString CopyAsRefusedItemText(Dialect dialect, const QString &reason)
 {
-    return u"%1 · %2"_s.arg(DialectTitle(dialect), reason);
+    // A menu item takes "&" as its shortcut's mark.
+    return u"%1 · %2"_s.arg(DialectTitle(dialect), QString(reason).replace(u'&', u"&&"_s));
 }
 
 void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
