@@ -10,6 +10,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tintwell {
 
@@ -78,7 +81,8 @@ void NameDialog::confirm(const QString &title, const QString &question, std::fun
 
 void NameDialog::showNote(const QString &note, bool question)
 {
-    m_note->setText(note);
+    // A name longer than the note's line (the user's own, up to its limit) wraps inside itself.
+    m_note->setText(BreakableText(note, QFontMetrics(m_note->font()), NoteWidth));
     m_note->setVisible(!note.isEmpty());
     // A question is answered by OK; its caption says what OK then does.
     m_ok->setText(question ? tr("替换") : tr("确定"));
@@ -112,6 +116,12 @@ void NameDialog::layOut()
     m_cancel->face()->setGeometry(130, buttons, 101, 21);
     m_panel->setGeometry(5, 25, 231, height - 30);
     resize(Width, height);
+    // Grown past the screen's foot, the window comes back up onto it.
+    if (const QScreen *shownOn = screen()) {
+        const QRect room = shownOn->availableGeometry();
+        if (frameGeometry().bottom() > room.bottom())
+            move(x(), std::max(room.top(), room.bottom() - frameGeometry().height() + 1));
+    }
 }
 
 void NameDialog::Ok()

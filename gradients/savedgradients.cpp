@@ -74,9 +74,8 @@ QString SavedGradients::UnusableName(const QString &name)
     });
     if (control)
         return Tr("名称里不能有控制字符或换行。");
-    if (const BuiltInGradient *builtIn = BuiltInNamed(name))
-        return Tr("“%1”是内置渐变方案（%2 / %3）的名称，请换一个名称。")
-            .arg(name, builtIn->chineseName, builtIn->englishName);
+    if (BuiltInNamed(name))
+        return Tr("“%1”是内置渐变方案的名称，请换一个名称。").arg(name);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace tintwell {
@@ -27,6 +28,33 @@ QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &g
     auto *label = new QLabel(text, parent);
     SetUpLabel(label, objectName, geometry, pointSize, alignment);
     return label;
+}
+
+QString BreakableText(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QString broken;
+    broken.reserve(text.size());
+    int run = 0; // the width of the word so far, since its start or its last break
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            run = 0;
+            broken += c;
+            continue;
+        }
+        // A surrogate pair is measured, and never split, as one character.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const int advance = metrics.horizontalAdvance(character);
+        if (run > 0 && run + advance > width) {
+            broken += QChar(0x200B);
+            run = 0;
+        }
+        run += advance;
+        broken += character;
+        i += length - 1;
+    }
+    return broken;
 }
 
 QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,

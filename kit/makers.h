@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFontMetrics;
 class QLabel;
 class QRect;
 class QWidget;
@@ -22,6 +23,11 @@ QLabel *MakeLabel(const QString &objectName, const QString &text, const QRect &g
 // Gives an existing label what MakeLabel gives a new one (a label-button is such a label).
 void SetUpLabel(QLabel *label, const QString &objectName, const QRect &geometry, qreal pointSize,
                 Qt::Alignment alignment);
+
+// `text` as a wrapped label of `width` pixels in `metrics` shows it whole: a word wider than the
+// label (a long name, a path) gets a break opportunity (a zero-width space) wherever its next
+// character would pass the width; everything else is left as it is.
+QString BreakableText(const QString &text, const QFontMetrics &metrics, int width);
 
 // A check box on the window's background, in ProgramText, in a LabelFont of `pointSize`.
 QCheckBox *MakeCheckBox(const QString &objectName, const QString &caption, const QRect &geometry,

@@ -70,6 +70,9 @@ void MessageDialog::fitTexts()
             .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, message->text())
             .size();
     };
+    // A word wider than the screen itself wraps inside itself.
+    if (needed(widest).width() > widest)
+        message->setText(BreakableText(message->text(), metrics, widest));
     int width = std::clamp(needed(MessageWidth).width(), MessageWidth, widest);
     const int titleNeeds = QFontMetrics(title->font()).horizontalAdvance(title->text()) + 10;
     width = std::clamp(titleNeeds, width, widest);

@@ -7,11 +7,12 @@
 #include "errordialognames.h"
 #include "fade.h"
 #include "gradientmenu.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mainwindownames.h"
-#include "messagedialog.h"
 #include "menus.h"
+#include "messagedialog.h"
 #include "messagedialognames.h"
 #include "namedialog.h"
 #include "namedialognames.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -144,6 +146,8 @@ private slots:
     void damagedSettingsFile_startsWithSoundColours();
     void gradientName_builtInRefusedSavedAskedFirst();
     void gradientImport_asksBeforeReplacing();
+    void gradientNotes_fitAtTheirLongestInBothLanguages_data();
+    void gradientNotes_fitAtTheirLongestInBothLanguages();
     void fileDialogs_openInTheLastFolderOrHome();
 
 private:
@@ -664,7 +668,8 @@ struct GradientMenuRow
 QString NameNote()
 {
     auto *note = test::Control<QLabel>(NameWindow(), NameDialogNames::Note);
-    return note->isVisibleTo(NameWindow()) ? note->text() : QString();
+    // Without the break opportunities a long name is given.
+    return note->isVisibleTo(NameWindow()) ? note->text().remove(QChar(0x200B)) : QString();
 }
 
 // Types `name` over the naming window's name, as the user does.
@@ -740,6 +745,66 @@ void BadInputTest::gradientName_builtInRefusedSavedAskedFirst()
     QVERIFY(!NameNote().isEmpty());
     NameWindow()->Cancel();
     QCOMPARE(row.savedNames(), QStringList{u"mine"_s});
+}
+
+void BadInputTest::gradientNotes_fitAtTheirLongestInBothLanguages_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Chinese") << false;
+    QTest::newRow("English") << true;
+}
+
+// The naming window's notes and the import's messages carry names and numbers: at their longest
+// (the longest names, the most gradients) they fit in the window, which stays on the screen.
+void BadInputTest::gradientNotes_fitAtTheirLongestInBothLanguages()
+{
+    QFETCH(bool, english);
+    if (english)
+        QVERIFY(UseInterfaceLanguage(InterfaceLanguage::English));
+    const auto back = qScopeGuard([] { UseInterfaceLanguage(InterfaceLanguage::Chinese); });
+    const QString longest(GradientNameLimit, u'W');
+    const QString longestWords =
+        QStringList(GradientNameLimit / 8, u"Wwwwwww"_s).join(u' ').left(GradientNameLimit);
+
+    QList<NamedGradient> many, again;
+    for (int i = 0; i < GradientCountLimit; ++i) {
+        many << NamedGradient{longestWords.left(GradientNameLimit - 3) + u"%1"_s.arg(i, 3, 10, QChar(u'0')),
+                              {Red, Blue},
+                              Mixing::Srgb};
+        again << many.last();
+    }
+    SavedGradients saved(many);
+    QStringList notes;
+    notes
+        << saved.save({u"cherry blossom"_s, {Red, Blue}, Mixing::Srgb}).reason
+        << saved.save({longest, {Red, Blue}, Mixing::Srgb}).reason
+        << saved.save({longestWords.left(GradientNameLimit - 3) + u"007"_s, {Red, Blue}, Mixing::Srgb}).reason
+        << saved.import(again).change.reason
+        << SavedGradients().save({QString(GradientNameLimit + 1, u'x'), {Red, Blue}, Mixing::Srgb}).reason;
+    const QRect screen = NameWindow()->screen()->availableGeometry();
+    for (const QString &note : std::as_const(notes)) {
+        QVERIFY(!note.isEmpty());
+        QVERIFY2(test::HasChinese(note) == !english, qPrintable(note));
+        NameWindow()->ask(u"x"_s, longest, [&note](const QString &, bool) {
+            return NameAnswer{NameAnswer::Kind::Refused, note};
+        });
+        NameWindow()->Ok();
+        QCOMPARE(NameNote(), note);
+        auto *label = test::Control<QLabel>(NameWindow(), NameDialogNames::Note);
+        const QRect needs = QFontMetrics(label->font())
+                                .boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                              Qt::AlignLeft | Qt::TextWordWrap, label->text());
+        QVERIFY2(needs.width() <= label->width(), qPrintable(note));
+        QVERIFY2(test::InspectWindowTexts(NameWindow()).cut.isEmpty(),
+                 qPrintable(test::InspectWindowTexts(NameWindow()).cut.join(u'\n')));
+        QVERIFY(screen.contains(NameWindow()->frameGeometry()));
+        NameWindow()->Cancel();
+
+        NameWindow()->confirm(u"x"_s, note, [] {});
+        QVERIFY(test::InspectWindowTexts(NameWindow()).cut.isEmpty());
+        QVERIFY(screen.contains(NameWindow()->frameGeometry()));
+        NameWindow()->Cancel();
+    }
 }
 
 // An import that would replace saved gradients asks first, naming them; only yes replaces.

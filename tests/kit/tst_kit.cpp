@@ -504,6 +504,7 @@ void TestKit::messageBox_longTextsFitWithinTheScreen_data()
         << u"Cannot import"_s
         << u"friend-gradients.json was not imported; nothing has changed: \"Sunset at the seaside\" has 14 colors; a gradient has 2 to 11"_s;
     QTest::newRow("a path with no blanks") << u"错误发生"_s << u"无法写入 %1：Permission denied"_s.arg(path);
+    QTest::newRow("a word wider than the screen") << u"错误发生"_s << QString(300, u'W');
     QTest::newRow("many lines") << u"提示"_s
                                 << QStringList(12, u"一行很长的提示文字，说明发生了什么。"_s).join(u'\n');
     QTest::newRow("a long title")
