@@ -561,20 +561,27 @@ void MainWindow::ReadClipboard()
         const int perColour = found.inputs.layout.perColour;
         const bool perColourLost =
             OneColourEachChangesColours(found.inputs, qsizetype(decoded.colours.size()));
+        // How the fade shown differs from what was read: colours the reader could not read (their
+        // characters took their neighbours'), or else how far the closest fade is; then the
+        // characters per colour the window cannot keep.
         QString message;
-        if (!found.fit.exact && perColourLost)
-            message =
-                tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。另外，读到的代码每 %n "
-                   "个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。",
-                   nullptr, perColour)
-                    .arg(found.fit.deviation);
+        if (!found.unreadColours.isEmpty())
+            message = tr("已读取。有 %n 个颜色值无法识别：%1。用到它们的字已改用相邻字的颜色。", nullptr,
+                         int(found.unreadColours.size()))
+                          .arg(found.unreadColours.join(tr("、")));
         else if (!found.fit.exact)
             message = tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
                           .arg(found.fit.deviation);
-        else if (perColourLost)
+        if (perColourLost && message.isEmpty())
             message = tr("已读取。读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
                          "所以现在显示的代码逐字变色，与读到的不同。",
                          nullptr, perColour);
+        else if (perColourLost)
+            //: Two sentences of one message, one after the other.
+            message = tr("%1%2").arg(message,
+                                     tr("另外，读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
+                                        "所以现在显示的代码逐字变色，与读到的不同。",
+                                        nullptr, perColour));
         if (!message.isEmpty())
             ShowMessageBox(tr("提示"), message);
     });

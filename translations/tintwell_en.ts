@@ -599,6 +599,28 @@
             <numerusform>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255). Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>已读取。有 %n 个颜色值无法识别：%1。用到它们的字已改用相邻字的颜色。</source>
+        <translation>
+            <numerusform>Read, but %n colour value could not be understood: %1. The characters that used it now have their neighbours' colours.</numerusform>
+            <numerusform>Read, but %n colour values could not be understood: %1. The characters that used them now have their neighbours' colours.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>另外，读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。</source>
+        <translation>
+            <numerusform>Also, in the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+            <numerusform>Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tintwell::MessageDialog</name>

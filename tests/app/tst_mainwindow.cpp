@@ -975,7 +975,7 @@ void MainWindowTest::read_shownStateFollows_data()
     unreadColour.replace(u"<font color=0000FF>B"_s, u"<font color=bleu>B"_s);
     QTest::newRow("two characters per colour and a colour not read: both said")
         << u"plain"_s << unreadColour << QString() << onePerColour
-        << u"已读取。最接近的渐变与读到的颜色最多相差 255（每个颜色通道 0–255）。另外，读到的代码每 2 "
+        << u"已读取。有 1 个颜色值无法识别：bleu。用到它们的字已改用相邻字的颜色。另外，读到的代码每 2 "
            u"个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。"_s;
     const QString sameEitherWay =
         u"<font color=000000 size=4>A<font color=000000>B<font color=000001>C<font color=000001>D"_s;
