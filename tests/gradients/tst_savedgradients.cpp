@@ -43,6 +43,8 @@ private slots:
     void import_refusesWhole();
     void import_asksBeforeReplacing();
     void savedNames_readBackByTheStore();
+    void secondSave_readBackByTheStore_data();
+    void secondSave_readBackByTheStore();
 };
 
 void SavedGradientsTest::save_data()
@@ -233,6 +235,37 @@ void SavedGradientsTest::savedNames_readBackByTheStore()
     const auto read = ReadGradients(WriteGradients(saved.gradients()));
     QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
     QCOMPARE(std::get<QList<NamedGradient>>(read), saved.gradients());
+}
+
+void SavedGradientsTest::secondSave_readBackByTheStore_data()
+{
+    QTest::addColumn<QString>("again"); // the name the second save is given
+    QTest::addColumn<QString>("kept");  // the name read back
+    QTest::newRow("same spelling") << u"Dusk"_s << u"Dusk"_s;
+    QTest::newRow("other case and blanks") << u" DUSK "_s << u"DUSK"_s;
+}
+
+// A gradient saved twice under one name is one gradient with the second save's colours, in the
+// first one's place, after the store is written and read back as on the next start: a second copy
+// would have the reader refuse the whole store, every saved gradient with it.
+void SavedGradientsTest::secondSave_readBackByTheStore()
+{
+    QFETCH(QString, again);
+    QFETCH(QString, kept);
+    const NamedGradient noon = Gradient(u"Noon"_s), night = Gradient(u"Night"_s);
+    const QList<Color> second{MakeColor(0, 128, 0), MakeColor(10, 20, 30), MakeColor(250, 240, 230)};
+    SavedGradients saved({noon});
+    QVERIFY(saved.save({u"Dusk"_s, {MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, Mixing::Srgb}).done());
+    QVERIFY(saved.save(night).done());
+    QCOMPARE(saved.save({again, second, Mixing::Oklab}).kind, Kind::AskFirst);
+    QVERIFY(saved.save({again, second, Mixing::Oklab}, true).done());
+
+    const auto read = ReadGradients(WriteGradients(saved.gradients()));
+    QVERIFY2(std::holds_alternative<QList<NamedGradient>>(read),
+             qPrintable(std::holds_alternative<GradientError>(read) ? std::get<GradientError>(read).reason
+                                                                    : QString()));
+    QCOMPARE(std::get<QList<NamedGradient>>(read),
+             (QList<NamedGradient>{noon, {kept, second, Mixing::Oklab}, night}));
 }
 
 QTEST_GUILESS_MAIN(SavedGradientsTest)
