@@ -26,6 +26,7 @@
 
 #include "fadefit.h"
 
+#include "colortext.h"
 #include "oklab.h"
 #include "options.h"
 #include "ramps.h"
@@ -217,27 +218,37 @@ std::optional<std::vector<int>> SrgbChannel(const Channel &v, const Runs &runs, 
             lowest = 0;
             highest = 255;
         }
-        for (int b = lowest; b <= highest; ++b) {
-            const int step = Step(b - a, segment);
-            qsizetype entries;
-            if (step == 0) {
-                entries = segment;
-                if (v[p] != b || constant[p] < std::min<qsizetype>(segment, units - p))
+        // A next stop a person would pick (a channel of a #RGB code, a multiple of 17: 0 and 255,
+        // so the pure colours, among them) is tried before the others the same steps allow, as a
+        // stop the text does not show is then likely to be the colour picked. The work is taken
+        // from the back, so those go on last.
+        const auto shortCode = [](int b) {
+            return b % 17 == 0;
+        };
+        for (int round = 0; round < 2; ++round)
+            for (int b = lowest; b <= highest; ++b) {
+                if (shortCode(b) != (round == 1))
                     continue;
-            } else {
-                entries = (b - a) / step + 1;
-                if (v[p] != a)
+                const int step = Step(b - a, segment);
+                qsizetype entries;
+                if (step == 0) {
+                    entries = segment;
+                    if (v[p] != b || constant[p] < std::min<qsizetype>(segment, units - p))
+                        continue;
+                } else {
+                    entries = (b - a) / step + 1;
+                    if (v[p] != a)
+                        continue;
+                    if (p + 1 < units &&
+                        (v[p + 1] - v[p] != step || arithmetic[p] < std::min(entries, units - p)))
+                        continue;
+                }
+                if (p + entries > RampCapacity)
                     continue;
-                if (p + 1 < units &&
-                    (v[p + 1] - v[p] != step || arithmetic[p] < std::min(entries, units - p)))
-                    continue;
+                const quint32 next = key(j + 1, p + entries, b);
+                if (parent.add(next, state))
+                    work.push_back(next);
             }
-            if (p + entries > RampCapacity)
-                continue;
-            const quint32 next = key(j + 1, p + entries, b);
-            if (parent.add(next, state))
-                work.push_back(next);
-        }
     }
     if (!goal)
         return std::nullopt;
@@ -1351,9 +1362,23 @@ bool Seen(Color colour, const std::vector<Color> &units)
     return std::find(units.begin(), units.end(), colour) != units.end();
 }
 
+// A stop a person would recognise as one they picked: a colour the text shows, or a colour with a
+// CSS name (the pure colours among them). The window's own ramps seldom reach their last stop, so a
+// run made from red to blue shows no blue; counting only colours the text shows would read it back
+// as a linear fade to the purple its last character has.
+bool Recognised(Color colour, const std::vector<Color> &units)
+{
+    if (Seen(colour, units))
+        return true;
+    const auto names = CssColourNames();
+    return std::any_of(names.begin(), names.end(),
+                       [colour](const NamedColour &named) { return named.colour == colour; });
+}
+
 int SeenStops(const QList<Color> &stops, const std::vector<Color> &units)
 {
-    return int(std::count_if(stops.begin(), stops.end(), [&](Color stop) { return Seen(stop, units); }));
+    return int(
+        std::count_if(stops.begin(), stops.end(), [&](Color stop) { return Recognised(stop, units); }));
 }
 
 // Each stop that is no unit's colour replaced, where `keeps` says the fade is as good with it, by the
@@ -1367,7 +1392,7 @@ void PreferSeenStops(QList<Color> &stops, Mixing mixing, const std::vector<Color
     const qsizetype n = stops.size();
     const qsizetype segment = mixing == Mixing::Srgb ? SrgbSegmentLength(count, int(n)) : 0;
     for (qsizetype j = 0; j < n; ++j) {
-        if (Seen(stops[j], units))
+        if (Recognised(stops[j], units))
             continue;
         std::array<qsizetype, 4> places{j * (count - 1) / (n - 1), (j * (count - 1) + n - 2) / (n - 1), -1,
                                         -1};
@@ -1482,8 +1507,9 @@ FadeFit FitFade(std::span<const Color> colours)
     };
 
     // Among exact fades of one stop count and K, the one whose stops a person would recognise: the
-    // most stops that are colours the text shows (sRGB ramps often end on a stop no character has,
-    // one step past the last), then sRGB ramps, linear, OKLab as before. Every fade tried is checked.
+    // most stops that are colours the text shows or colours with a CSS name (sRGB ramps often end on
+    // a stop no character has, one step past the last), then sRGB ramps, linear, OKLab as before. Every fade
+    // tried is checked.
     const auto recognisable = [&](FadeFit fit, const std::vector<Color> &units,
                                   const std::array<Channel, 3> &channels) {
         const qsizetype count = qsizetype(units.size());

@@ -438,22 +438,27 @@ private slots:
     }
 
     // Where more than one mixing gives the colours exactly with the fewest stops, the one whose
-    // stops are colours the characters show: a person recognises them.
-    void exactFades_preferStopsTheTextShows_data()
+    // stops a person recognises: colours the characters show, or colours with a CSS name. The
+    // window's own ramps from red to blue seldom show the blue, yet blue is what was picked.
+    void exactFades_preferStopsAPersonRecognises_data()
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<Mixing>("mixing");
         QTest::addColumn<int>("length");
         const Color violet = MakeColor(0x77, 0x44, 0xCC);
+        const Color green = MakeColor(0x10, 0xC0, 0x40);
         QTest::newRow("linear, 5 characters") << QList<Color>{Red, violet} << Mixing::Linear << 5;
         QTest::newRow("linear, 6 characters") << QList<Color>{Red, violet} << Mixing::Linear << 6;
         QTest::newRow("sRGB ramps, 5 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 5;
-        QTest::newRow("sRGB ramps, 10 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 10;
+        QTest::newRow("sRGB ramps, 10 characters: the blue not shown")
+            << QList<Color>{Red, Blue} << Mixing::Srgb << 10;
         QTest::newRow("sRGB ramps, 37 characters") << QList<Color>{Red, Blue} << Mixing::Srgb << 37;
+        QTest::newRow("sRGB ramps, 2 characters: the blue not shown")
+            << QList<Color>{Red, Blue} << Mixing::Srgb << 2;
         QTest::newRow("OKLab, 3 stops, 9 characters")
-            << QList<Color>{Red, violet, MakeColor(0x10, 0xC0, 0x40)} << Mixing::Oklab << 9;
+            << QList<Color>{Red, violet, green} << Mixing::Oklab << 9;
     }
-    void exactFades_preferStopsTheTextShows()
+    void exactFades_preferStopsAPersonRecognises()
     {
         QFETCH(QList<Color>, stops);
         QFETCH(Mixing, mixing);
@@ -461,11 +466,8 @@ private slots:
         const std::vector<Color> colours = FadeColours(stops, mixing, length);
         const FadeFit fit = FitFade(colours);
         QVERIFY(fit.exact);
-        QCOMPARE(fit.stops.size(), stops.size());
-        for (Color stop : fit.stops)
-            QVERIFY2(std::find(colours.begin(), colours.end(), stop) != colours.end(),
-                     qPrintable(ColorCode(stop)));
-        QCOMPARE(FadeColours(fit.stops, fit.mixing, length), colours);
+        QCOMPARE(fit.stops, stops);
+        QCOMPARE(fit.mixing, mixing);
     }
 
     // Where more than one K gives the colours exactly with the fewest stops, the largest, with stops
