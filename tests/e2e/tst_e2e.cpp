@@ -1076,8 +1076,11 @@ void MenuKeys(Instance &program, const QString &window, QPoint point, const QStr
               const QString &shot = {})
 {
     const QPoint at = program.origin(window) + point;
+    const qsizetype before = VisibleWindows(program.process()).size();
     Run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"3"_s});
-    QTest::qWait(500);
+    // Keys go to the menu once it shows; a busy machine may take its time.
+    (void)QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() > before; }, 10000);
+    QTest::qWait(200);
     QStringList arguments{u"key"_s, u"--delay"_s, u"120"_s};
     arguments << keys.mid(0, keys.size() - 1);
     if (keys.size() > 1)
