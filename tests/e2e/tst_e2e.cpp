@@ -1631,7 +1631,8 @@ void EndToEndTest::copyAs_eachFormatFittedToTheKeptLimit()
     MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s});
     const QString fit = program.waitForDialog();
     QVERIFY2(!fit.isEmpty(), "the fitting window did not open");
-    QTest::qWait(300);
+    // Keys go to it once it has the keyboard.
+    QVERIFY(QTest::qWaitFor([&] { return Run(u"xdotool"_s, {u"getwindowfocus"_s}) == fit; }, 10000));
     Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"60"_s} + QStringList(8, u"Down"_s) +
                           QStringList{u"Tab"_s, u"2"_s, u"5"_s, u"6"_s, u"Return"_s});
     QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 10000));
