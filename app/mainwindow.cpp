@@ -668,8 +668,13 @@ void MainWindow::updateNotes()
     for (const auto &[note, form] : {std::pair{&contrast, forms.second}, std::pair{&flat, forms.first}}) {
         LabelButton *button = note->button;
         if (note->texts.isEmpty()) {
+            // A hidden note says nothing either: screen readers that list what is not shown would
+            // otherwise still find its last words.
             button->hide();
             button->clear();
+            button->setAccessibleName(QString());
+            button->setAccessibleDescription(QString());
+            button->setToolTip(QString());
             continue;
         }
         const int noteWidth = width(*note, form);
