@@ -254,6 +254,24 @@ bool PickColours(Instance &program, const QString &window,
     return true;
 }
 
+// The chat line the fitting cases fade, from #FF8080 to #00C000: four times too long for a field of
+// 256 characters as per-character codes.
+const QString ChatLine = u"Tintwell fits colourful chat lines into the box they go to!"_s;
+
+// Picks the chat line's colours, types it and presses the button, as a user does; true once the
+// preview file is written. The file is removed first, so an old one is never taken for it.
+bool GenerateChatLine(Instance &program, const QString &window, const QString &preview)
+{
+    if (!PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}))
+        return false;
+    program.click(window, InputLine);
+    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
+    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, ChatLine});
+    QFile::remove(preview);
+    program.click(window, GenerateButton);
+    return QTest::qWaitFor([&] { return QFile::exists(preview); }, 10000);
+}
+
 // What the X clipboard holds for a paste: nothing at all (no owner), an owner that takes a request
 // and never answers it before it exits, or an image. xclip stands in for the program that copied.
 class ClipboardOwner
@@ -1272,14 +1290,9 @@ void EndToEndTest::fitWindow_ampersandWithinTheLimit()
     Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
-    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
-    const QString line = u"Tintwell fits colourful chat lines into the box they go to!"_s;
-    program.click(window, InputLine);
-    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
-    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, line});
-    program.click(window, GenerateButton);
+    const QString line = ChatLine;
     const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QVERIFY(GenerateChatLine(program, window, preview));
     QTest::qWait(300);
     const QRegularExpressionMatch first =
         QRegularExpression(u"^<font color=([0-9A-F]{6})"_s).match(QString::fromUtf8(ReadFile(preview)));
@@ -1614,16 +1627,9 @@ void EndToEndTest::copyAs_eachFormatFittedToTheKeptLimit()
     Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
-    // #FF8080 and #00C000.
-    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
-    const QString line = u"Tintwell fits colourful chat lines into the box they go to!"_s;
-    program.click(window, InputLine);
-    Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
-    Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, line});
+    const QString line = ChatLine;
     const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
-    QFile::remove(preview);
-    program.click(window, GenerateButton);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
+    QVERIFY(GenerateChatLine(program, window, preview));
     QFile::remove(preview);
 
     // The fitting window, from the markup box's menu: the ampersand codes within 256, copied, and
