@@ -81,6 +81,7 @@ private slots:
     void textBoxMenu_speaksChinese();
     void storedFitChoice_data();
     void storedFitChoice();
+    void fitWindow_copiesTheFittedRunAndKeepsTheChoice_data();
     void fitWindow_copiesTheFittedRunAndKeepsTheChoice();
     void fitWindow_saysWhyNothingFits_data();
     void fitWindow_saysWhyNothingFits();
@@ -348,6 +349,13 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
     QCOMPARE(State().preferences.background, MakeColor(0, 0, 0));
     QVERIFY(State().preferences.liftContrast);
     QCOMPARE(again.paneHost()->background(), QColor(Qt::black));
+    store.writes.clear();
+    QMenu *menu =
+        OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), MainWindowNames::SlotMenu);
+    QVERIFY(test::MenuItem(menu, u"提高对比度")->isChecked());
+    test::CloseMenu(menu);
+    QVERIFY2(store.writes.isEmpty(), "opening the menu with the lift on wrote it again");
+    QVERIFY(State().preferences.liftContrast);
 }
 
 // "复制为"'s switch: the html item then copies the form screen readers read as words; the
@@ -744,11 +752,29 @@ QString ResultText(FitDialog *fit)
     return test::Control<QLabel>(fit, FitDialogNames::Result)->text();
 }
 
+// Each way of counting, chosen by its caption: the text's three counts differ, so a caption that
+// measured by another count shows and keeps the wrong length.
+void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("stored"); // null: the default, not written
+    QTest::newRow("characters") << u"字符（码位）"_s << int(LengthCount::Chars) << u"个字符"_s << QString();
+    QTest::newRow("UTF-16 units") << u"UTF-16 单元"_s << int(LengthCount::Utf16) << u"个 UTF-16 单元"_s
+                                  << u"utf16"_s;
+    QTest::newRow("bytes") << u"UTF-8 字节"_s << int(LengthCount::Bytes) << u"个字节"_s << u"bytes"_s;
+}
+
 // From the markup box's menu: the shown run fitted to a limit in a chosen format, its length and
 // how many characters share a colour shown before copying, the choice kept in the settings (only
 // what changed), and "复制为" marking the formats the limit does not hold.
 void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
 {
+    QFETCH(QString, caption);
+    QFETCH(int, count);
+    QFETCH(QString, unit);
+    QFETCH(QString, stored);
     test::MemoryStore store;
     MainWindow window;
     window.Load(store, [] {});
@@ -757,7 +783,7 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
         box->setColor(colour);
         box->setTag(u"t"_s);
     }
-    const QString text = u"Tintwell 渐变文字 for everyone"_s;
+    const QString text = u"Tintwell 渐变文字 for everyone 🎨"_s;
     test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(text);
     test::Click(&window, MainWindowNames::GenerateButton);
     auto *box = test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox);
@@ -772,16 +798,22 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     QVERIFY(fit->isVisible());
     QVERIFY(store.writes.filter(u"fit"_s).isEmpty()); // opening writes nothing
 
-    SetFit(fit, Dialect::Ampersand, u"256"_s);
+    const int captionAt = test::Control<QComboBox>(fit, FitDialogNames::CountChoice)->findText(caption);
+    QVERIFY(captionAt >= 0);
+    SetFit(fit, Dialect::Ampersand, u"256"_s, captionAt);
     const FadeInputs run{{Red, Blue}, text, {}, StartupOptions(), Mixing::Srgb};
     RunLayout layout;
     layout.maxLength = 256;
+    layout.count = LengthCount(count);
     FadeEngine engine;
     QString expected;
     engine.Build(run.stops, run.text, run.switches, run.options, expected, run.mixing, Dialect::Ampersand,
                  layout);
     QVERIFY(engine.PerColour() > 1);
-    QVERIFY2(ResultText(fit).contains(u"长度：%1 / 256 个字符"_s.arg(expected.size())),
+    const qsizetype length = CountLength(expected, LengthCount(count));
+    QVERIFY(CountLength(expected, LengthCount::Chars) < CountLength(expected, LengthCount::Utf16) &&
+            CountLength(expected, LengthCount::Utf16) < CountLength(expected, LengthCount::Bytes));
+    QVERIFY2(ResultText(fit).contains(u"长度：%1 / 256 %2"_s.arg(length).arg(unit)),
              qPrintable(ResultText(fit)));
     QVERIFY2(ResultText(fit).contains(u"每 %1 个字共用一种颜色"_s.arg(engine.PerColour())),
              qPrintable(ResultText(fit)));
@@ -793,7 +825,8 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     QCOMPARE(store.values.value(u"fitFormat"_s), u"ampersand"_s);
     QCOMPARE(store.values.value(u"fitLimit"_s), u"256"_s);
     // Values left at their defaults are not written.
-    QVERIFY(!store.values.contains(u"fitCount"_s) && !store.values.contains(u"fitTemplate"_s));
+    QCOMPARE(store.values.value(u"fitCount"_s), stored);
+    QVERIFY(!store.values.contains(u"fitTemplate"_s));
     const qsizetype writes = store.writes.size();
     item = nullptr;
 
@@ -801,7 +834,7 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     menu = OpenMenu(box, MainWindowNames::MarkupMenu);
     QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
     QAction *ampersand = test::MenuItem(copyAs, DialectTitle(Dialect::Ampersand));
-    QCOMPARE(ampersand->text(), u"&&x&&R&&R&&G&&G&&B&&B 颜色代码（%1 / 256 个字符）"_s.arg(expected.size()));
+    QCOMPARE(ampersand->text(), u"&&x&&R&&R&&G&&G&&B&&B 颜色代码（%1 / 256 %2）"_s.arg(length).arg(unit));
     QGuiApplication::clipboard()->clear();
     ampersand->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
@@ -812,6 +845,7 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     QCOMPARE(test::Control<QComboBox>(fit, FitDialogNames::FormatChoice)->currentText(),
              u"&x&R&R&G&G&B&B 颜色代码"_s);
     QCOMPARE(test::Control<QLineEdit>(fit, FitDialogNames::LimitBox)->text(), u"256"_s);
+    QCOMPARE(test::Control<QComboBox>(fit, FitDialogNames::CountChoice)->currentText(), caption);
     test::Click(fit, FitDialogNames::CopyButton);
     QCOMPARE(store.writes.size(), writes);
 
@@ -821,6 +855,7 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     again.Load(store, [] {});
     QCOMPARE(State().preferences.fit.dialect, Dialect::Ampersand);
     QCOMPARE(State().preferences.fit.maxLength, qsizetype(256));
+    QCOMPARE(State().preferences.fit.count, LengthCount(count));
 }
 
 void MenusTest::fitWindow_saysWhyNothingFits_data()
