@@ -18,6 +18,7 @@
 #include "namedialog.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
+#include "palette.h"
 #include "panehost.h"
 #include "picker.h"
 #include "previewfile.h"
@@ -45,6 +46,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -877,21 +879,12 @@ void MainWindowTest::contrastNote_menuLiftsAndPicksThePage()
 
     // Black from the picker becomes the page: pale colours read well there, and the note goes.
     ColorPicker *picker = PickerWindow();
-    int black = -1;
-    for (int i = 0; i < 48 && black < 0; ++i) {
-        if (test::Control<ColorBox>(picker, ColorPickerNames::Swatch(i))->color() == MakeColor(0, 0, 0))
-            black = i;
-    }
-    QVERIFY(black >= 0);
-    auto *answer = new QTimer(picker);
-    connect(answer, &QTimer::timeout, picker, [picker, black, answer] {
-        if (!picker->isVisible())
-            return;
-        answer->deleteLater();
+    const int black =
+        int(std::find(PresetColors.begin(), PresetColors.end(), MakeColor(0, 0, 0)) - PresetColors.begin());
+    test::WhenShown(picker, [picker, black] {
         test::Click(picker, ColorPickerNames::Swatch(black));
         test::Click(picker, ColorPickerNames::OkButton);
     });
-    answer->start(5);
     menu = test::ClickOpenMenu(note, MainWindowNames::ContrastNoteMenu);
     menu->findChild<QAction *>(MainWindowNames::ContrastNoteBackground.toString())->trigger();
     test::CloseMenu(menu);

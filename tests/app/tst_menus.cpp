@@ -18,6 +18,7 @@
 #include "namedialognames.h"
 #include "optionsdialog.h"
 #include "optionsdialognames.h"
+#include "palette.h"
 #include "panehost.h"
 #include "picker.h"
 #include "settings.h"
@@ -37,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -312,24 +315,15 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
 
         // Black from the picker becomes the page; the pane shows it.
         ColorPicker *picker = PickerWindow();
-        int black = -1;
-        for (int i = 0; i < 48 && black < 0; ++i) {
-            if (test::Control<ColorBox>(picker, ColorPickerNames::Swatch(i))->color() == MakeColor(0, 0, 0))
-                black = i;
-        }
-        QVERIFY(black >= 0);
+        const int black = int(std::find(PresetColors.begin(), PresetColors.end(), MakeColor(0, 0, 0)) -
+                              PresetColors.begin());
         menu =
             OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
         // The picker opens once the menu is done with the click: black is chosen as soon as it shows.
-        auto *answer = new QTimer(picker);
-        QObject::connect(answer, &QTimer::timeout, picker, [picker, black, answer] {
-            if (!picker->isVisible())
-                return;
-            answer->deleteLater();
+        test::WhenShown(picker, [picker, black] {
             test::Click(picker, ColorPickerNames::Swatch(black));
             test::Click(picker, ColorPickerNames::OkButton);
         });
-        answer->start(5);
         test::MenuItem(menu, u"背景颜色")->trigger();
         test::CloseMenu(menu);
         QTRY_COMPARE(State().preferences.background, MakeColor(0, 0, 0));
@@ -370,15 +364,10 @@ void MenusTest::backgroundItem_picksOnceTheMenuIsDone()
     QAction *item = test::MenuItem(menu, u"背景颜色");
     bool clickDelivered = false;
     std::optional<bool> deliveredWhenShown;
-    auto *answer = new QTimer(picker);
-    QObject::connect(answer, &QTimer::timeout, picker, [&, answer] {
-        if (!picker->isVisible())
-            return;
-        answer->deleteLater();
+    test::WhenShown(picker, [&] {
         deliveredWhenShown = clickDelivered;
         test::Click(picker, ColorPickerNames::CancelButton);
     });
-    answer->start(5);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     clickDelivered = true;
     QTRY_VERIFY(deliveredWhenShown.has_value());
@@ -397,15 +386,10 @@ void MenusTest::backgroundItem_opensOnThePageColour()
     State().preferences.background = Page;
     ColorPicker *picker = PickerWindow();
     QString title;
-    auto *answer = new QTimer(picker);
-    QObject::connect(answer, &QTimer::timeout, picker, [&, picker, answer] {
-        if (!picker->isVisible())
-            return;
-        answer->deleteLater();
+    test::WhenShown(picker, [&, picker] {
         title = test::Control<QLabel>(picker, ColorPickerNames::Title)->text();
         test::Click(picker, ColorPickerNames::OkButton);
     });
-    answer->start(5);
     QMenu *menu =
         OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
     test::MenuItem(menu, u"背景颜色")->trigger();

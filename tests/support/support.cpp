@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 namespace tintwell::test {
 
@@ -86,6 +87,19 @@ void TypeText(QWidget *widget, const QString &text)
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void WhenShown(QWidget *window, std::function<void()> answer)
+{
+    auto *watch = new QTimer(window);
+    QObject::connect(watch, &QTimer::timeout, window, [window, watch, answer = std::move(answer)] {
+        if (!window->isVisible())
+            return;
+        watch->deleteLater();
+        watch->stop();
+        answer();
+    });
+    watch->start(5);
 }
 
 void ResetProgram()

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace tintwell {
 
 // The store's names and the theme marker, as a memory store keys them.
@@ -68,6 +70,10 @@ void TypeInto(QWidget *window, QStringView box, const QString &text);
 
 // Types text the way a keyboard (or an input method committing a word) does, Chinese included.
 void TypeText(QWidget *widget, const QString &text);
+
+// Runs `answer` once `window` shows, from the event loop: a window that waits in a loop of its own
+// (the picker) cannot be answered from the line that opens it.
+void WhenShown(QWidget *window, std::function<void()> answer);
 
 // Back to a fresh launch between cases: the program's state reset, every dialog hidden (none is
 // created by this).
