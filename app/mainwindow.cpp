@@ -748,10 +748,8 @@ void MainWindow::openContrastMenu()
         AfterThisEvent(this, [this] {
             bool picked = false;
             TrapAndSkip([&] { picked = PickBackground(m_store); });
-            if (picked) {
+            if (picked)
                 backgroundChanged();
-                showRunAgain();
-            }
         });
     });
     PopUnder(menu, m_contrastNote);
@@ -778,9 +776,9 @@ void MainWindow::showBoxInPane()
 void MainWindow::backgroundChanged()
 {
     m_paneHost->setBackground(ToQColor(State().preferences.background));
-    // The note speaks of the shown run against the background it was made for; the next run
-    // measures against the new one.
-    scheduleLivePreview();
+    // The pane shows the run on the new page at once, so the note measures it there too (and the
+    // lift, when on, lifts for that page): a note of the old page would say what nobody sees.
+    showRunAgain();
 }
 
 void MainWindow::setLivePreview(bool on)

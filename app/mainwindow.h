@@ -113,7 +113,8 @@ private:
     void showRunAgain();
     // The markup box's text in the pane, from memory, as live preview shows a run.
     void showBoxInPane();
-    // The background changed: the pane shows it, and the note and a live preview follow.
+    // The background changed: the pane shows it, and the run shown is shown again on it (its notes
+    // measured there), as a live preview would.
     void backgroundChanged();
     void showLivePreview();
     void buildControls();

@@ -329,7 +329,12 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         QTRY_COMPARE(State().preferences.background, MakeColor(0, 0, 0));
         QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#000000"_s);
         QCOMPARE(window.paneHost()->background(), QColor(Qt::black));
-        // Pale colours on black read well: nothing to lift, only the lift's own sign.
+        // The run shown is shown again on the new page at once, with no button pressed: lifted
+        // for white, its dark colours would fall short on black. Pale colours on black read well:
+        // nothing to lift, only the lift's own sign.
+        QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
+                 FadeText(pale, Dialect::Font));
+        QCOMPARE(note(window), u"已提高对比度"_s);
         QCOMPARE(run(window, pale.text), FadeText(pale, Dialect::Font));
         QCOMPARE(note(window), u"已提高对比度"_s);
     }
