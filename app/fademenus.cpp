@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMenu>
 
 #include <algorithm>
@@ -129,6 +130,9 @@ QString CopyAsFittedItemText(Dialect dialect, qsizetype length, const FitChoice 
         .arg(LengthUnitWords(limit.count));
 }
 
+// How wide a refused format's item may be, in pixels: about the widest item that copies.
+constexpr int RefusedItemWidth = 420;
+
 QString CopyAsRefusedItemText(Dialect dialect, const QString &reason)
 {
     // A menu item takes "&" as its shortcut's mark.
@@ -225,6 +229,7 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         if (run)
             run->layout.accessible = State().preferences.accessibleHtml;
         copyAs->setEnabled(run.has_value());
+        copyAs->setToolTipsVisible(true);
         const FitChoice &kept = State().preferences.fit;
         if (run && kept.maxLength > 0) {
             // A kept limit: every format as the fitting window would copy it, fitted to that limit;
@@ -238,7 +243,12 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
                 if (!TrapWithErrorBox([&] { fitted = FitRun(*run, choice); }))
                     continue;
                 if (!fitted.reason.isEmpty()) {
-                    QAction *refused = copyAs->addAction(CopyAsRefusedItemText(dialect, fitted.reason));
+                    // A reason a sentence long would stretch the menu over the window: the item
+                    // shows as much as fits in a reasonable width, its tool tip the whole.
+                    const QString whole = CopyAsRefusedItemText(dialect, fitted.reason);
+                    QAction *refused = copyAs->addAction(
+                        QFontMetrics(copyAs->font()).elidedText(whole, Qt::ElideRight, RefusedItemWidth));
+                    refused->setToolTip(fitted.reason);
                     refused->setEnabled(false);
                     continue;
                 }

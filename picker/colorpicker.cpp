@@ -249,6 +249,17 @@ void ColorPicker::ShowCollapsed()
     m_swatches[size_t(current)]->setFocus(Qt::OtherFocusReason);
 }
 
+void ColorPicker::restore(const Left &left)
+{
+    if (m_selectedSwatch)
+        m_markers.at(size_t(*m_selectedSwatch))->hide();
+    m_selectedSwatch = left.swatch;
+    if (m_selectedSwatch)
+        m_markers.at(size_t(*m_selectedSwatch))->show();
+    m_pressed.reset();
+    m_preview->setColor(left.preview);
+}
+
 void ColorPicker::TogglePanel()
 {
     if (m_toggle->text() == PanelClosedCaption()) {

@@ -52,6 +52,17 @@ public:
     // boxes and the spectrum's mark show it, and OK without another choice confirms it.
     void ShowCollapsed(Color colour, const QString &title);
 
+    // What a pick leaves for the next one to start from: the preview and the selected swatch.
+    struct Left
+    {
+        Color preview = 0;
+        std::optional<int> swatch;
+    };
+    Left left() const { return {PreviewColor(), m_selectedSwatch}; }
+    // Puts back what an earlier pick left: a pick that is not for a slot (the page colour) then
+    // leaves the next slot's pick starting where the last slot's pick ended.
+    void restore(const Left &left);
+
     // Writes the channels of the preview colour into the red, green and blue boxes.
     void RefreshChannelBoxes();
 

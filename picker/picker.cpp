@@ -45,9 +45,13 @@ Color PickColor()
 Color PickColor(const PickStart &start)
 {
     ColorPicker *window = PickerWindow();
+    const ColorPicker::Left slotsLeft = window->left();
     State().session.picker.startPick();
     window->ShowCollapsed(start.colour, start.title);
-    return AwaitAnswer();
+    const Color answer = AwaitAnswer();
+    if (!ProgramEnding())
+        window->restore(slotsLeft);
+    return answer;
 }
 
 void PickIntoSlot(ColorBox *slot)

@@ -36,7 +36,8 @@ struct PickStart
     Color colour = 0;
     QString title;
 };
-// The same wait, on the picker opened at `start`.
+// The same wait, on the picker opened at `start`; afterwards the picker holds again what the last
+// slot's pick left, so the next slot's pick starts there.
 Color PickColor(const PickStart &start);
 
 // The click on a colour slot of the main window: pick, and on a confirmed pick give the slot the

@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>MiniMessage &lt;gradient&gt;（颜色由读取方计算，略有不同）</source>
-        <translation>MiniMessage &lt;gradient&gt; (the reader works out the colours; they differ slightly)</translation>
+        <translation>MiniMessage &lt;gradient&gt; (colours mixed by the reader)</translation>
     </message>
     <message>
         <source>自定义模板</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>背景颜色</source>
-        <translation>Page colour</translation>
+        <translation>Background colour</translation>
     </message>
     <message>
         <source>%1（%2 / %3 %4）</source>
@@ -620,6 +620,26 @@
             <numerusform>Also, in the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
             <numerusform>Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>线性混色</source>
+        <translation>linear mixing</translation>
+    </message>
+    <message>
+        <source>平滑混色 (OKLab)</source>
+        <translation>smooth mixing (OKLab)</translation>
+    </message>
+    <message>
+        <source>窗口自带的混色</source>
+        <translation>the window's own mixing</translation>
+    </message>
+    <message>
+        <source>已读取。这段渐变要用%1才能写出读到的颜色，窗口已改用它；右键颜色框可改回。</source>
+        <translation>This fade needs %1 to give the colours read, so the window now uses it; right-click a colour box to change it back.</translation>
+    </message>
+    <message>
+        <source>这段渐变要用%1才能写出读到的颜色，窗口已改用它；右键颜色框可改回。</source>
+        <translation>This fade needs %1 to give the colours read, so the window now uses it; right-click a colour box to change it back.</translation>
     </message>
 </context>
 <context>

@@ -951,7 +951,11 @@ void MenusTest::copyAs_keptLimitFitsEachFormat()
         QAction *item = test::MenuItem(copyAs, DialectTitle(dialect));
         if (!fitted.reason.isEmpty()) {
             ++refusals;
-            QCOMPARE(item->text(), CopyAsRefusedItemText(dialect, fitted.reason));
+            // The reason, whole in the tool tip, as much as fits in the item.
+            const QString whole = CopyAsRefusedItemText(dialect, fitted.reason);
+            QVERIFY2(whole.startsWith(QString(item->text()).remove(QChar(0x2026))), qPrintable(item->text()));
+            QCOMPARE(item->toolTip(), fitted.reason);
+            QVERIFY(copyAs->toolTipsVisible());
             QVERIFY(!item->isEnabled());
             continue;
         }

@@ -128,9 +128,15 @@ private slots:
     }
 
     // A pick that is not for a slot opens on its own colour and title; OK alone confirms that
-    // colour, and the next slot's pick is titled "颜色" again.
+    // colour, and the next slot's pick is titled "颜色" again and starts where the last slot's pick
+    // ended, not on the page colour.
     void pickFromAStart()
     {
+        QVERIFY(clickSlot(2, [this] {
+            Click(picker(), ColorPickerNames::Swatch(17));
+            Click(picker(), ColorPickerNames::OkButton);
+        }));
+        const Color slotsColour = picker()->PreviewColor();
         Color returned = 0;
         QString title;
         QVERIFY(play(
@@ -145,11 +151,15 @@ private slots:
         QCOMPARE(returned, MakeColor(0x20, 0x40, 0x60));
         QCOMPARE(ResultText(), u"colour %1"_s.arg(ColorCode(MakeColor(0x20, 0x40, 0x60))));
 
-        QVERIFY(clickSlot(1, [this, &title] {
+        Color opensOn = 0;
+        QVERIFY(clickSlot(1, [this, &title, &opensOn] {
             title = Control<QLabel>(picker(), ColorPickerNames::Title)->text();
+            opensOn = picker()->PreviewColor();
             Click(picker(), ColorPickerNames::CancelButton);
         }));
         QCOMPARE(title, u"颜色"_s);
+        QCOMPARE(opensOn, slotsColour);
+        QCOMPARE(picker()->SelectedSwatch(), std::optional<int>(17));
     }
 
     void doubleClickConfirmsTheSwatch()
