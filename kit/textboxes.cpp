@@ -109,7 +109,7 @@ private:
 
 QString PasteCutNote(int kept)
 {
-    return QCoreApplication::translate("tintwell::TextBox", "粘贴的文字超出上限，只保留了前 %n 个字", "",
+    return QCoreApplication::translate("tintwell::TextBox", "粘贴的文字超出上限，只保留了前 %n 个字。", "",
                                        kept);
 }
 

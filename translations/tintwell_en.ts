@@ -126,10 +126,6 @@
         <translation>Copy as</translation>
     </message>
     <message>
-        <source> · 超出上限 %1</source>
-        <translation> · over the limit of %1</translation>
-    </message>
-    <message>
         <source>按长度上限复制…</source>
         <translation>Copy within a length limit…</translation>
     </message>
@@ -379,10 +375,6 @@
         <translation>Rename the gradient</translation>
     </message>
     <message>
-        <source>已有名为“%1”的渐变方案。</source>
-        <translation>There is already a gradient named “%1”.</translation>
-    </message>
-    <message>
         <source>导入…</source>
         <translation>Import…</translation>
     </message>
@@ -397,10 +389,6 @@
     <message>
         <source>无法导入</source>
         <translation>Cannot import</translation>
-    </message>
-    <message>
-        <source>%1 不是可用的渐变方案文件，什么都没有改变：%2</source>
-        <translation>%1 is not a gradient file that can be used; nothing was changed: %2</translation>
     </message>
     <message>
         <source>已导入 %1 个渐变方案，替换了 %2 个同名的。</source>
@@ -429,6 +417,76 @@
     <message>
         <source>设置无法写入。</source>
         <translation>The settings cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::Gradients</name>
+    <message>
+        <source>%1不是 JSON 对象</source>
+        <translation>%1 is not a JSON object</translation>
+    </message>
+    <message>
+        <source>%1有未知的字段“%2”（可用的字段：name、colors、mix）</source>
+        <translation>%1 has an unknown field “%2” (known: name, colors, mix)</translation>
+    </message>
+    <message>
+        <source>%1没有名字</source>
+        <translation>%1 has no name</translation>
+    </message>
+    <message>
+        <source>%1的名字是空的</source>
+        <translation>%1 has an empty name</translation>
+    </message>
+    <message>
+        <source>%1的名字超过 %2 个字符</source>
+        <translation>%1 has a name longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>%1的名字里有控制字符</source>
+        <translation>%1 has a control character in its name</translation>
+    </message>
+    <message>
+        <source>“%1”没有颜色列表 colors</source>
+        <translation>“%1” has no “colors” list</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种</source>
+        <translation>
+            <numerusform>“%1” has %n colour; a gradient has 2 to %2</numerusform>
+            <numerusform>“%1” has %n colours; a gradient has 2 to %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1”有一种颜色不是 #RRGGBB 形式</source>
+        <translation>“%1” has a colour that is not #RRGGBB</translation>
+    </message>
+    <message>
+        <source>“%1”的混合方式 mix 未知（可用：%2）</source>
+        <translation>“%1” has an unknown mix (mixes: %2)</translation>
+    </message>
+    <message>
+        <source>文字超过 %1 字节</source>
+        <translation>the text is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>不是 JSON：%1（第 %2 字节）</source>
+        <translation>not JSON: %1 at byte %2</translation>
+    </message>
+    <message>
+        <source>里面没有渐变方案</source>
+        <translation>no gradient in it</translation>
+    </message>
+    <message>
+        <source>渐变方案超过 %1 个</source>
+        <translation>more than %1 gradients</translation>
+    </message>
+    <message>
+        <source>第 %1 个渐变方案</source>
+        <translation>gradient %1</translation>
+    </message>
+    <message>
+        <source>名字“%1”出现了两次</source>
+        <translation>the name “%1” is given twice</translation>
     </message>
 </context>
 <context>
@@ -521,10 +579,6 @@
         </translation>
     </message>
     <message>
-        <source>在背景色 %1 上，%2 个字的对比度低于 4.5:1，最低 %3:1。右键颜色框可“提高对比度”。</source>
-        <translation>On the background %1, %2 characters fall below 4.5:1 contrast, the lowest at %3:1. Right-click a colour box to “Raise the contrast”.</translation>
-    </message>
-    <message>
         <source>剪贴板里没有带颜色的文字：复制一段渐变代码后再读取。</source>
         <translation>There is no coloured text on the clipboard. Copy some fade code first, then read it.</translation>
     </message>
@@ -593,17 +647,10 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。另外，读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。</source>
-        <translation>
-            <numerusform>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255). Also, in the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
-            <numerusform>No fade gives exactly these colours; the closest one is now in the window, off by up to %1 in a colour channel (0–255). Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>已读取。有 %n 个颜色值无法识别：%1。用到它们的字已改用相邻字的颜色。</source>
         <translation>
-            <numerusform>Read, but %n colour value could not be understood: %1. The characters that used it now have their neighbours' colours.</numerusform>
-            <numerusform>Read, but %n colour values could not be understood: %1. The characters that used them now have their neighbours' colours.</numerusform>
+            <numerusform>Read, but %n colour value could not be understood: %1. The characters that used it now have their neighbours&apos; colours.</numerusform>
+            <numerusform>Read, but %n colour values could not be understood: %1. The characters that used them now have their neighbours&apos; colours.</numerusform>
         </translation>
     </message>
     <message>
@@ -620,26 +667,6 @@
             <numerusform>Also, in the markup read, %n character has each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
             <numerusform>Also, in the markup read, %n characters in a row share each colour; this window gives every character its own, so the code now shown changes colour at every character, unlike what was read.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>线性混色</source>
-        <translation>linear mixing</translation>
-    </message>
-    <message>
-        <source>平滑混色 (OKLab)</source>
-        <translation>smooth mixing (OKLab)</translation>
-    </message>
-    <message>
-        <source>窗口自带的混色</source>
-        <translation>the window's own mixing</translation>
-    </message>
-    <message>
-        <source>已读取。这段渐变要用%1才能写出读到的颜色，窗口已改用它；右键颜色框可改回。</source>
-        <translation>This fade needs %1 to give the colours read, so the window now uses it; right-click a colour box to change it back.</translation>
-    </message>
-    <message>
-        <source>这段渐变要用%1才能写出读到的颜色，窗口已改用它；右键颜色框可改回。</source>
-        <translation>This fade needs %1 to give the colours read, so the window now uses it; right-click a colour box to change it back.</translation>
     </message>
 </context>
 <context>
@@ -734,6 +761,37 @@
     </message>
 </context>
 <context>
+    <name>tintwell::PieceTemplate</name>
+    <message>
+        <source>前缀</source>
+        <translation>prefix</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>suffix</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>template</translation>
+    </message>
+    <message>
+        <source>%2里的转义“%1”有误：\x 后面要跟两位十六进制数</source>
+        <translation>bad escape &quot;%1&quot; in the %2: \x takes two hex digits</translation>
+    </message>
+    <message>
+        <source>%2里有未知的转义“%1”（可用：\\ \{ \} \n \t \e \xHH）</source>
+        <translation>unknown escape &quot;%1&quot; in the %2 (known: \\ \{ \} \n \t \e \xHH)</translation>
+    </message>
+    <message>
+        <source>模板里有未知的占位符 {%1}（可用：{char} {hex} {HEX} {r} {g} {b} {irc}）</source>
+        <translation>unknown placeholder {%1} in the template (known: {char} {hex} {HEX} {r} {g} {b} {irc})</translation>
+    </message>
+    <message>
+        <source>模板里没有 {char}，文字会丢失</source>
+        <translation>the template has no {char}, so the text would be lost</translation>
+    </message>
+</context>
+<context>
     <name>tintwell::PreviewFile</name>
     <message>
         <source>没有写入这个文件夹的权限</source>
@@ -754,6 +812,54 @@
     <message>
         <source>无法写入预览文件 %1：%2</source>
         <translation>Cannot write the preview file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::SavedGradients</name>
+    <message numerus="yes">
+        <source>另外 %n 个</source>
+        <translation>
+            <numerusform>%n more</numerusform>
+            <numerusform>%n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>名称最多 %n 个字。</source>
+        <translation>
+            <numerusform>A name can be at most %n character long.</numerusform>
+            <numerusform>A name can be at most %n characters long.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已经保存了 %n 个渐变方案，不能再多了；请先删除一些。</source>
+        <translation>
+            <numerusform>%n gradient is saved, the most there can be; please delete some first.</numerusform>
+            <numerusform>%n gradients are saved, the most there can be; please delete some first.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>加上已保存的渐变方案会超过 %n 个。</source>
+        <translation>
+            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
+            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>导入会替换 %n 个同名的已保存渐变方案：%1。要导入吗？</source>
+        <translation>
+            <numerusform>Importing replaces %n saved gradient of the same name: %1. Import it?</numerusform>
+            <numerusform>Importing replaces %n saved gradients of the same names: %1. Import them?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::TextBox</name>
+    <message numerus="yes">
+        <source>粘贴的文字超出上限，只保留了前 %n 个字。</source>
+        <translation>
+            <numerusform>The pasted text was over the limit: only its first character was kept.</numerusform>
+            <numerusform>The pasted text was over the limit: only its first %n characters were kept.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -780,191 +886,6 @@
     <message>
         <source>预览文件不存在</source>
         <translation>the preview file does not exist</translation>
-    </message>
-</context>
-<context>
-    <name>tintwell::PieceTemplate</name>
-    <message>
-        <source>前缀</source>
-        <translation>prefix</translation>
-    </message>
-    <message>
-        <source>后缀</source>
-        <translation>suffix</translation>
-    </message>
-    <message>
-        <source>模板</source>
-        <translation>template</translation>
-    </message>
-    <message>
-        <source>%2里的转义“%1”有误：\x 后面要跟两位十六进制数</source>
-        <translation>bad escape "%1" in the %2: \x takes two hex digits</translation>
-    </message>
-    <message>
-        <source>%2里有未知的转义“%1”（可用：\\ \{ \} \n \t \e \xHH）</source>
-        <translation>unknown escape "%1" in the %2 (known: \\ \{ \} \n \t \e \xHH)</translation>
-    </message>
-    <message>
-        <source>模板里有未知的占位符 {%1}（可用：{char} {hex} {HEX} {r} {g} {b} {irc}）</source>
-        <translation>unknown placeholder {%1} in the template (known: {char} {hex} {HEX} {r} {g} {b} {irc})</translation>
-    </message>
-    <message>
-        <source>模板里没有 {char}，文字会丢失</source>
-        <translation>the template has no {char}, so the text would be lost</translation>
-    </message>
-</context>
-<context>
-    <name>tintwell::Gradients</name>
-    <message>
-        <source>%1不是 JSON 对象</source>
-        <translation>%1 is not a JSON object</translation>
-    </message>
-    <message>
-        <source>%1有未知的字段“%2”（可用的字段：name、colors、mix）</source>
-        <translation>%1 has an unknown field “%2” (known: name, colors, mix)</translation>
-    </message>
-    <message>
-        <source>%1没有名字</source>
-        <translation>%1 has no name</translation>
-    </message>
-    <message>
-        <source>%1的名字是空的</source>
-        <translation>%1 has an empty name</translation>
-    </message>
-    <message>
-        <source>%1的名字超过 %2 个字符</source>
-        <translation>%1 has a name longer than %2 characters</translation>
-    </message>
-    <message>
-        <source>%1的名字里有控制字符</source>
-        <translation>%1 has a control character in its name</translation>
-    </message>
-    <message>
-        <source>“%1”没有颜色列表 colors</source>
-        <translation>“%1” has no “colors” list</translation>
-    </message>
-    <message numerus="yes">
-        <source>“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种</source>
-        <translation>
-            <numerusform>“%1” has %n colour; a gradient has 2 to %2</numerusform>
-            <numerusform>“%1” has %n colours; a gradient has 2 to %2</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1”有一种颜色不是 #RRGGBB 形式</source>
-        <translation>“%1” has a colour that is not #RRGGBB</translation>
-    </message>
-    <message>
-        <source>“%1”的混合方式 mix 未知（可用：%2）</source>
-        <translation>“%1” has an unknown mix (mixes: %2)</translation>
-    </message>
-    <message>
-        <source>文字超过 %1 字节</source>
-        <translation>the text is larger than %1 bytes</translation>
-    </message>
-    <message>
-        <source>不是 JSON：%1（第 %2 字节）</source>
-        <translation>not JSON: %1 at byte %2</translation>
-    </message>
-    <message>
-        <source>里面没有渐变方案</source>
-        <translation>no gradient in it</translation>
-    </message>
-    <message>
-        <source>渐变方案超过 %1 个</source>
-        <translation>more than %1 gradients</translation>
-    </message>
-    <message>
-        <source>第 %1 个渐变方案</source>
-        <translation>gradient %1</translation>
-    </message>
-    <message>
-        <source>名字“%1”出现了两次</source>
-        <translation>the name “%1” is given twice</translation>
-    </message>
-</context>
-<context>
-    <name>tintwell::SavedGradients</name>
-    <message>
-        <source>、</source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>“%1”</source>
-        <translation>“%1”</translation>
-    </message>
-    <message numerus="yes">
-        <source>另外 %n 个</source>
-        <translation>
-            <numerusform>%n more</numerusform>
-            <numerusform>%n more</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>渐变方案需要一个名称。</source>
-        <translation>A gradient needs a name.</translation>
-    </message>
-    <message numerus="yes">
-        <source>名称最多 %n 个字。</source>
-        <translation>
-            <numerusform>A name can be at most %n character long.</numerusform>
-            <numerusform>A name can be at most %n characters long.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>名称里不能有控制字符或换行。</source>
-        <translation>A name cannot hold control characters or line breaks.</translation>
-    </message>
-    <message>
-        <source>“%1”是内置渐变方案（%2 / %3）的名称，请换一个名称。</source>
-        <translation>“%1” is the name of a built-in gradient (%2 / %3); please choose another name.</translation>
-    </message>
-    <message>
-        <source>已有名为“%1”的渐变方案，要替换它吗？</source>
-        <translation>A gradient named “%1” already exists. Replace it?</translation>
-    </message>
-    <message numerus="yes">
-        <source>已经保存了 %n 个渐变方案，不能再多了；请先删除一些。</source>
-        <translation>
-            <numerusform>%n gradient is saved, the most there can be; please delete some first.</numerusform>
-            <numerusform>%n gradients are saved, the most there can be; please delete some first.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>没有名为“%1”的渐变方案。</source>
-        <translation>There is no gradient named “%1”.</translation>
-    </message>
-    <message>
-        <source>文件里有两个渐变方案都叫“%1”。</source>
-        <translation>The file holds two gradients named “%1”.</translation>
-    </message>
-    <message numerus="yes">
-        <source>加上已保存的渐变方案会超过 %n 个。</source>
-        <translation>
-            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
-            <numerusform>Together with the saved gradients there would be more than %n.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>导入会替换 %n 个同名的已保存渐变方案：%1。要导入吗？</source>
-        <translation>
-            <numerusform>Importing replaces %n saved gradient of the same name: %1. Import it?</numerusform>
-            <numerusform>Importing replaces %n saved gradients of the same names: %1. Import them?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1”是内置渐变方案的名称，请换一个名称。</source>
-        <translation>“%1” is the name of a built-in gradient; please choose another name.</translation>
-    </message>
-</context>
-<context>
-    <name>tintwell::TextBox</name>
-    <message numerus="yes">
-        <source>粘贴的文字超出上限，只保留了前 %n 个字</source>
-        <translation>
-            <numerusform>The pasted text was over the limit: only its first character was kept.</numerusform>
-            <numerusform>The pasted text was over the limit: only its first %n characters were kept.</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

@@ -1157,7 +1157,7 @@ void TestKit::pasteOrDropTooLong_keepsWhatFitsAndBeeps()
     QCOMPARE(m_beeps, 1);
     // Said in words too, by the box and to screen readers, without taking the keyboard; the box's
     // own description comes back at its next change.
-    const QString note = u"粘贴的文字超出上限，只保留了前 7 个字"_s;
+    const QString note = u"粘贴的文字超出上限，只保留了前 7 个字。"_s;
     QTRY_COMPARE(QToolTip::text(), note);
     QCOMPARE(box->accessibleDescription(), note);
     QCOMPARE(QApplication::focusWidget(), box);
