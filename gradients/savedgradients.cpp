@@ -8,11 +8,6 @@ namespace tintwell {
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("tintwell::SavedGradients", text);
-}
-
 GradientChange Refused(const QString &reason)
 {
     return {GradientChange::Kind::Refused, reason};
@@ -22,10 +17,10 @@ GradientChange Refused(const QString &reason)
 QString NameList(const QStringList &names)
 {
     constexpr qsizetype Shown = 5;
-    const QString separator = Tr("、");
+    const QString separator = QCoreApplication::translate("tintwell::SavedGradients", "、");
     QStringList quoted;
     for (qsizetype i = 0; i < std::min(names.size(), Shown); ++i)
-        quoted << Tr("“%1”").arg(names[i]);
+        quoted << QCoreApplication::translate("tintwell::SavedGradients", "“%1”").arg(names[i]);
     QString list = quoted.join(separator);
     if (names.size() > Shown)
         list += separator + QCoreApplication::translate("tintwell::SavedGradients", "另外 %n 个", "",
@@ -64,7 +59,7 @@ QString SavedGradients::UnusableName(const QString &name)
     // The same rules the store's reader holds a name to: a name it refused would take every saved
     // gradient with it on the next start.
     if (name.isEmpty())
-        return Tr("渐变方案需要一个名称。");
+        return QCoreApplication::translate("tintwell::SavedGradients", "渐变方案需要一个名称。");
     if (name.size() > GradientNameLimit)
         return QCoreApplication::translate("tintwell::SavedGradients", "名称最多 %n 个字。", "",
                                            int(GradientNameLimit));
@@ -73,9 +68,11 @@ QString SavedGradients::UnusableName(const QString &name)
                c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
     });
     if (control)
-        return Tr("名称里不能有控制字符或换行。");
+        return QCoreApplication::translate("tintwell::SavedGradients", "名称里不能有控制字符或换行。");
     if (BuiltInNamed(name))
-        return Tr("“%1”是内置渐变方案的名称，请换一个名称。").arg(name);
+        return QCoreApplication::translate("tintwell::SavedGradients",
+                                           "“%1”是内置渐变方案的名称，请换一个名称。")
+            .arg(name);
     return {};
 }
 
@@ -88,7 +85,9 @@ GradientChange SavedGradients::save(NamedGradient gradient, bool replace)
     if (same >= 0) {
         if (!replace)
             return {GradientChange::Kind::AskFirst,
-                    Tr("已有名为“%1”的渐变方案，要替换它吗？").arg(m_gradients[same].name)};
+                    QCoreApplication::translate("tintwell::SavedGradients",
+                                                "已有名为“%1”的渐变方案，要替换它吗？")
+                        .arg(m_gradients[same].name)};
         m_gradients[same] = gradient;
         return {};
     }
@@ -104,7 +103,8 @@ GradientChange SavedGradients::rename(QStringView from, const QString &to, bool 
 {
     const qsizetype index = indexOf(from);
     if (index < 0)
-        return Refused(Tr("没有名为“%1”的渐变方案。").arg(from));
+        return Refused(
+            QCoreApplication::translate("tintwell::SavedGradients", "没有名为“%1”的渐变方案。").arg(from));
     const QString name = to.trimmed();
     if (const QString unusable = UnusableName(name); !unusable.isEmpty())
         return Refused(unusable);
@@ -112,7 +112,9 @@ GradientChange SavedGradients::rename(QStringView from, const QString &to, bool 
     if (other >= 0 && other != index) {
         if (!replace)
             return {GradientChange::Kind::AskFirst,
-                    Tr("已有名为“%1”的渐变方案，要替换它吗？").arg(m_gradients[other].name)};
+                    QCoreApplication::translate("tintwell::SavedGradients",
+                                                "已有名为“%1”的渐变方案，要替换它吗？")
+                        .arg(m_gradients[other].name)};
         m_gradients[index].name = name;
         m_gradients.removeAt(other);
         return {};
@@ -143,7 +145,9 @@ SavedGradients::Import SavedGradients::import(const QList<NamedGradient> &incomi
         }
         for (qsizetype j = 0; j < i; ++j) {
             if (SameGradientName(incoming[j].name, name)) {
-                outcome.change = Refused(Tr("文件里有两个渐变方案都叫“%1”。").arg(name));
+                outcome.change = Refused(
+                    QCoreApplication::translate("tintwell::SavedGradients", "文件里有两个渐变方案都叫“%1”。")
+                        .arg(name));
                 return outcome;
             }
         }

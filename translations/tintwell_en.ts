@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>颜色值“%1”不是数字。</source>
-        <translation>The colour value “%1” is not a number.</translation>
+        <translation>The colour value "%1" is not a number.</translation>
     </message>
     <message>
         <source>颜色</source>
@@ -174,7 +174,7 @@
     </message>
     <message>
         <source>颜色代码无效：“%1”不是两位十六进制数。</source>
-        <translation>Invalid colour code: “%1” is not two hexadecimal digits.</translation>
+        <translation>Invalid colour code: "%1" is not two hexadecimal digits.</translation>
     </message>
     <message>
         <source>文字太长：每次最多为 %1 个字符生成渐变代码。</source>
@@ -427,7 +427,7 @@
     </message>
     <message>
         <source>%1有未知的字段“%2”（可用的字段：name、colors、mix）</source>
-        <translation>%1 has an unknown field “%2” (known: name, colors, mix)</translation>
+        <translation>%1 has an unknown field "%2" (known: name, colors, mix)</translation>
     </message>
     <message>
         <source>%1没有名字</source>
@@ -447,22 +447,22 @@
     </message>
     <message>
         <source>“%1”没有颜色列表 colors</source>
-        <translation>“%1” has no “colors” list</translation>
+        <translation>"%1" has no "colors" list</translation>
     </message>
     <message numerus="yes">
         <source>“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种</source>
         <translation>
-            <numerusform>“%1” has %n colour; a gradient has 2 to %2</numerusform>
-            <numerusform>“%1” has %n colours; a gradient has 2 to %2</numerusform>
+            <numerusform>"%1" has %n colour; a gradient has 2 to %2</numerusform>
+            <numerusform>"%1" has %n colours; a gradient has 2 to %2</numerusform>
         </translation>
     </message>
     <message>
         <source>“%1”有一种颜色不是 #RRGGBB 形式</source>
-        <translation>“%1” has a colour that is not #RRGGBB</translation>
+        <translation>"%1" has a colour that is not #RRGGBB</translation>
     </message>
     <message>
         <source>“%1”的混合方式 mix 未知（可用：%2）</source>
-        <translation>“%1” has an unknown mix (mixes: %2)</translation>
+        <translation>"%1" has an unknown mix (mixes: %2)</translation>
     </message>
     <message>
         <source>文字超过 %1 字节</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>名字“%1”出现了两次</source>
-        <translation>the name “%1” is given twice</translation>
+        <translation>the name "%1" is given twice</translation>
     </message>
 </context>
 <context>
@@ -621,7 +621,7 @@
     </message>
     <message>
         <source>“提高对比度”已打开：对比度低于 4.5:1 的字改用同一色调中最接近的、对比度足够的颜色。它的菜单可关闭它或更换背景颜色。</source>
-        <translation>“Raise the contrast” is on: characters below 4.5:1 take the nearest colour of the same hue that reaches it. Its menu turns it off or changes the background colour.</translation>
+        <translation>"Raise the contrast" is on: characters below 4.5:1 take the nearest colour of the same hue that reaches it. Its menu turns it off or changes the background colour.</translation>
     </message>
     <message>
         <source>改用线性混色</source>
@@ -850,6 +850,38 @@
             <numerusform>Importing replaces %n saved gradient of the same name: %1. Import it?</numerusform>
             <numerusform>Importing replaces %n saved gradients of the same names: %1. Import them?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>"%1"</translation>
+    </message>
+    <message>
+        <source>渐变方案需要一个名称。</source>
+        <translation>A gradient needs a name.</translation>
+    </message>
+    <message>
+        <source>名称里不能有控制字符或换行。</source>
+        <translation>A name cannot hold control characters or line breaks.</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的渐变方案，要替换它吗？</source>
+        <translation>A gradient named "%1" already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>没有名为“%1”的渐变方案。</source>
+        <translation>There is no gradient named "%1".</translation>
+    </message>
+    <message>
+        <source>文件里有两个渐变方案都叫“%1”。</source>
+        <translation>The file holds two gradients named "%1".</translation>
+    </message>
+    <message>
+        <source>“%1”是内置渐变方案的名称，请换一个名称。</source>
+        <translation>"%1" is the name of a built-in gradient; please choose another name.</translation>
     </message>
 </context>
 <context>

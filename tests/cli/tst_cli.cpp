@@ -1038,7 +1038,7 @@ void TestCli::gradients_savedAndBuiltIn()
                                   "built-in ones are available: ";
     const Result damaged = RunCli({u"--list-gradients"_s}, {}, Locale(u"C.UTF-8"_s));
     QVERIFY(damaged.out.startsWith("Sunset\t"));
-    QCOMPARE(damaged.err, cannotRead + "“Mine” has 1 colour; a gradient has 2 to 11\n");
+    QCOMPARE(damaged.err, cannotRead + "\"Mine\" has 1 colour; a gradient has 2 to 11\n");
     const Result chinese =
         RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hi"_s}, {}, Locale(u"zh_CN.UTF-8"_s));
     QCOMPARE(chinese.exitCode, 2);
