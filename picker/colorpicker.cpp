@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -146,7 +147,7 @@ ColorPicker::ColorPicker() : FramelessWindow(ColorPickerNames::Window.toString()
     m_code->setMaxLength(32);
     m_code->setAccessibleName(tr("颜色代码"));
     connect(m_code, &QLineEdit::textEdited, this, &ColorPicker::TakeCode);
-    connect(m_code, &QLineEdit::editingFinished, this, &ColorPicker::FollowPreview);
+    connect(m_code, &QLineEdit::editingFinished, this, &ColorPicker::LeaveCode);
     m_preview->setColor(FreshBoxColor);
 
     // The swatches are one stop of Tab (the arrow keys move among them); the channel boxes are
@@ -344,11 +345,27 @@ void ColorPicker::FollowPreview()
 
 void ColorPicker::TakeCode(const QString &text)
 {
+    m_code->setAccessibleDescription(QString()); // an earlier refusal no longer stands
     const std::optional<Color> colour = ParseColourWord(text.trimmed());
     if (!colour || *colour == PreviewColor())
         return;
     m_preview->setColor(*colour);
     WriteChannelBoxes();
+}
+
+void ColorPicker::LeaveCode()
+{
+    // A code the field cannot read is said in words before the preview's code takes its place:
+    // typed or pasted, it would otherwise just vanish.
+    const QString typed = m_code->text().trimmed();
+    if (!typed.isEmpty() && !ParseColourWord(typed)) {
+        Beep();
+        const QString note =
+            tr("“%1”不是颜色代码：可以用 #RRGGBB、#RGB、rgb(r, g, b) 或颜色名称。").arg(typed.left(32));
+        m_code->setAccessibleDescription(note);
+        QToolTip::showText(m_code->mapToGlobal(QPoint(0, m_code->height())), note, m_code);
+    }
+    FollowPreview();
 }
 
 void ColorPicker::RecomputeFromChannels()

@@ -89,6 +89,8 @@ private:
     // The preview changed: the code field and the spectrum's mark follow it.
     void FollowPreview();
     void TakeCode(const QString &text);
+    // The code field left: the preview's code again, after saying so when the field's was unreadable.
+    void LeaveCode();
     void ConfirmPick();
     void CancelPick();
     void TogglePanel();

@@ -55,6 +55,10 @@
         <source>颜色代码</source>
         <translation>Colour code</translation>
     </message>
+    <message>
+        <source>“%1”不是颜色代码：可以用 #RRGGBB、#RGB、rgb(r, g, b) 或颜色名称。</source>
+        <translation>"%1" is not a colour code: use #RRGGBB, #RGB, rgb(r, g, b) or a colour name.</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::ErrorDialog</name>

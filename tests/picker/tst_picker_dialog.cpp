@@ -409,6 +409,8 @@ private slots:
         QVERIFY(!ErrorBoxWindow()->isVisible());
         Control(m_picker.get(), ColorPickerNames::RedBox)->setFocus();
         QCOMPARE(code(), ToQColor(expected).name().toUpper());
+        // A code it could not read is said in words when the field is left, not dropped unseen.
+        QCOMPARE(field->accessibleDescription().contains(pasted), colour < 0);
     }
 
     // The field and the mark follow the preview whatever changes it.
