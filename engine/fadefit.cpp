@@ -1375,18 +1375,18 @@ bool Recognised(Color colour, const std::vector<Color> &units)
                        [colour](const NamedColour &named) { return named.colour == colour; });
 }
 
-int SeenStops(const QList<Color> &stops, const std::vector<Color> &units)
+int RecognisedStops(const QList<Color> &stops, const std::vector<Color> &units)
 {
     return int(
         std::count_if(stops.begin(), stops.end(), [&](Color stop) { return Recognised(stop, units); }));
 }
 
-// Each stop that is no unit's colour replaced, where `keeps` says the fade is as good with it, by the
+// Each stop a person would not recognise replaced, where `keeps` says the fade is as good with it, by the
 // colour of a unit where the stop sits: a person recognises a stop by a colour the text shows. A stop
 // sits at j (units - 1) / (stops - 1) in an even spread; sRGB ramps start its segment at j times their
 // segment length, the unit before it the end of the segment before.
 template <class Keeps>
-void PreferSeenStops(QList<Color> &stops, Mixing mixing, const std::vector<Color> &units, Keeps keeps)
+void PreferRecognisedStops(QList<Color> &stops, Mixing mixing, const std::vector<Color> &units, Keeps keeps)
 {
     const qsizetype count = qsizetype(units.size());
     const qsizetype n = stops.size();
@@ -1516,17 +1516,17 @@ FadeFit FitFade(std::span<const Color> colours)
         const int n = int(fit.stops.size());
         // A longer text pins every stop to within a unit by the characters around it, so a swap
         // would hardly ever keep its colours, and each try mixes the whole text.
-        const auto seenAsWell = [&](QList<Color> &stops, Mixing mixing) {
-            int seen = SeenStops(stops, units);
+        const auto recognisedAsWell = [&](QList<Color> &stops, Mixing mixing) {
+            int seen = RecognisedStops(stops, units);
             if (seen < n && Short(units.size())) {
-                PreferSeenStops(stops, mixing, units, [&](const QList<Color> &s) {
+                PreferRecognisedStops(stops, mixing, units, [&](const QList<Color> &s) {
                     return gives(s, mixing, fit.perColour, count);
                 });
-                seen = SeenStops(stops, units);
+                seen = RecognisedStops(stops, units);
             }
             return seen;
         };
-        int best = seenAsWell(fit.stops, fit.mixing);
+        int best = recognisedAsWell(fit.stops, fit.mixing);
         if (best == n || fit.mixing == Mixing::Oklab)
             return fit;
         if (fit.mixing == Mixing::Srgb &&
@@ -1534,7 +1534,7 @@ FadeFit FitFade(std::span<const Color> colours)
                         [&](const Channel &v) { return LinearCouldGive(v, n); }))
             if (auto found = PerChannel([&](std::size_t c) { return LinearChannelFit(channels[c], n, 0); });
                 found && gives(*found, Mixing::Linear, fit.perColour, count))
-                if (const int seen = seenAsWell(*found, Mixing::Linear); seen > best) {
+                if (const int seen = recognisedAsWell(*found, Mixing::Linear); seen > best) {
                     best = seen;
                     fit.stops = *found;
                     fit.mixing = Mixing::Linear;
@@ -1701,7 +1701,7 @@ FadeFit FitFade(std::span<const Color> colours)
                                 k->channels);
     }
     if (handMade) {
-        PreferSeenStops(handMade->stops, Mixing::Linear, wanted, [&](const QList<Color> &stops) {
+        PreferRecognisedStops(handMade->stops, Mixing::Linear, wanted, [&](const QList<Color> &stops) {
             return Deviation(FadeColours(stops, Mixing::Linear, length), wanted) <= handMade->deviation;
         });
         return *handMade;
