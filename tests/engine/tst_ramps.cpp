@@ -2,6 +2,7 @@
 // channels, the tail fill and the ramp-phase failures.
 
 #include "flatness.h"
+#include "segment.h"
 #include "support.h"
 
 using namespace Qt::StringLiterals;
@@ -230,6 +231,57 @@ private slots:
             QCOMPARE(written(l), written(first + 1));
         QVERIFY(first == 0 || written(first) != written(first + 1));
         QVERIFY(first + length == flat->characters || written(first + length + 1) != written(first + 1));
+    }
+
+    // Where a character sits: its segment and how far along, exactly, at the ends and on the stops.
+    void segmentOf_data()
+    {
+        QTest::addColumn<int>("i");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<int>("past");
+        QTest::addColumn<int>("den");
+
+        QTest::newRow("one character sits on the first stop") << 0 << 1 << 3 << 0 << 0 << 1;
+        QTest::newRow("last sits at the end of the last segment") << 4 << 5 << 3 << 1 << 4 << 4;
+        QTest::newRow("on the middle stop") << 2 << 5 << 3 << 1 << 0 << 4;
+        QTest::newRow("a third of the way") << 4 << 10 << 4 << 1 << 3 << 9;
+        QTest::newRow("more stops than characters") << 1 << 3 << 11 << 5 << 0 << 2;
+    }
+
+    void segmentOf()
+    {
+        QFETCH(int, i);
+        QFETCH(int, length);
+        QFETCH(int, stops);
+        QFETCH(int, segment);
+        QFETCH(int, past);
+        QFETCH(int, den);
+        const SegmentPlace p = SegmentOf(i, length, stops);
+        QCOMPARE(p.segment, segment);
+        QCOMPARE(p.past, past);
+        QCOMPARE(p.den, den);
+        QCOMPARE(p.share(), double(past) / double(den));
+    }
+
+    // A segment's characters are exactly those SegmentOf places in it, and the segments cover the
+    // run in order with nothing left over or counted twice.
+    void segmentCharactersAgreeWithSegmentOf()
+    {
+        for (qsizetype stops = 2; stops <= SlotCount; ++stops) {
+            for (qsizetype length = 1; length <= 60; ++length) {
+                qsizetype next = 0;
+                for (qsizetype k = 0; k + 1 < stops; ++k) {
+                    const SegmentSpan span = SegmentCharacters(k, length, stops);
+                    QCOMPARE(span.first, next);
+                    for (qsizetype i = span.first; i <= span.last; ++i)
+                        QCOMPARE(SegmentOf(i, length, stops).segment, k);
+                    next = std::max(next, span.last + 1);
+                }
+                QCOMPARE(next, length);
+            }
+        }
     }
 
     // Three characters over five stops is 0.75 per segment, which rounds to 1: no failure.
