@@ -8,6 +8,7 @@
 #include "dialects.h"
 #include "ramps.h"
 #include "runfailures.h"
+#include "segment.h"
 #include "words.h"
 
 #include <algorithm>
@@ -718,14 +719,12 @@ void MixGradient(DecodedMarkup &d)
 {
     const qsizetype length = d.colours.size();
     const qsizetype n = d.stops.size();
-    const qsizetype den = std::max<qsizetype>(length - 1, 1);
     for (qsizetype i = 0; i < length; ++i) {
-        const qsizetype k = std::min(i * (n - 1) / den, n - 2);
-        const qsizetype r = i * (n - 1) - k * den;
-        const Color a = d.stops[k], b = d.stops[k + 1];
-        d.colours[i] = MakeColor(LinearChannel(RedOf(a), RedOf(b), r, den),
-                                 LinearChannel(GreenOf(a), GreenOf(b), r, den),
-                                 LinearChannel(BlueOf(a), BlueOf(b), r, den));
+        const SegmentPlace p = SegmentOf(i, length, n);
+        const Color a = d.stops[p.segment], b = d.stops[p.segment + 1];
+        d.colours[i] = MakeColor(LinearChannel(RedOf(a), RedOf(b), p.past, p.den),
+                                 LinearChannel(GreenOf(a), GreenOf(b), p.past, p.den),
+                                 LinearChannel(BlueOf(a), BlueOf(b), p.past, p.den));
     }
 }
 

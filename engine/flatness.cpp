@@ -4,6 +4,7 @@
 #include "failure.h"
 #include "oklab.h"
 #include "ramps.h"
+#include "segment.h"
 #include "words.h"
 
 #include <algorithm>
@@ -27,15 +28,12 @@ double Distance(Color a, Color b)
 // Unit `i` (from 0) of `units` as linear mixing gives it, as BuildLinearRamps works it out.
 Color LinearColourAt(const QList<Color> &stops, qsizetype units, qsizetype i)
 {
-    const qsizetype segments = stops.size() - 1;
-    const qsizetype den = std::max<qsizetype>(units - 1, 1);
-    const qsizetype along = i * segments;
-    const qsizetype k = std::min<qsizetype>(along / den, segments - 1);
-    const qsizetype r = along - k * den;
-    const Color a = stops[k];
-    const Color b = stops[k + 1];
-    return MakeColor(LinearChannel(RedOf(a), RedOf(b), r, den), LinearChannel(GreenOf(a), GreenOf(b), r, den),
-                     LinearChannel(BlueOf(a), BlueOf(b), r, den));
+    const SegmentPlace p = SegmentOf(i, units, stops.size());
+    const Color a = stops[p.segment];
+    const Color b = stops[p.segment + 1];
+    return MakeColor(LinearChannel(RedOf(a), RedOf(b), p.past, p.den),
+                     LinearChannel(GreenOf(a), GreenOf(b), p.past, p.den),
+                     LinearChannel(BlueOf(a), BlueOf(b), p.past, p.den));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "oklab.h"
 
 #include "oklabmatrices.h"
-#include "types.h"
+#include "segment.h"
 #include "words.h"
 
 #include <algorithm>
@@ -176,12 +176,10 @@ namespace {
 // the mix in OKLab, then back to sRGB.
 void ExactColour(std::span<const Lab> stops, int length, int i, std::array<int, 3> &channels)
 {
-    const int segments = int(stops.size()) - 1;
-    const double t = length > 1 ? double(i * segments) / double(length - 1) : 0.0;
-    const int k = std::min(int(t), segments - 1); // t >= 0, so int() is its floor
-    const double u = t - double(k);
-    const Lab &from = stops[std::size_t(k)];
-    const Lab &to = stops[std::size_t(k) + 1];
+    const SegmentPlace p = SegmentOf(i, length, qsizetype(stops.size()));
+    const double u = p.share();
+    const Lab &from = stops[std::size_t(p.segment)];
+    const Lab &to = stops[std::size_t(p.segment) + 1];
     const std::array<double, 3> linear =
         ToLinear({from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u});
     for (int c = 0; c < 3; ++c)
@@ -226,7 +224,7 @@ struct Segment
 // The characters whose channels a fast kernel could not vouch for.
 struct Doubts
 {
-    std::array<int, RampCapacity> characters;
+    std::array<int, MixCapacity> characters;
     int count = 0;
     void add(int character) { characters[std::size_t(count++)] = character; }
 };
@@ -236,7 +234,7 @@ void PlainSegment(const Segment &segment, const ChannelTable &table, quint32 *co
 {
     // First every character's three linear values, then their channels: apart, neither waits on
     // the other's table loads.
-    std::array<std::array<double, RampCapacity>, 3> linear; // filled up to count
+    std::array<std::array<double, MixCapacity>, 3> linear; // filled up to count
     for (int j = 0; j < segment.count; ++j) {
         const double u = double(segment.first + j) * segment.spread - segment.k;
         for (std::size_t c = 0; c < 3; ++c) {
@@ -396,12 +394,9 @@ void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *gree
     Segment segment;
     segment.spread = double(segments) / double(length - 1);
     for (int k = 0; k < segments; ++k) {
-        // The characters whose t lies in [k, k + 1), and the last character (t = n - 1) with the
-        // last segment.
-        segment.first = int((qint64(k) * (length - 1) + segments - 1) / segments);
-        const int last =
-            k + 1 < segments ? int((qint64(k + 1) * (length - 1) + segments - 1) / segments) - 1 : length - 1;
-        segment.count = last - segment.first + 1;
+        const SegmentSpan span = SegmentCharacters(k, length, segments + 1);
+        segment.first = int(span.first);
+        segment.count = int(span.last - span.first + 1);
         segment.k = double(k);
         segment.cubics = Cubics(stops[std::size_t(k)], stops[std::size_t(k) + 1]);
 #ifdef TINTWELL_OKLAB_VECTOR

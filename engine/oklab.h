@@ -58,7 +58,10 @@ enum class Kernel {
 // Whether this build and this processor run the vector kernel.
 bool HasVectorKernel();
 
-// The colours of `length` characters (1..1000) spread over the stops: character i (from 0) sits at
+// The most characters MixInto mixes at once: its working space is sized for them.
+inline constexpr int MixCapacity = 1000;
+
+// The colours of `length` characters (1..MixCapacity) spread over the stops: character i (from 0) sits at
 // t = i * (n - 1) / (length - 1), and takes the straight mix of stops k = min(floor(t), n - 2) and
 // k + 1 at t - k. Writes each character's channels as ramp entries (two hex digits) from red[0],
 // green[0] and blue[0] on.

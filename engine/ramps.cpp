@@ -2,6 +2,7 @@
 
 #include "oklab.h"
 #include "runfailures.h"
+#include "segment.h"
 #include "words.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void BuildOklabRamps(RunTables &tables, qsizetype length)
         throw TooShort(length, stops.count);
     if (length > RampCapacity)
         throw TooLong(length);
+    static_assert(RampCapacity <= oklab::MixCapacity, "a ramp longer than the OKLab mix can work");
 
     std::array<oklab::Lab, SlotCount> labs;
     for (int k = 0; k < stops.count; ++k) {
@@ -186,17 +188,13 @@ void BuildLinearRamps(RunTables &tables, qsizetype length)
         channels[k] = {HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
                        HexPairValue(code.sliced(0, 2))};
     }
-    // Character i sits at t = i (n - 1) / den: stop k = min(floor(t), n - 2), r / den past it.
-    const qsizetype den = std::max<qsizetype>(length - 1, 1);
     for (qsizetype i = 0; i < length; ++i) {
-        const qsizetype along = i * (n - 1);
-        const qsizetype k = std::min<qsizetype>(along / den, n - 2);
-        const qsizetype r = along - k * den;
-        const auto &a = channels[std::size_t(k)];
-        const auto &b = channels[std::size_t(k + 1)];
-        tables.RedRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[0], b[0], r, den))];
-        tables.GreenRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[1], b[1], r, den))];
-        tables.BlueRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[2], b[2], r, den))];
+        const SegmentPlace p = SegmentOf(i, length, n);
+        const auto &a = channels[std::size_t(p.segment)];
+        const auto &b = channels[std::size_t(p.segment + 1)];
+        tables.RedRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[0], b[0], p.past, p.den))];
+        tables.GreenRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[1], b[1], p.past, p.den))];
+        tables.BlueRamp.entries[i + 1] = HexPairWords[std::size_t(LinearChannel(a[2], b[2], p.past, p.den))];
     }
     for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
         ramp->fill = int(length);
