@@ -1,8 +1,5 @@
 #include "accessibility.h"
 
-#include "framelesswindow.h"
-#include "keyboard.h"
-
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,6 +10,8 @@ using namespace Qt::StringLiterals;
 namespace tintwell {
 
 namespace {
+
+const char HeardAsButtonProperty[] = "tintwellKeyboardButton";
 
 // A keyboard button as screen readers hear it: a button, named by its accessible name or caption,
 // described by its accessible description (or tooltip), pressed as the Space key presses it. The
@@ -57,26 +56,30 @@ public:
 class WindowAccessible final : public QAccessibleWidget
 {
 public:
-    explicit WindowAccessible(FramelessWindow *window) : QAccessibleWidget(window, window->accessibleRole())
+    WindowAccessible(QWidget *widget, const HeardWindow *window)
+        : QAccessibleWidget(widget, window->accessibleRole()), m_window(window)
     {}
 
     QString text(QAccessible::Text t) const override
     {
-        const auto *window = static_cast<const FramelessWindow *>(widget());
-        if (t == QAccessible::Name && window->accessibleName().isEmpty() && window->titleLabel())
-            return window->titleLabel()->text();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && m_window->titleLabel())
+            return m_window->titleLabel()->text();
         return QAccessibleWidget::text(t);
     }
+
+private:
+    const HeardWindow *m_window;
 };
 
 QAccessibleInterface *AccessibleFactory(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    if (IsKeyboardButton(static_cast<QWidget *>(object)))
-        return new ButtonAccessible(static_cast<QWidget *>(object));
-    if (auto *window = qobject_cast<FramelessWindow *>(object))
-        return new WindowAccessible(window);
+    auto *widget = static_cast<QWidget *>(object);
+    if (HeardAsButton(widget))
+        return new ButtonAccessible(widget);
+    if (const auto *window = dynamic_cast<const HeardWindow *>(widget))
+        return new WindowAccessible(widget, window);
     return nullptr;
 }
 
@@ -89,6 +92,22 @@ void InstallAccessibleFactory()
         QAccessible::installFactory(AccessibleFactory);
         installed = true;
     }
+}
+
+void HearAsButton(QWidget *control)
+{
+    InstallAccessibleFactory();
+    control->setProperty(HeardAsButtonProperty, true);
+    // Qt may already have made the control's screen-reader interface (setting a label's text does,
+    // while a screen reader listens): that one would go on calling it plain text.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+bool HeardAsButton(const QWidget *control)
+{
+    return control->property(HeardAsButtonProperty).toBool();
 }
 
 } // namespace tintwell

@@ -1,6 +1,5 @@
 #include "framelesswindow.h"
 
-#include "accessibility.h"
 #include "keyboard.h"
 #include "look.h"
 #include "program.h"

@@ -3,6 +3,7 @@
 // The window every window of the program is: no system frame, its own title bar to drag, its own
 // keyboard order, and where it goes on the screen.
 
+#include "accessibility.h"
 #include "labelbutton.h"
 
 #include <QAccessible>
@@ -23,7 +24,7 @@ namespace tintwell {
 // For the keyboard: Tab and Shift+Tab walk the window's keyboard order; a dialog takes the keyboard
 // when it shows and hands it back to the window it took it from when it hides. Screen readers hear
 // the window named by its title label.
-class FramelessWindow : public QWidget
+class FramelessWindow : public QWidget, public HeardWindow
 {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
 
     // Makes `title` the drag handle; call once the title label exists.
     void setTitleLabel(QLabel *title);
-    QLabel *titleLabel() const { return m_title; }
+    QLabel *titleLabel() const override { return m_title; }
     Kind kind() const { return m_kind; }
 
     // The controls in the order Tab reaches them (Shift+Tab goes back, both wrap around). A control
@@ -43,7 +44,7 @@ public:
     // takes the key itself (a focused button presses itself).
     void setKeyAnswers(LabelButton *enter, LabelButton *escape);
     // What a screen reader calls the window: a window, a dialog or an alert.
-    QAccessible::Role accessibleRole() const { return m_role; }
+    QAccessible::Role accessibleRole() const override { return m_role; }
     void setAccessibleRole(QAccessible::Role role) { m_role = role; }
 
     void setVisible(bool visible) override;

@@ -5,7 +5,6 @@
 #include "accessibility.h"
 
 #include <QAbstractSpinBox>
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +16,6 @@
 namespace tintwell {
 
 namespace {
-
-const char KeyboardButtonProperty[] = "tintwellKeyboardButton";
 
 // Keys that edit the text of a text box are typing, not working the windows by keyboard; the keys
 // that leave or answer from a text box are.
@@ -114,24 +111,18 @@ private:
 
 void MakeKeyboardButton(QWidget *control)
 {
-    InstallAccessibleFactory();
     KeyboardWatch::instance();
-    control->setProperty(KeyboardButtonProperty, true);
+    HearAsButton(control);
     // Qt lays out the text of a label that can take the focus as a text document, a few pixels
     // lower than a plain label's: a label keeps NoFocus (the look of every button at rest), and
     // its window's keyboard order reaches it all the same.
     if (!qobject_cast<QLabel *>(control))
         control->setFocusPolicy(Qt::TabFocus);
-    // Qt may already have made the control's screen-reader interface (setting a label's text does,
-    // while a screen reader listens): that one would go on calling it plain text.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(control);
-        made && made->role() != QAccessible::Button)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 bool IsKeyboardButton(const QWidget *control)
 {
-    return control->property(KeyboardButtonProperty).toBool();
+    return HeardAsButton(control);
 }
 
 bool KeyboardInUse()
