@@ -1,6 +1,7 @@
 #include "lines.h"
 
 #include "characters.h"
+#include "colortext.h"
 #include "runfailures.h"
 #include "utf8.h"
 #include "words.h"
@@ -216,8 +217,7 @@ void ReadLines(const LineSource &source, LineFader &fader, Output &output)
 
 QString ContrastLine(const ContrastReport &report, Color background)
 {
-    const QString colour =
-        u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) + HexPair(BlueOf(background));
+    const QString colour = HexColor(background);
     if (report.characters == 0)
         return u"contrast: no character puts ink on the page, so nothing is measured against %1"_s.arg(
             colour);
@@ -231,8 +231,7 @@ QString ContrastLine(const ContrastReport &report, Color background)
 
 QString FlatLine(const FlatStretch &stretch, Color written)
 {
-    const QString colour =
-        u'#' + HexPair(RedOf(written)) + HexPair(GreenOf(written)) + HexPair(BlueOf(written));
+    const QString colour = HexColor(written);
     const QString which = stretch.length == stretch.characters
                               ? u"all %1 characters are %2"_s.arg(stretch.characters).arg(colour)
                               : u"characters %1 to %2 of %3 are all %4"_s.arg(stretch.first + 1)

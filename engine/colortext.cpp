@@ -1,6 +1,9 @@
 #include "colortext.h"
 
+#include "words.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace tintwell {
 
@@ -215,12 +218,11 @@ std::optional<Color> ReadColourText(QStringView text)
 {
     const bool hash = text.startsWith(u'#');
     const QStringView digits = text.sliced(hash ? 1 : 0);
+    if (const std::optional<Color> six = ReadHexColorDigits(digits))
+        return six;
     const bool allHex = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
         return detail::HexDigitValue(c) >= 0;
     });
-    if (allHex && digits.size() == 6)
-        return MakeColor(HexPairValue(digits.sliced(0, 2)), HexPairValue(digits.sliced(2, 2)),
-                         HexPairValue(digits.sliced(4, 2)));
     if (allHex && hash && digits.size() == 3)
         return MakeColor(17 * detail::HexDigitValue(digits[0]), 17 * detail::HexDigitValue(digits[1]),
                          17 * detail::HexDigitValue(digits[2]));
@@ -239,6 +241,34 @@ std::optional<Color> ReadColourText(QStringView text)
         return MakeColor(*red, *green, *blue);
     }
     return CssColourByName(text);
+}
+
+std::optional<Color> ReadHexColor(QStringView text)
+{
+    if (!text.startsWith(u'#'))
+        return std::nullopt;
+    return ReadHexColorDigits(text.sliced(1));
+}
+
+void WriteHexColorDigits(Color color, char16_t *out)
+{
+    std::memcpy(out, &HexPairWords[std::size_t(RedOf(color))], 4);
+    std::memcpy(out + 2, &HexPairWords[std::size_t(GreenOf(color))], 4);
+    std::memcpy(out + 4, &HexPairWords[std::size_t(BlueOf(color))], 4);
+}
+
+QString HexColorDigits(Color color)
+{
+    char16_t digits[6];
+    WriteHexColorDigits(color, digits);
+    return QString(reinterpret_cast<const QChar *>(digits), 6);
+}
+
+QString HexColor(Color color)
+{
+    char16_t text[7] = {u'#'};
+    WriteHexColorDigits(color, text + 1);
+    return QString(reinterpret_cast<const QChar *>(text), 7);
 }
 
 } // namespace tintwell

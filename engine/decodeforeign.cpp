@@ -447,18 +447,9 @@ private:
             }
         }
         if (rest.size() >= 8 && rest[1] == u'#') {
-            Color colour = 0;
-            bool ok = true;
-            int channels[3] = {};
-            for (int d = 0; d < 6 && ok; ++d) {
-                const int digit = detail::HexDigitValue(rest[2 + d]);
-                ok = digit >= 0;
-                channels[d / 2] = channels[d / 2] * 16 + digit;
-            }
-            if (ok) {
-                colour = MakeColor(channels[0], channels[1], channels[2]);
+            if (const std::optional<Color> colour = ReadHexColorDigits(rest.sliced(2, 6))) {
                 seen(Dialect::Legacy);
-                m_code = colour;
+                m_code = *colour;
                 return i + 8;
             }
         }
@@ -667,11 +658,6 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
 }
 
 } // namespace
-
-std::optional<Color> ParseColourWord(QStringView word)
-{
-    return ColourWord(word, false);
-}
 
 namespace detail {
 

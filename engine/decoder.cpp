@@ -5,6 +5,7 @@
 #include "decoder.h"
 
 #include "characters.h"
+#include "colortext.h"
 #include "dialects.h"
 #include "ramps.h"
 #include "runfailures.h"
@@ -56,29 +57,14 @@ struct Reader
     {
         return eat(QStringView(literal, N - 1));
     }
-    // Two hex digits of any case. Inline, as hex6: a reader calls it for every piece, and an
-    // optional colour returned from a call goes through memory the processor cannot forward.
-    Q_ALWAYS_INLINE std::optional<int> pair()
-    {
-        if (pos + 2 > s.size())
-            return std::nullopt;
-        const int high = detail::HexDigitValue(s[pos]);
-        const int low = detail::HexDigitValue(s[pos + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        pos += 2;
-        return 16 * high + low;
-    }
-    // RRGGBB.
+    // RRGGBB, digits of any case. Inline: a reader calls it for every piece, and an optional
+    // colour returned from a call goes through memory the processor cannot forward.
     Q_ALWAYS_INLINE std::optional<Color> hex6()
     {
-        const qsizetype start = pos;
-        const auto red = pair(), green = pair(), blue = pair();
-        if (!red || !green || !blue) {
-            pos = start;
-            return std::nullopt;
-        }
-        return MakeColor(*red, *green, *blue);
+        const std::optional<Color> colour = ReadHexColorDigits(s.mid(pos, 6));
+        if (colour)
+            pos += 6;
+        return colour;
     }
     // A decimal 0..255 with at most three digits.
     std::optional<int> decimal()

@@ -42,9 +42,6 @@ struct DecodedMarkup
 // character is found, which includes markup that is not of the forced format.
 DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedFormat = std::nullopt);
 
-// Another tool's colour word, blanks around it allowed: ReadColourText's forms (colortext.h).
-std::optional<Color> ParseColourWord(QStringView word);
-
 namespace detail {
 // The tolerant reader of other tools' forms, which DecodeMarkup falls back on.
 std::optional<DecodedMarkup> DecodeForeign(QStringView markup, std::optional<Dialect> forcedFormat);

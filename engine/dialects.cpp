@@ -5,6 +5,7 @@
 
 #include "dialects.h"
 
+#include "colortext.h"
 #include "options.h"
 #include "pieces.h"
 #include "words.h"
@@ -757,9 +758,7 @@ void WriteDialect(Dialect dialect, const RunView &run, const StyleSwitches &swit
         open << wrap.opening() << u"<gradient";
         for (Color stop : run.stops) {
             char16_t code[8] = {u':', u'#'};
-            std::memcpy(code + 2, &HexPairWords[std::size_t(RedOf(stop))], 4);
-            std::memcpy(code + 4, &HexPairWords[std::size_t(GreenOf(stop))], 4);
-            std::memcpy(code + 6, &HexPairWords[std::size_t(BlueOf(stop))], 4);
+            WriteHexColorDigits(stop, code + 2);
             open << QStringView(code, 8);
         }
         open << u">";

@@ -2,6 +2,7 @@
 
 #include "types.h"
 
+#include "colortext.h"
 #include "contrast.h"
 
 #include <QCoreApplication>
@@ -65,8 +66,7 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
 
 Failure ContrastUnreachable(Color background, double minimum, double highest)
 {
-    const QString colour =
-        u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) + HexPair(BlueOf(background));
+    const QString colour = HexColor(background);
     return {FailureNumber::ContrastUnreachable,
             QCoreApplication::translate("tintwell::Failure",
                                         "对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），"

@@ -12,21 +12,6 @@ namespace tintwell {
 
 namespace {
 
-std::optional<Color> ParseHex(const QString &text)
-{
-    if (text.size() != 7 || text.front() != u'#')
-        return std::nullopt;
-    int channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = detail::HexDigitValue(text[1 + 2 * i]);
-        const int low = detail::HexDigitValue(text[2 + 2 * i]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        channels[i] = 16 * high + low;
-    }
-    return MakeColor(channels[0], channels[1], channels[2]);
-}
-
 // The gradient of one JSON object, or why it is not one; `place` names it in the reason.
 std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, const QString &place)
 {
@@ -67,7 +52,7 @@ std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, cons
                                                          int(list.size()))
                                  .arg(gradient.name, QString::number(SlotCount))};
     for (const QJsonValue &entry : list) {
-        const std::optional<Color> color = entry.isString() ? ParseHex(entry.toString()) : std::nullopt;
+        const std::optional<Color> color = entry.isString() ? ReadHexColor(entry.toString()) : std::nullopt;
         if (!color)
             return GradientError{
                 QCoreApplication::translate("tintwell::Gradients", "“%1”有一种颜色不是 #RRGGBB 形式")
@@ -155,11 +140,6 @@ std::variant<QList<NamedGradient>, GradientError> ReadGradients(const QByteArray
         gradients.append(std::move(gradient));
     }
     return gradients;
-}
-
-QString HexColor(Color color)
-{
-    return u'#' + HexPair(RedOf(color)) + HexPair(GreenOf(color)) + HexPair(BlueOf(color));
 }
 
 QByteArray WriteGradients(const QList<NamedGradient> &gradients)

@@ -11,6 +11,7 @@
 // with a reason, and nothing is changed.
 
 #include "colorcode.h"
+#include "colortext.h"
 #include "types.h"
 
 #include <QByteArray>
@@ -62,9 +63,6 @@ struct GradientError
 std::variant<QList<NamedGradient>, GradientError> ReadGradients(const QByteArray &json);
 // The JSON text of `gradients`: a list, one object each, as ReadGradients reads it.
 QByteArray WriteGradients(const QList<NamedGradient> &gradients);
-
-// "#RRGGBB" in capitals.
-QString HexColor(Color color);
 
 // The user's gradients as the settings store keeps them: one text under this key.
 inline constexpr QStringView SavedGradientsKey = u"gradients/saved";

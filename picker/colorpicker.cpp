@@ -1,7 +1,7 @@
 #include "colorpicker.h"
 
 #include "colorpickernames.h"
-#include "decoder.h"
+#include "colortext.h"
 #include "failure.h"
 #include "keyboard.h"
 #include "look.h"
@@ -46,7 +46,7 @@ QString ChannelName(int channel)
 // How a screen reader names a colour: "#RRGGBB".
 QString ColorName(Color color)
 {
-    return ToQColor(color).name(QColor::HexRgb).toUpper();
+    return HexColor(color);
 }
 
 [[noreturn]] void NotANumber(const QString &text)
@@ -338,7 +338,7 @@ void ColorPicker::FollowPreview()
     m_spectrum->setMark(m_pressed ? m_pressed->first : SpectrumPlace(colour, shown));
     // A code being typed that already gives this colour stays as typed ("#f00" is not rewritten
     // under the cursor); anything else shows the preview's code.
-    const std::optional<Color> typed = ParseColourWord(m_code->text().trimmed());
+    const std::optional<Color> typed = ReadColourText(m_code->text().trimmed());
     if (!(m_code->hasFocus() && typed == colour) || sender() == m_code)
         m_code->setText(ColorName(colour));
 }
@@ -346,7 +346,7 @@ void ColorPicker::FollowPreview()
 void ColorPicker::TakeCode(const QString &text)
 {
     m_code->setAccessibleDescription(QString()); // an earlier refusal no longer stands
-    const std::optional<Color> colour = ParseColourWord(text.trimmed());
+    const std::optional<Color> colour = ReadColourText(text.trimmed());
     if (!colour || *colour == PreviewColor())
         return;
     m_preview->setColor(*colour);
@@ -358,7 +358,7 @@ void ColorPicker::LeaveCode()
     // A code the field cannot read is said in words before the preview's code takes its place:
     // typed or pasted, it would otherwise just vanish.
     const QString typed = m_code->text().trimmed();
-    if (!typed.isEmpty() && !ParseColourWord(typed)) {
+    if (!typed.isEmpty() && !ReadColourText(typed)) {
         Beep();
         const QString note =
             tr("“%1”不是颜色代码：可以用 #RRGGBB、#RGB、rgb(r, g, b) 或颜色名称。").arg(typed.left(32));

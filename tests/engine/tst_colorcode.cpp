@@ -204,6 +204,55 @@ private slots:
         const std::optional<Color> colour = ReadColourText(text);
         QCOMPARE(colour ? ColorCode(*colour) : QString(), code);
     }
+
+    // Every name the command line takes is read as the table's colour in any case, and the hex the
+    // program writes for that colour reads back as the same colour, strictly and as colour text.
+    void everyCssName_readsBackThroughHex_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Color>("colour");
+        for (const NamedColour &named : CssColourNames())
+            QTest::newRow(qPrintable(QString::fromUtf16(named.name)))
+                << QString::fromUtf16(named.name) << named.colour;
+    }
+    void everyCssName_readsBackThroughHex()
+    {
+        QFETCH(QString, name);
+        QFETCH(Color, colour);
+        QCOMPARE(ReadColourText(name), std::optional(colour));
+        QCOMPARE(ReadColourText(name.toUpper()), std::optional(colour));
+        const QString hex = HexColor(colour);
+        QCOMPARE(hex, u'#' + HexColorDigits(colour));
+        QCOMPARE(ReadHexColor(hex), std::optional(colour));
+        QCOMPARE(ReadColourText(hex), std::optional(colour));
+        QCOMPARE(ReadColourText(hex.sliced(1).toLower()), std::optional(colour));
+    }
+
+    // The program's own stored form is read strictly: "#RRGGBB" and nothing else, so that a
+    // damaged file or setting is noticed rather than read as some other colour.
+    void readHexColor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written"); // empty: not read
+        QTest::newRow("capitals, red first") << u"#FF8000"_s << u"#FF8000"_s;
+        QTest::newRow("small letters") << u"#ff8000"_s << u"#FF8000"_s;
+        QTest::newRow("black") << u"#000000"_s << u"#000000"_s;
+        QTest::newRow("no '#'") << u"FF8000"_s << QString();
+        QTest::newRow("#RGB") << u"#f80"_s << QString();
+        QTest::newRow("five digits") << u"#FF800"_s << QString();
+        QTest::newRow("seven digits") << u"#FF80000"_s << QString();
+        QTest::newRow("not a digit") << u"#FF80G0"_s << QString();
+        QTest::newRow("blank after") << u"#FF8000 "_s << QString();
+        QTest::newRow("a name") << u"red"_s << QString();
+        QTest::newRow("only '#'") << u"#"_s << QString();
+    }
+    void readHexColor()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        const std::optional<Color> colour = ReadHexColor(text);
+        QCOMPARE(colour ? HexColor(*colour) : QString(), written);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestColorCode)
