@@ -5,7 +5,7 @@
 
 #include "decoder.h"
 #include "fade.h"
-#include "fadefit.h"
+#include "infer/infer.h"
 #include "flatness.h"
 #include "oklab.h"
 
@@ -321,10 +321,10 @@ void BM_OklabMix(benchmark::State &state)
 }
 BENCHMARK(BM_OklabMix)->DenseRange(0, 1);
 
-// Reading a run's markup back and fitting its fade (what --decode does), for every dialect and
+// Reading a run's markup back and inferring its fade (what --decode does), for every dialect and
 // mixing (range 1: 0 sRGB ramps, 1 OKLab, 2 linear), beside one run of the same markup: the
 // counter run_us is that run, so the figure over it is the multiple of a run.
-void BM_DecodeAndFit(benchmark::State &state)
+void BM_DecodeAndInfer(benchmark::State &state)
 {
     const Dialect dialect = AllDialects[std::size_t(state.range(0))];
     const Mixing mixing = AllMixings[std::size_t(state.range(1))];
@@ -343,21 +343,21 @@ void BM_DecodeAndFit(benchmark::State &state)
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs;
     bool exact = true;
     for (auto _ : state) {
-        const FittedRun fitted = FitDecoded(DecodeMarkup(markup));
-        exact = exact && fitted.fit.exact;
-        benchmark::DoNotOptimize(fitted.inputs.stops.constData());
+        const InferredRun inferred = InferDecoded(DecodeMarkup(markup));
+        exact = exact && inferred.fade.exact;
+        benchmark::DoNotOptimize(inferred.inputs.stops.constData());
     }
     state.SetLabel(
         QString(DialectName(dialect) + u'/' + MixingName(mixing) + (exact ? u""_s : u" not exact"_s))
             .toStdString());
     state.counters["run_us"] = runMicroseconds;
 }
-BENCHMARK(BM_DecodeAndFit)
+BENCHMARK(BM_DecodeAndInfer)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
-// Reading alone: the markup of BM_DecodeAndFit/D/0 read back, with no fit, so that the time of
-// reading and of fitting in BM_DecodeAndFit can be told apart.
+// Reading alone: the markup of BM_DecodeAndInfer/D/0 read back, with no inference, so that the time
+// of reading and of inferring in BM_DecodeAndInfer can be told apart.
 void BM_Decode(benchmark::State &state)
 {
     const Dialect dialect = AllDialects[std::size_t(state.range(0))];

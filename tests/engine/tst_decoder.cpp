@@ -1,11 +1,11 @@
-// Reading markup back and fitting a fade to it: every run this program writes comes back as the
+// Reading markup back and inferring its fade: every run this program writes comes back as the
 // same bytes; other tools' forms give their text and colours; hostile markup gives an answer or a
 // clear failure, in time that grows with its length.
 
 #include "arguments.h"
 #include "colortext.h"
 #include "decoder.h"
-#include "fadefit.h"
+#include "infer/infer.h"
 #include "support.h"
 
 #include <QElapsedTimer>
@@ -142,13 +142,13 @@ private slots:
             const DecodedMarkup decoded = DecodeMarkup(markup);
             QVERIFY2(decoded.ownForm, qPrintable(Describe(run)));
             QCOMPARE(decoded.format, run.dialect);
-            const FittedRun fitted = FitDecoded(decoded);
-            QCOMPARE(fitted.format, run.dialect);
-            QVERIFY2(fitted.fit.exact, qPrintable(Describe(run)));
-            QCOMPARE(Written(fitted.inputs, fitted.format), markup);
+            const InferredRun inferred = InferDecoded(decoded);
+            QCOMPARE(inferred.format, run.dialect);
+            QVERIFY2(inferred.fade.exact, qPrintable(Describe(run)));
+            QCOMPARE(Written(inferred.inputs, inferred.format), markup);
             // The per-channel searches of sRGB ramps and linear mixing try every stop count.
-            if (run.inputs.mixing != Mixing::Oklab && fitted.fit.mixing != Mixing::Oklab)
-                QVERIFY2(fitted.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
+            if (run.inputs.mixing != Mixing::Oklab && inferred.fade.mixing != Mixing::Oklab)
+                QVERIFY2(inferred.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
         }
         QVERIFY(written > rounds / 2);
     }
@@ -285,16 +285,16 @@ private slots:
         std::vector<Color> colours;
         for (const QString &code : stops.split(u' '))
             colours.push_back(code.toUInt(nullptr, 16));
-        const std::vector<Color> fade = FadeColours(colours, Mixing::Oklab, length);
-        const FadeFit fit = FitFade(fade);
-        QVERIFY(fit.exact);
-        QVERIFY(fit.stops.size() <= qsizetype(colours.size()));
-        QCOMPARE(FadeColours(fit.stops, fit.mixing, length), fade);
+        const std::vector<Color> given = FadeColours(colours, Mixing::Oklab, length);
+        const InferredFade fade = InferFade(given);
+        QVERIFY(fade.exact);
+        QVERIFY(fade.stops.size() <= qsizetype(colours.size()));
+        QCOMPARE(FadeColours(fade.stops, fade.mixing, length), given);
     }
 
     // A straightforward lerp of another tool (t = i / (L - 1), rounded down or to nearest) comes back
     // with no more stops than it used, within 2 of every channel.
-    void otherToolsLerp_fitsClosely_data()
+    void otherToolsLerp_readClosely_data()
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<int>("length");
@@ -306,7 +306,7 @@ private slots:
         QTest::newRow("five stops, truncated")
             << QList<Color>{Red, Green, Blue, MakeColor(255, 255, 0), Black} << 101 << true;
     }
-    void otherToolsLerp_fitsClosely()
+    void otherToolsLerp_readClosely()
     {
         QFETCH(QList<Color>, stops);
         QFETCH(int, length);
@@ -325,9 +325,9 @@ private slots:
                                         mix(GreenOf(stops[k]), GreenOf(stops[k + 1])),
                                         mix(BlueOf(stops[k]), BlueOf(stops[k + 1]))));
         }
-        const FadeFit fit = FitFade(colours);
-        QVERIFY(fit.stops.size() <= stops.size());
-        QVERIFY2(fit.deviation <= 2, qPrintable(QString::number(fit.deviation)));
+        const InferredFade fade = InferFade(colours);
+        QVERIFY(fade.stops.size() <= stops.size());
+        QVERIFY2(fade.deviation <= 2, qPrintable(QString::number(fade.deviation)));
     }
 
     // A short fade written by hand with a wobble of a few units a channel reads back as the few
@@ -361,17 +361,17 @@ private slots:
         QFETCH(int, wobble);
         QFETCH(bool, exact);
         const std::vector<Color> colours = Wobbled(stops, length, wobble);
-        const FittedRun run = FitDecoded(DecodeMarkup(Spans(colours)));
-        const FadeFit &fit = run.fit;
-        QCOMPARE(fit.exact, exact);
-        QVERIFY2(fit.stops.size() <= stops.size(), qPrintable(QString::number(fit.stops.size())));
-        const std::vector<Color> mixed = FadeColours(fit.stops, fit.mixing, length);
+        const InferredRun run = InferDecoded(DecodeMarkup(Spans(colours)));
+        const InferredFade &fade = run.fade;
+        QCOMPARE(fade.exact, exact);
+        QVERIFY2(fade.stops.size() <= stops.size(), qPrintable(QString::number(fade.stops.size())));
+        const std::vector<Color> mixed = FadeColours(fade.stops, fade.mixing, length);
         int deviation = 0;
         for (int i = 0; i < length; ++i)
             for (int shift : {0, 8, 16})
                 deviation = std::max(deviation, std::abs(int((mixed[i] >> shift) & 0xFF) -
                                                          int((colours[std::size_t(i)] >> shift) & 0xFF)));
-        QCOMPARE(fit.deviation, deviation);
+        QCOMPARE(fade.deviation, deviation);
         QVERIFY(deviation <= (exact ? 0 : wobble));
     }
 
@@ -390,7 +390,7 @@ private slots:
                     const DecodedMarkup decoded = DecodeMarkup(QString(markup.arg(spelt) + Spans({Black})));
                     QVERIFY2(decoded.unreadColours.isEmpty(), qPrintable(markup.arg(spelt)));
                     QCOMPARE(ColorCode(decoded.colours.front()), ColorCode(*written));
-                    QVERIFY(FitDecoded(decoded).fit.exact);
+                    QVERIFY(InferDecoded(decoded).fade.exact);
                 }
             }
         }
@@ -429,10 +429,10 @@ private slots:
         QFETCH(QString, unread);
         const DecodedMarkup decoded = DecodeMarkup(markup);
         QCOMPARE(decoded.unreadColours, unread.isEmpty() ? QStringList() : QStringList{unread});
-        const FittedRun run = FitDecoded(decoded);
+        const InferredRun run = InferDecoded(decoded);
         QCOMPARE(run.unreadColours, decoded.unreadColours);
-        QCOMPARE(run.fit.exact, unread.isEmpty());
-        QCOMPARE(run.fit.deviation, unread.isEmpty() ? 0 : UnknownColourDeviation);
+        QCOMPARE(run.fade.exact, unread.isEmpty());
+        QCOMPARE(run.fade.deviation, unread.isEmpty() ? 0 : UnknownColourDeviation);
         QCOMPARE(FailureNumberOf([] { DecodeMarkup(u"<span style=\"color:nope\">a</span>"_s); }),
                  FailureNumber::NothingColoured);
     }
@@ -464,16 +464,16 @@ private slots:
         QFETCH(Mixing, mixing);
         QFETCH(int, length);
         const std::vector<Color> colours = FadeColours(stops, mixing, length);
-        const FadeFit fit = FitFade(colours);
-        QVERIFY(fit.exact);
-        QCOMPARE(fit.stops, stops);
-        QCOMPARE(fit.mixing, mixing);
+        const InferredFade fade = InferFade(colours);
+        QVERIFY(fade.exact);
+        QCOMPARE(fade.stops, stops);
+        QCOMPARE(fade.mixing, mixing);
     }
 
     // Where more than one K gives the colours exactly with the fewest stops, the largest, with stops
     // the characters show and sRGB ramps before linear: the markup is written again as many
     // characters a colour as it was made with, though a smaller K would give the same bytes.
-    void severalKsFit_theLargestIsTaken_data()
+    void severalKsGiveIt_theLargestIsTaken_data()
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<QString>("text");
@@ -484,7 +484,7 @@ private slots:
         QTest::newRow("K = 2 or 1, #000000 to #030303")
             << QList<Color>{Black, MakeColor(3, 3, 3)} << u"ABCDEFGH"_s << 2 << Mixing::Srgb;
     }
-    void severalKsFit_theLargestIsTaken()
+    void severalKsGiveIt_theLargestIsTaken()
     {
         QFETCH(QList<Color>, stops);
         QFETCH(QString, text);
@@ -495,11 +495,11 @@ private slots:
         in.text = text;
         in.mixing = mixing;
         in.layout.perColour = perColour;
-        const FittedRun run = FitDecoded(DecodeMarkup(Written(in, Dialect::Font)));
-        QVERIFY(run.fit.exact);
-        QCOMPARE(run.fit.perColour, perColour);
-        QCOMPARE(run.fit.mixing, mixing);
-        QCOMPARE(run.fit.stops, stops);
+        const InferredRun run = InferDecoded(DecodeMarkup(Written(in, Dialect::Font)));
+        QVERIFY(run.fade.exact);
+        QCOMPARE(run.fade.perColour, perColour);
+        QCOMPARE(run.fade.mixing, mixing);
+        QCOMPARE(run.fade.stops, stops);
     }
 
     // Markup with no size, or with one no size box takes, is written again at the size a run starts
@@ -522,7 +522,7 @@ private slots:
     {
         QFETCH(QString, markup);
         QFETCH(QString, size);
-        const FittedRun run = FitDecoded(DecodeMarkup(markup));
+        const InferredRun run = InferDecoded(DecodeMarkup(markup));
         QCOMPARE(run.inputs.options.fontSize, size);
         QVERIFY(Written(run.inputs, Dialect::Font).contains(u" size=%1>"_s.arg(size)));
     }
@@ -549,7 +549,7 @@ private slots:
             const DecodedMarkup decoded = DecodeMarkup(markup);
             QCOMPARE(decoded.colours.size(), CharacterCount(decoded.text));
             // More than 1000 characters: a run's limit, said as a run says it.
-            const int number = FailureNumberOf([&] { FitDecoded(decoded); });
+            const int number = FailureNumberOf([&] { InferDecoded(decoded); });
             QVERIFY(number == 0 || number == FailureNumber::SubscriptOutOfRange);
         } catch (const Failure &failure) {
             QCOMPARE(failure.number, FailureNumber::NothingColoured);

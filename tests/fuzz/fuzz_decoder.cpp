@@ -1,17 +1,17 @@
 // Feeds the reader of markup two kinds of input. With the first byte even: a run made from the
 // bytes (stops, mixing, dialect, switches, link, size, characters per colour, merging, text), which
-// must be read back, fitted exactly and written again as the same bytes (or, for a short text
+// must be read back, inferred exactly and written again as the same bytes (or, for a short text
 // whose stops lie within a hand's wobble of a few-stop fade, read as that fade). With it odd: the
 // rest as arbitrary markup, UTF-16 units straight from the bytes, read as detected or as a format
 // the second byte forces: it must answer or fail with NothingColoured, and what it answers must be
-// fitted (never exactly where a colour was not read, always with a size) or fail as a run does.
+// inferred (never exactly where a colour was not read, always with a size) or fail as a run does.
 //
 // The run's input: the first byte, a byte of stop count (2 + n % 10), three bytes per stop, a
 // flags byte, a choice byte, a K byte, then the text as UTF-16 units.
 
 #include "decoder.h"
 #include "fade.h"
-#include "fadefit.h"
+#include "infer/infer.h"
 
 #include "check.h"
 
@@ -68,20 +68,21 @@ void RoundTrip(const uint8_t *data, std::size_t size)
         return; // nothing written to read back
     }
     const DecodedMarkup decoded = DecodeMarkup(markup);
-    const FittedRun fitted = FitDecoded(decoded);
+    const InferredRun inferred = InferDecoded(decoded);
     // Colours a few units off a fade of a few stops, which only stops chosen that close give, are
-    // read as such a fade by hand, as FitFade says; every other run exactly.
-    if (!fitted.fit.exact) {
-        Check(decoded.colours.size() <= HandMadeLongest && fitted.fit.deviation <= HandMadeDeviation &&
-                  fitted.fit.mixing == Mixing::Linear && fitted.inputs.layout.perColour == 1 &&
-                  2 * fitted.fit.stops.size() <= std::max<qsizetype>(in.stops.size(), 4),
+    // read as such a fade by hand, as InferFade says; every other run exactly.
+    if (!inferred.fade.exact) {
+        Check(decoded.colours.size() <= HandMadeLongest && inferred.fade.deviation <= HandMadeDeviation &&
+                  inferred.fade.mixing == Mixing::Linear && inferred.inputs.layout.perColour == 1 &&
+                  2 * inferred.fade.stops.size() <= std::max<qsizetype>(in.stops.size(), 4),
               "a run not found exactly");
         return;
     }
     QString again;
     FadeEngine engine;
-    engine.Build(fitted.inputs.stops, fitted.inputs.text, fitted.inputs.switches, fitted.inputs.options,
-                 again, fitted.inputs.mixing, fitted.format, fitted.inputs.layout);
+    engine.Build(inferred.inputs.stops, inferred.inputs.text, inferred.inputs.switches,
+                 inferred.inputs.options, again, inferred.inputs.mixing, inferred.format,
+                 inferred.inputs.layout);
     Check(again == markup, "the run read back writes other bytes");
 }
 
@@ -96,12 +97,12 @@ void Arbitrary(const uint8_t *data, std::size_t size)
         const DecodedMarkup decoded = DecodeMarkup(markup, format);
         Check(!decoded.colours.isEmpty(), "an answer without colours");
         try {
-            const FittedRun fitted = FitDecoded(decoded);
-            Check(decoded.unreadColours.isEmpty() || !fitted.fit.exact, "colours not read, yet exact");
-            Check(!fitted.inputs.options.fontSize.isEmpty(), "no size to write");
+            const InferredRun inferred = InferDecoded(decoded);
+            Check(decoded.unreadColours.isEmpty() || !inferred.fade.exact, "colours not read, yet exact");
+            Check(!inferred.inputs.options.fontSize.isEmpty(), "no size to write");
         } catch (const Failure &failure) {
             Check(failure.number == FailureNumber::SubscriptOutOfRange,
-                  "a fit failed otherwise than too long");
+                  "the inference failed otherwise than too long");
         }
     } catch (const Failure &failure) {
         Check(failure.number == FailureNumber::NothingColoured, "reading failed otherwise than uncoloured");
