@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QSaveFile>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
@@ -62,36 +64,30 @@ QList<Color> ChosenOf(const QList<ColorBox *> &row)
     return colors;
 }
 
-void Save(SettingsStore *store, QList<NamedGradient> gradients)
+void Save(Settings &settings, const SavedGradients &saved)
 {
-    if (store && !Settings(*store).writeSavedGradients(gradients))
+    if (!settings.writeSavedGradients(saved.gradients()))
         ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法保存渐变方案：设置无法写入。"));
 }
 
-// A change of the saved gradients as the naming window answers it; a change that is done is
-// written to the store.
-NameAnswer Answer(SettingsStore *store, const SavedGradients &saved, const GradientChange &change)
+// A change of the saved gradients, asked of SavedGradients and answered as the naming window shows
+// it; a change that is done is kept in the settings.
+NameAnswer ChangeSaved(Settings *settings, const std::function<GradientChange(SavedGradients &)> &change)
 {
-    switch (change.kind) {
+    if (!settings)
+        return {};
+    SavedGradients saved(settings->savedGradients());
+    const GradientChange outcome = change(saved);
+    switch (outcome.kind) {
     case GradientChange::Kind::Done:
-        Save(store, saved.gradients());
+        Save(*settings, saved);
         return {};
     case GradientChange::Kind::Refused:
-        return {NameAnswer::Kind::Refused, change.reason};
+        return {NameAnswer::Kind::Refused, outcome.reason};
     case GradientChange::Kind::AskFirst:
-        return {NameAnswer::Kind::AskFirst, change.reason};
+        return {NameAnswer::Kind::AskFirst, outcome.reason};
     }
     return {};
-}
-
-// The first "我的渐变 N" no saved gradient is called.
-QString SuggestedName(const SavedGradients &saved)
-{
-    for (qsizetype n = saved.gradients().size() + 1;; ++n) {
-        const QString name = GradientMenu::tr("我的渐变 %1").arg(n);
-        if (saved.indexOf(name) < 0)
-            return name;
-    }
 }
 
 void SayWhatTheImportDid(const QString &path, const GradientImport &outcome)
@@ -108,43 +104,43 @@ void SayWhatTheImportDid(const QString &path, const GradientImport &outcome)
 
 // The file the user picks read into the store, asking first when it would replace saved
 // gradients, with a message saying what came of it.
-void ImportFromChosenFile(const std::function<SettingsStore *()> &store)
+void ImportFromChosenFile(const std::function<Settings *()> &settings)
 {
-    SettingsStore *kept = store();
+    Settings *kept = settings();
     const QString path =
         QFileDialog::getOpenFileName(nullptr, GradientMenu::tr("导入渐变方案"), FileDialogFolder(kept),
                                      GradientMenu::tr("渐变方案 (*.json);;所有文件 (*)"));
     if (path.isEmpty() || !kept)
         return;
-    Settings(*kept).rememberFolderOf(path);
+    kept->rememberFolderOf(path);
     const GradientImport outcome = ImportGradientFile(path, *kept, false);
     if (outcome.question.isEmpty()) {
         SayWhatTheImportDid(path, outcome);
         return;
     }
-    NameWindow()->confirm(GradientMenu::tr("导入渐变方案"), outcome.question, [store, path] {
-        if (SettingsStore *kept = store())
+    NameWindow()->confirm(GradientMenu::tr("导入渐变方案"), outcome.question, [settings, path] {
+        if (Settings *kept = settings())
             SayWhatTheImportDid(path, ImportGradientFile(path, *kept, true));
     });
 }
 
 // The saved gradients written to the file the user names.
-void ExportToChosenFile(const std::function<SettingsStore *()> &store)
+void ExportToChosenFile(const std::function<Settings *()> &settings)
 {
-    SettingsStore *kept = store();
+    Settings *kept = settings();
     const QString path = QFileDialog::getSaveFileName(
         nullptr, GradientMenu::tr("导出渐变方案"), QDir(FileDialogFolder(kept)).filePath(u"gradients.json"_s),
         GradientMenu::tr("渐变方案 (*.json)"));
     if (path.isEmpty() || !kept)
         return;
-    Settings(*kept).rememberFolderOf(path);
+    kept->rememberFolderOf(path);
     if (const std::optional<QString> failure = ExportGradientFile(path, *kept))
         ShowMessageBox(GradientMenu::tr("错误发生"), GradientMenu::tr("无法写入 %1：%2").arg(path, *failure));
 }
 
 } // namespace
 
-void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, SettingsStore *store)
+void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, Settings *settings)
 {
     for (qsizetype i = 0; i < row.size(); ++i) {
         const bool used = i < gradient.colors.size();
@@ -152,20 +148,20 @@ void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, 
         MarkSlotChosen(row[i], used);
     }
     State().preferences.mixing = gradient.mixing;
-    if (store)
-        Settings(*store).writeMixing(gradient.mixing);
+    if (settings)
+        settings->writeMixing(gradient.mixing);
 }
 
-QString FileDialogFolder(SettingsStore *store)
+QString FileDialogFolder(Settings *settings)
 {
-    if (store) {
-        if (const std::optional<QString> last = Settings(*store).lastFolder())
+    if (settings) {
+        if (const std::optional<QString> last = settings->lastFolder())
             return *last;
     }
     return QDir::homePath();
 }
 
-GradientImport ImportGradientFile(const QString &path, SettingsStore &store, bool replace)
+GradientImport ImportGradientFile(const QString &path, Settings &settings, bool replace)
 {
     GradientImport outcome;
     QFile file(path);
@@ -180,7 +176,7 @@ GradientImport ImportGradientFile(const QString &path, SettingsStore &store, boo
         outcome.failure = error->reason;
         return outcome;
     }
-    SavedGradients saved(Settings(store).savedGradients());
+    SavedGradients saved(settings.savedGradients());
     const SavedGradients::Import import = saved.import(std::get<QList<NamedGradient>>(read), replace);
     switch (import.change.kind) {
     case GradientChange::Kind::Refused:
@@ -192,7 +188,7 @@ GradientImport ImportGradientFile(const QString &path, SettingsStore &store, boo
     case GradientChange::Kind::Done:
         break;
     }
-    if (!Settings(store).writeSavedGradients(saved.gradients())) {
+    if (!settings.writeSavedGradients(saved.gradients())) {
         outcome.failure = GradientMenu::tr("设置无法写入。");
         return outcome;
     }
@@ -201,27 +197,27 @@ GradientImport ImportGradientFile(const QString &path, SettingsStore &store, boo
     return outcome;
 }
 
-std::optional<QString> ExportGradientFile(const QString &path, SettingsStore &store)
+std::optional<QString> ExportGradientFile(const QString &path, Settings &settings)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    file.write(WriteGradients(Settings(store).savedGradients()));
+    file.write(WriteGradients(settings.savedGradients()));
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
 }
 
-void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
+void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Settings *()> settings,
                      std::function<void()> changed)
 {
     QMenu *gradients = menu->addMenu(GradientMenu::tr("渐变方案"));
     gradients->setObjectName(MainWindowNames::GradientMenu.toString());
-    SettingsStore *kept = store ? store() : nullptr;
-    const QList<NamedGradient> saved = kept ? Settings(*kept).savedGradients() : QList<NamedGradient>();
-    const auto apply = [row, store, changed](const NamedGradient &gradient) {
-        return [row, store, changed, gradient] {
-            TrapAndSkip([&] { ApplyGradient(row, gradient, store ? store() : nullptr); });
+    Settings *kept = settings ? settings() : nullptr;
+    const QList<NamedGradient> saved = kept ? kept->savedGradients() : QList<NamedGradient>();
+    const auto apply = [row, settings, changed](const NamedGradient &gradient) {
+        return [row, settings, changed, gradient] {
+            TrapAndSkip([&] { ApplyGradient(row, gradient, settings ? settings() : nullptr); });
             if (changed)
                 changed();
         };
@@ -241,25 +237,21 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     QAction *save = gradients->addAction(GradientMenu::tr("保存当前颜色…"));
     save->setObjectName(MainWindowNames::SaveGradientItem.toString());
     save->setEnabled(kept != nullptr);
-    QObject::connect(save, &QAction::triggered, menu, [row, store] {
+    QObject::connect(save, &QAction::triggered, menu, [row, settings] {
         const QList<Color> colors = ChosenOf(row);
         if (colors.size() < 2) {
             ShowMessageBox(GradientMenu::tr("提示"), GradientMenu::tr("至少选择两种颜色才能保存渐变方案。"));
             return;
         }
-        SettingsStore *kept = store();
+        Settings *kept = settings();
         if (!kept)
             return;
         NameWindow()->ask(GradientMenu::tr("保存渐变方案"),
-                          SuggestedName(SavedGradients(Settings(*kept).savedGradients())),
-                          [store, colors](const QString &name, bool confirmed) -> NameAnswer {
-                              SettingsStore *kept = store();
-                              if (!kept)
-                                  return {};
-                              SavedGradients saved(Settings(*kept).savedGradients());
-                              const GradientChange change =
-                                  saved.save({name, colors, State().preferences.mixing}, confirmed);
-                              return Answer(kept, saved, change);
+                          SavedGradients(kept->savedGradients()).unusedName(GradientMenu::tr("我的渐变 %1")),
+                          [settings, colors](const QString &name, bool confirmed) {
+                              return ChangeSaved(settings(), [&](SavedGradients &saved) {
+                                  return saved.save({name, colors, State().preferences.mixing}, confirmed);
+                              });
                           });
     });
 
@@ -269,24 +261,21 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     remove->setEnabled(!saved.isEmpty());
     for (qsizetype i = 0; i < saved.size(); ++i) {
         const QString name = saved[i].name;
-        QObject::connect(rename->addAction(name), &QAction::triggered, menu, [store, name] {
+        QObject::connect(rename->addAction(name), &QAction::triggered, menu, [settings, name] {
             NameWindow()->ask(GradientMenu::tr("重命名渐变方案"), name,
-                              [store, name](const QString &newName, bool confirmed) -> NameAnswer {
-                                  SettingsStore *kept = store();
-                                  if (!kept)
-                                      return {};
-                                  SavedGradients saved(Settings(*kept).savedGradients());
-                                  const GradientChange change = saved.rename(name, newName, confirmed);
-                                  return Answer(kept, saved, change);
+                              [settings, name](const QString &newName, bool confirmed) {
+                                  return ChangeSaved(settings(), [&](SavedGradients &saved) {
+                                      return saved.rename(name, newName, confirmed);
+                                  });
                               });
         });
-        QObject::connect(remove->addAction(name), &QAction::triggered, menu, [store, name] {
-            SettingsStore *kept = store();
+        QObject::connect(remove->addAction(name), &QAction::triggered, menu, [settings, name] {
+            Settings *kept = settings();
             if (!kept)
                 return;
-            SavedGradients saved(Settings(*kept).savedGradients());
+            SavedGradients saved(kept->savedGradients());
             if (saved.remove(name))
-                Save(kept, saved.gradients());
+                Save(*kept, saved);
         });
     }
     gradients->addSeparator();
@@ -294,11 +283,29 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     QAction *import = gradients->addAction(GradientMenu::tr("导入…"));
     import->setEnabled(kept != nullptr);
     QObject::connect(import, &QAction::triggered, menu,
-                     [store] { AfterThisEvent(qApp, [store] { ImportFromChosenFile(store); }); });
+                     [settings] { AfterThisEvent(qApp, [settings] { ImportFromChosenFile(settings); }); });
     QAction *exportItem = gradients->addAction(GradientMenu::tr("导出…"));
     exportItem->setEnabled(!saved.isEmpty());
     QObject::connect(exportItem, &QAction::triggered, menu,
-                     [store] { AfterThisEvent(qApp, [store] { ExportToChosenFile(store); }); });
+                     [settings] { AfterThisEvent(qApp, [settings] { ExportToChosenFile(settings); }); });
+}
+
+void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
+                     std::function<void()> changed)
+{
+    // Shared by the items, which outlive this call; rebuilt only when the store changes.
+    auto settings = std::make_shared<std::optional<Settings>>();
+    AddGradientMenu(
+        menu, row,
+        [store, settings]() -> Settings * {
+            SettingsStore *kept = store ? store() : nullptr;
+            if (!kept)
+                return nullptr;
+            if (!*settings || &(*settings)->store() != kept)
+                settings->emplace(*kept);
+            return &**settings;
+        },
+        std::move(changed));
 }
 
 } // namespace tintwell

@@ -18,11 +18,12 @@ class QWidget;
 namespace tintwell {
 
 class ColorBox;
+class Settings;
 class SettingsStore;
 
 // The slots take the gradient's colours from slot 1 on, chosen; the rest are cleared. The mixing
-// becomes the gradient's and is kept in `store` (when there is one).
-void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, SettingsStore *store);
+// becomes the gradient's and is kept in `settings` (when there are any).
+void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, Settings *settings);
 
 // What an import did: how many gradients it added or replaced, or why it changed nothing, or the
 // question to ask before it replaces saved gradients.
@@ -39,16 +40,20 @@ struct GradientImport
 // asks first), the others are added after them. A file that cannot be read, is larger than a
 // gradient file can be, is not exactly the gradient JSON, takes a built-in's name or would take the
 // saved ones past GradientCountLimit changes nothing and says why.
-GradientImport ImportGradientFile(const QString &path, SettingsStore &store, bool replace = true);
+GradientImport ImportGradientFile(const QString &path, Settings &settings, bool replace = true);
 
-// The folder the import and export dialogs open in: the last one used (kept in `store`), else the
-// user's home folder; never the working directory.
-QString FileDialogFolder(SettingsStore *store);
+// The folder the import and export dialogs open in: the last one used (kept in `settings`), else
+// the user's home folder; never the working directory.
+QString FileDialogFolder(Settings *settings);
 // Writes every saved gradient to `path` (whole, or not at all); the reason when it could not.
-std::optional<QString> ExportGradientFile(const QString &path, SettingsStore &store);
+std::optional<QString> ExportGradientFile(const QString &path, Settings &settings);
 
-// Adds "渐变方案" to a slot's menu. `store` gives where the gradients are kept (null: the
+// Adds "渐变方案" to a slot's menu. `settings` gives where the gradients are kept (null: the
 // built-ins only, nothing saved); `changed` is called after the slots or the mixing changed.
+void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Settings *()> settings,
+                     std::function<void()> changed);
+// The same for a menu that hands on a store rather than settings: one Settings over it serves the
+// menu's items.
 void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
                      std::function<void()> changed);
 

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     QApplication app(graphics.argumentCount, graphics.arguments.data());
     graphics.applicationBuilt();
     tintwell::TraceEvent("application");
-    QCoreApplication::setOrganizationName(u"quenwick"_s);
+    QCoreApplication::setOrganizationName(tintwell::OrganizationName.toString());
     QCoreApplication::setApplicationName(u"tintwell"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TINTWELL_VERSION));
     QGuiApplication::setApplicationDisplayName(u"Tintwell"_s);
@@ -62,12 +62,14 @@ int main(int argc, char *argv[])
 
     // A bus that has not answered by now is taken to be silent, so that nothing waits for it.
     bus.settle(60);
+    // The one Settings of the run, which the window and its menus share; it outlives the window.
+    tintwell::QSettingsStore storeFile;
+    tintwell::UnchangedWritesSkipped store(storeFile);
+    tintwell::Settings settings(store);
     tintwell::MainWindow window;
     FirstPaintTrace paintTrace;
     window.installEventFilter(&paintTrace);
-    tintwell::QSettingsStore settings;
-    tintwell::UnchangedWritesSkipped store(settings);
-    window.Load(store, [&window] { tintwell::CheckInstanceAndNotify(u"tintwell"_s, &window); });
+    window.Load(settings, [&window] { tintwell::CheckInstanceAndNotify(u"tintwell"_s, &window); });
     tintwell::TraceEvent("loaded");
     // A second instance ends during the load, before the event loop runs, once it has asked the
     // running one to come to the front.

@@ -60,35 +60,6 @@ namespace tintwell {
 
 namespace {
 
-// The markup box wraps at blanks, as a text box does, unless its text holds a long stretch without
-// one or is far longer than a run's markup of tags: wrapping at blanks looks for the next blank in
-// the whole rest of the paragraph for every line, and a pasted word of 200,000 letters took seconds
-// for each key; a pasted text of 200,000 characters with blanks still took three times as long a
-// key as wrapping anywhere. Such texts wrap anywhere. A run's markup of tags has a blank in every
-// piece and is at most some 50,000 units long.
-void FitMarkupWrap(QPlainTextEdit *box)
-{
-    constexpr qsizetype LongestWord = 1000;
-    constexpr qsizetype LongestWrappedAtBlanks = 65536;
-    const qsizetype length = box->document()->characterCount();
-    QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (length > LongestWrappedAtBlanks) {
-        mode = QTextOption::WrapAnywhere;
-    } else if (length > LongestWord) {
-        const QString text = box->toPlainText();
-        qsizetype stretch = 0;
-        for (const QChar c : text) {
-            stretch = c.isSpace() ? 0 : stretch + 1;
-            if (stretch > LongestWord) {
-                mode = QTextOption::WrapAnywhere;
-                break;
-            }
-        }
-    }
-    if (box->wordWrapMode() != mode)
-        box->setWordWrapMode(mode);
-}
-
 constexpr QSize DesignSize{337, 447};
 constexpr int StartupWidth = 338;
 constexpr QRect PaneGeometry{6, 118, 325, 63};
@@ -290,9 +261,6 @@ void MainWindow::buildControls()
         MakeMultiLineTextBox(MainWindowNames::MarkupBox.toString(), QRect(6, 186, 326, 204), this, 10.5);
     m_markupBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_markupBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_markupBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    FitMarkupWrap(m_markupBox);
-    connect(m_markupBox, &QPlainTextEdit::textChanged, this, [this] { FitMarkupWrap(m_markupBox); });
     // The markup is code: kerning and ligatures are not worth shaping a whole run's markup again at
     // every key. Scripts that need shaping to be read still get it.
     QFont markupFont = m_markupBox->font();
@@ -300,14 +268,14 @@ void MainWindow::buildControls()
     m_markupBox->setFont(markupFont);
     m_markupBox->setMaxLength(MarkupBoxLimit);
     InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
-                                    [this](const FadeInputs &run) { FitWindow()->open(run, m_store); },
-                                    [this](bool on) { setLivePreview(on); }, [this] { return m_store; },
+                                    [this](const FadeInputs &run) { FitWindow()->open(run, store()); },
+                                    [this](bool on) { setLivePreview(on); }, [this] { return store(); },
                                     [this] { ReadClipboard(); }, [this] { UndoRead(); },
                                     [this] {
                                         return canUndoRead();
                                     }});
     // The lift's sign in the title bar follows the slots' menu at once; the runs follow as before.
-    InstallSlotMenu(m_slots, {[this] { return m_store; },
+    InstallSlotMenu(m_slots, {[this] { return store(); },
                               [this] {
                                   scheduleLivePreview();
                                   updateNotes();
@@ -331,7 +299,7 @@ void MainWindow::buildControls()
     addAction(undoRead);
     m_markupBox->setAccessibleName(tr("HTML代码"));
 
-    m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { Timer1Timer(); });
+    m_titleColors.startTimer(this, MainWindowNames::TitleTimer.toString(), [this] { cycleTitleColors(); });
 
     connect(generate, &LabelButton::clicked, this, &MainWindow::GenerateAndPreview);
     connect(copy, &LabelButton::clicked, this, &MainWindow::CopyMarkup);
@@ -358,21 +326,32 @@ void MainWindow::buildControls()
 
 void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify)
 {
+    m_ownSettings.emplace(store);
+    Load(*m_ownSettings, checkInstanceAndNotify);
+}
+
+SettingsStore *MainWindow::store() const
+{
+    return m_settings ? &m_settings->store() : nullptr;
+}
+
+void MainWindow::Load(Settings &settings, const std::function<void()> &checkInstanceAndNotify)
+{
     bool completed = false;
     // The load step sets the slots and the boxes itself: nothing of that is a change to show.
     m_loading = true;
     const auto loaded = qScopeGuard([this] { m_loading = false; });
     TrapWithErrorBox([&] {
-        m_store = &store;
-        State().preferences.mixing = Settings(store).mixing();
-        State().preferences.fit = Settings(store).fitChoice();
-        State().preferences.livePreview = Settings(store).livePreview();
-        State().preferences.background = Settings(store).background();
-        State().preferences.liftContrast = Settings(store).liftContrast();
-        State().preferences.accessibleHtml = Settings(store).accessibleHtml();
+        m_settings = &settings;
+        State().preferences.mixing = settings.mixing();
+        State().preferences.fit = settings.fitChoice();
+        State().preferences.livePreview = settings.livePreview();
+        State().preferences.background = settings.background();
+        State().preferences.liftContrast = settings.liftContrast();
+        State().preferences.accessibleHtml = settings.accessibleHtml();
         m_paneHost->setBackground(ToQColor(State().preferences.background));
         updateNotes(); // a lift kept from the last session shows at once
-        ReloadInterface(store, [this] {
+        ReloadInterface(settings, [this] {
             ApplyTheme(PaintMap(), [this](QStringView name) { return windowByName(name); });
         });
         m_markupBox->setPlainText(tr("这里将显示HTML代码。"));
@@ -480,16 +459,17 @@ void MainWindow::BuildFadeMarkup()
     });
 }
 
-MainWindow::Controls MainWindow::controls() const
+WindowControls MainWindow::controls() const
 {
-    Controls now;
+    WindowControls now;
     now.input = m_inputLine->text();
     for (std::size_t i = 0; i < m_slots.size(); ++i)
-        now.colourSlots[i] = {m_slots[i]->color(), SlotChosen(m_slots[i])};
+        now.colorSlots[i] = {m_slots[i]->color(), SlotChosen(m_slots[i])};
     for (std::size_t i = 0; i < m_switches.size(); ++i)
         now.switches[i] = m_switches[i]->isChecked();
     now.options = State().session.options;
-    now.optionsFields = OptionsWindow()->fields();
+    const OptionsDialog::Fields fields = OptionsWindow()->fields();
+    now.optionsBoxes = {fields.size, fields.link, fields.target};
     now.mixing = State().preferences.mixing;
     now.markup = m_markupBox->toPlainText();
     now.lastRun = m_lastRun;
@@ -497,21 +477,22 @@ MainWindow::Controls MainWindow::controls() const
     return now;
 }
 
-void MainWindow::setControls(const Controls &controls)
+void MainWindow::setControls(const WindowControls &controls)
 {
     m_inputLine->setText(controls.input);
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        m_slots[i]->setColor(controls.colourSlots[i].first);
-        MarkSlotChosen(m_slots[i], controls.colourSlots[i].second);
+        m_slots[i]->setColor(controls.colorSlots[i].first);
+        MarkSlotChosen(m_slots[i], controls.colorSlots[i].second);
     }
     for (std::size_t i = 0; i < m_switches.size(); ++i)
         m_switches[i]->setChecked(controls.switches[i]);
     State().session.options = controls.options;
-    OptionsWindow()->setFields(controls.optionsFields);
+    OptionsWindow()->setFields(
+        {controls.optionsBoxes.size, controls.optionsBoxes.link, controls.optionsBoxes.target});
     if (State().preferences.mixing != controls.mixing) {
         State().preferences.mixing = controls.mixing;
-        if (m_store)
-            Settings(*m_store).writeMixing(controls.mixing);
+        if (m_settings)
+            m_settings->writeMixing(controls.mixing);
     }
     m_markupBox->setPlainText(controls.markup);
     m_lastRun = controls.lastRun;
@@ -531,27 +512,12 @@ void MainWindow::ReadClipboard()
             return;
         }
         const FittedRun found = FitDecoded(decoded);
-        const Controls before = controls();
-        Controls read = before;
-        read.input = found.inputs.text;
-        for (std::size_t i = 0; i < read.colourSlots.size(); ++i) {
-            const bool used = qsizetype(i) < found.inputs.stops.size();
-            read.colourSlots[i] = {used ? found.inputs.stops[qsizetype(i)] : RoleColor(Role::ColorBoxBG),
-                                   used};
-        }
-        // The switches in the order m_switches holds them: wave, bold, underline, italic.
-        read.switches = {found.inputs.switches.wave, found.inputs.switches.bold,
-                         found.inputs.switches.underline, found.inputs.switches.italic};
-        read.options = found.inputs.options;
-        // The size as the options dialog's OK would keep it: a fade read without one is written
-        // with 4, never as an empty "size=".
-        read.options.fontSize = FontSizeField(read.options.fontSize);
-        read.optionsFields = {read.options.fontSize, read.options.link, read.options.target};
-        read.mixing = found.inputs.mixing;
+        WindowControls before = controls();
+        const WindowControls read = ControlsAfterRead(before, found.inputs, RoleColor(Role::ColorBoxBG));
         m_loading = true; // one run below shows it all, not one per control
         setControls(read);
         m_loading = false;
-        m_beforeRead = before;
+        m_readUndo.keep(std::move(before));
         // A read is a change like a pick: the box and the pane show it, live preview on or off.
         BuildFadeMarkup();
         showBoxInPane();
@@ -589,11 +555,11 @@ void MainWindow::ReadClipboard()
 
 void MainWindow::UndoRead()
 {
-    if (!m_beforeRead)
+    const std::optional<WindowControls> before = m_readUndo.take();
+    if (!before)
         return;
-    const Controls before = *std::exchange(m_beforeRead, std::nullopt);
     m_loading = true;
-    setControls(before); // the notes too: they speak of the run shown again
+    setControls(*before); // the notes too: they speak of the run shown again
     m_loading = false;
     // The pane goes back with the box: to its run, or to the preview file it showed before any.
     if (State().preferences.livePreview)
@@ -722,7 +688,7 @@ void MainWindow::openFlatMenu()
         item->setObjectName(name.toString());
         item->setEnabled(State().preferences.mixing != mixing);
         connect(item, &QAction::triggered, this, [this, mixing] {
-            TrapAndSkip([&] { SetMixing(mixing, m_store); });
+            TrapAndSkip([&] { SetMixing(mixing, store()); });
             showRunAgain();
         });
     }
@@ -738,7 +704,7 @@ void MainWindow::openContrastMenu()
     lift->setCheckable(true);
     lift->setChecked(State().preferences.liftContrast);
     connect(lift, &QAction::toggled, this, [this](bool on) {
-        SetLiftContrast(on, m_store);
+        SetLiftContrast(on, store());
         showRunAgain();
     });
     QAction *background = menu->addAction(tr("背景颜色…"));
@@ -747,7 +713,7 @@ void MainWindow::openContrastMenu()
         // The picker has a loop of its own: it opens once the menu is done with the click.
         AfterThisEvent(this, [this] {
             bool picked = false;
-            TrapAndSkip([&] { picked = PickBackground(m_store); });
+            TrapAndSkip([&] { picked = PickBackground(store()); });
             if (picked)
                 backgroundChanged();
         });
@@ -784,8 +750,8 @@ void MainWindow::backgroundChanged()
 void MainWindow::setLivePreview(bool on)
 {
     State().preferences.livePreview = on;
-    if (m_store)
-        Settings(*m_store).writeLivePreview(on); // kept for this session when the store cannot be written
+    if (m_settings)
+        m_settings->writeLivePreview(on); // kept for this session when the store cannot be written
     if (on)
         scheduleLivePreview();
 }
@@ -861,7 +827,7 @@ void MainWindow::CopyMarkup()
     CopyToClipboard(text);
 }
 
-void MainWindow::Timer1Timer()
+void MainWindow::cycleTitleColors()
 {
     LetPendingEventsRun();
     const QString code = m_titleColors.advance().toString();
@@ -882,7 +848,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // Ctrl+Z after a read undoes the read, unless the box has an edit of its own to undo (a read
     // sets its text, which leaves it none).
     if ((watched == m_inputLine || watched == m_markupBox) && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && m_beforeRead) {
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && canUndoRead()) {
         const bool ownUndo = watched == m_inputLine ? m_inputLine->isUndoAvailable()
                                                     : m_markupBox->document()->isUndoAvailable();
         if (!ownUndo) {

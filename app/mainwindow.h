@@ -6,6 +6,8 @@
 #include "framelesswindow.h"
 #include "optionsdialog.h"
 #include "panemodule.h"
+#include "readback.h"
+#include "settings.h"
 #include "textboxes.h"
 #include "titlecolors.h"
 
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QCheckBox;
@@ -22,6 +25,7 @@ class QTimer;
 namespace tintwell {
 
 class PaneHost;
+class Settings;
 class SettingsStore;
 
 // The colours of the chosen slots, in slot order: the stops of a run. A slot is chosen unless its
@@ -40,6 +44,10 @@ public:
 
     // The load step: theme, start-up values, show, last preview, then `checkInstanceAndNotify`.
     // A failure after the theme shows the error box, and the window is shown all the same.
+    // `settings` is where the window and its menus keep the user's choices from then on; it
+    // outlives the window.
+    void Load(Settings &settings, const std::function<void()> &checkInstanceAndNotify);
+    // The same over a bare store, for a caller that holds no Settings: the window keeps its own.
     void Load(SettingsStore &store, const std::function<void()> &checkInstanceAndNotify);
 
     // The run: slots, input, switches and the shared options into the markup box.
@@ -48,8 +56,8 @@ public:
     void GenerateAndPreview();
     // "复制HTML代码到剪贴板": the whole markup, selected, onto the clipboard.
     void CopyMarkup();
-    // One tick of Timer1.
-    void Timer1Timer();
+    // One tick of the title's timer: the next colour and caption.
+    void cycleTitleColors();
 
     // The title bar's notes as shown, empty while hidden: how many characters of the shown run fall
     // below 4.5:1 against the background (or that "提高对比度" is on), and how long a stretch of it
@@ -72,7 +80,7 @@ public:
     // "撤销读取", and Ctrl+Z in the window after a read: the controls, the markup box and the
     // options exactly as before the read. Nothing when there is no read to undo.
     void UndoRead();
-    bool canUndoRead() const { return m_beforeRead.has_value(); }
+    bool canUndoRead() const { return m_readUndo.canUndo(); }
 
     const TitleColors &titleColors() const { return m_titleColors; }
     // The preview pane, built on first use (the window shows first; the pane follows at once) from
@@ -96,13 +104,6 @@ private:
         std::optional<FlatStretch> flat; // of a run that completed
     };
     WindowRun runControls();
-    // What the title bar's notes say of the shown run: nothing when no run is shown.
-    struct ShownNotes
-    {
-        ContrastReport contrast;
-        Color background = MakeColor(255, 255, 255);
-        std::optional<FlatStretch> flat;
-    };
     // The notes of `run`, the shown run from now on (null: none is shown).
     void showNotes(const WindowRun *run);
     // The notes' texts, from the shown run and "提高对比度", placed right of the title's text.
@@ -125,7 +126,7 @@ private:
     LabelButton *m_contrastNote = nullptr;
     ShownNotes m_notes;
     TextBox *m_inputLine = nullptr;
-    std::array<QCheckBox *, 4> m_switches{};
+    std::array<QCheckBox *, SwitchCount> m_switches{};
     std::array<ColorBox *, SlotCount> m_slots{};
     MultiLineTextBox *m_markupBox = nullptr;
     PaneHost *m_paneHost = nullptr;
@@ -134,29 +135,23 @@ private:
     // What the markup box shows the markup of, for "复制为"; none before the first run and after a
     // failed one.
     std::optional<FadeInputs> m_lastRun;
-    // The store the load step read, where the slots' menu keeps the mixing choice.
-    SettingsStore *m_store = nullptr;
+    // The settings the load step read, where the window and its menus keep the user's choices;
+    // null before the load step.
+    Settings *m_settings = nullptr;
+    // The window's own Settings, when the load step was given a bare store.
+    std::optional<Settings> m_ownSettings;
+    // The store under m_settings, for the menus that take a store.
+    SettingsStore *store() const;
     TitleColors m_titleColors;
     bool m_generating = false;
     bool m_loading = false;
     bool m_liveScheduled = false;
 
+    // What the controls show, and showing what they held before.
+    WindowControls controls() const;
+    void setControls(const WindowControls &controls);
     // What the controls held before the last read from the clipboard, until it is undone.
-    struct Controls
-    {
-        QString input;
-        std::array<std::pair<Color, bool>, SlotCount> colourSlots{}; // colour, chosen
-        std::array<bool, 4> switches{};
-        LinkAndSize options;
-        OptionsDialog::Fields optionsFields;
-        Mixing mixing = Mixing::Srgb;
-        QString markup;
-        std::optional<FadeInputs> lastRun;
-        ShownNotes notes;
-    };
-    Controls controls() const;
-    void setControls(const Controls &controls);
-    std::optional<Controls> m_beforeRead;
+    ReadUndo m_readUndo;
 };
 
 } // namespace tintwell

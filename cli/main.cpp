@@ -9,6 +9,7 @@
 #include "gradients.h"
 #include "language.h"
 #include "lines.h"
+#include "settings.h"
 #include "utf8.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -59,17 +59,14 @@ void Write(std::FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-// The gradients the window saved, read from its settings file (QSettings writes it whole, under a
+// The gradients the window saved, read from its settings (the store is written whole, under a
 // lock, so a run of the window at the same time leaves it readable); none when there are none, and
 // when they cannot be read, with the reason on standard error, so that a saved name that is not
-// found is not a mystery.
+// found is not a mystery. Only read: the window alone writes the store.
 QList<NamedGradient> SavedGradients()
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
-    const QVariant stored = settings.value(SavedGradientsKey.toString());
-    if (!stored.isValid())
-        return {};
-    auto read = ReadGradients(stored.toString().toUtf8());
+    QSettingsStore store;
+    auto read = Settings(store).readSavedGradients();
     if (auto *gradients = std::get_if<QList<NamedGradient>>(&read))
         return *gradients;
     Write(stderr, u"%1: cannot read the gradients saved in the window, so only the built-in ones are "

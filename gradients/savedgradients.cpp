@@ -54,6 +54,15 @@ qsizetype SavedGradients::indexOf(QStringView name) const
     return found == m_gradients.end() ? -1 : found - m_gradients.begin();
 }
 
+QString SavedGradients::unusedName(const QString &pattern) const
+{
+    for (qsizetype n = m_gradients.size() + 1;; ++n) {
+        const QString name = pattern.arg(n);
+        if (indexOf(name) < 0)
+            return name;
+    }
+}
+
 QString SavedGradients::UnusableName(const QString &name)
 {
     // The same rules the store's reader holds a name to: a name it refused would take every saved

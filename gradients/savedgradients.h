@@ -38,6 +38,9 @@ public:
     const QList<NamedGradient> &gradients() const { return m_gradients; }
     // The index of the saved gradient called `name`, as a user tells names apart; -1 when none.
     qsizetype indexOf(QStringView name) const;
+    // The name to offer for a new gradient: `pattern` with its %1 the first number, counting from
+    // one past how many are saved, that no saved gradient is called.
+    QString unusedName(const QString &pattern) const;
 
     // Saves `gradient` under its name (trimmed). Refused: a name that is empty, too long, holds a
     // control character or is a built-in's, or a new gradient past GradientCountLimit. A saved

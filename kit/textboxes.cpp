@@ -269,6 +269,36 @@ MultiLineTextBox::MultiLineTextBox(QWidget *parent) : QPlainTextEdit(parent)
              block.isValid() && block.position() <= from + added; block = block.next())
             block.layout()->setCacheEnabled(true);
     });
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    fitWrapToText();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { fitWrapToText(); });
+}
+
+// Wrapping at blanks looks for the next blank in the whole rest of the paragraph for every line: a
+// pasted word of a great many letters makes every key slow, and so does a very long text even with
+// blanks. Such texts wrap anywhere. A run's markup of tags has a blank in every piece and is at
+// most some 50,000 units long, so it still wraps at blanks.
+void MultiLineTextBox::fitWrapToText()
+{
+    constexpr qsizetype LongestWord = 1000;
+    constexpr qsizetype LongestWrappedAtBlanks = 65536;
+    const qsizetype length = document()->characterCount();
+    QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (length > LongestWrappedAtBlanks) {
+        mode = QTextOption::WrapAnywhere;
+    } else if (length > LongestWord) {
+        const QString text = toPlainText();
+        qsizetype stretch = 0;
+        for (const QChar c : text) {
+            stretch = c.isSpace() ? 0 : stretch + 1;
+            if (stretch > LongestWord) {
+                mode = QTextOption::WrapAnywhere;
+                break;
+            }
+        }
+    }
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
 }
 
 qsizetype MultiLineTextBox::length() const

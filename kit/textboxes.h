@@ -58,6 +58,9 @@ protected:
 };
 
 // A multi-line text box.
+// A several-line text box. It wraps at the box's width and at blanks, as a text box does, unless
+// its text holds a long stretch without a blank or is far longer than a run's markup of tags: then
+// it wraps anywhere (see fitWrapToText).
 class MultiLineTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -87,6 +90,8 @@ protected:
 private:
     // The room left once the selection is replaced.
     qsizetype room() const;
+    // Chooses how the text wraps, after every change of the text.
+    void fitWrapToText();
 
     qsizetype m_maxLength = std::numeric_limits<int>::max();
 };

@@ -7,8 +7,8 @@
 // cases).
 
 #include "fade.h"
+#include "roles.h"
 #include "settings.h"
-#include "theme.h"
 
 #include <QPointer>
 #include <QTranslator>

@@ -91,17 +91,16 @@ bool IsCompleteThemeText(const QString &text)
     return true;
 }
 
-void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
+void ReloadInterface(Settings &settings, const ApplyThemeFn &applyTheme)
 {
     try {
-        Settings settings(store);
         if (!settings.themeMarked()) {
-            StoreTheme(store, DefaultTheme(), applyTheme);
+            StoreTheme(settings, DefaultTheme(), applyTheme);
             return;
         }
         const std::optional<QString> info = settings.themeText();
         if (info && IsCompleteThemeText(*info)) {
-            StoreTheme(store, ParseThemeText(*info), applyTheme);
+            StoreTheme(settings, ParseThemeText(*info), applyTheme);
             return;
         }
         // Never unpainted, never overwritten.
@@ -113,13 +112,25 @@ void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
     }
 }
 
-void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme)
+void StoreTheme(Settings &settings, const ThemeValues &values, const ApplyThemeFn &applyTheme)
 {
     // A store that cannot be written still lets the theme be used for this run.
-    Settings(store).writeTheme(ThemeText(values));
+    settings.writeTheme(ThemeText(values));
     State().preferences.theme = values;
     if (applyTheme)
         applyTheme();
+}
+
+void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme)
+{
+    Settings settings(store);
+    ReloadInterface(settings, applyTheme);
+}
+
+void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme)
+{
+    Settings settings(store);
+    StoreTheme(settings, values, applyTheme);
 }
 
 } // namespace tintwell

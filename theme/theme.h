@@ -1,30 +1,18 @@
 #pragma once
 
+// The interface's theme: its default, the current one, the stored text it is kept as, and loading
+// and storing it.
+
 #include "colorcode.h"
+#include "roles.h"
 
 #include <QColor>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
 
 namespace tintwell {
-
-// The eight interface colours, in the order of the stored theme text.
-enum class Role {
-    ProgramBG,
-    ProgramText,
-    ButtonBorder,
-    ButtonDownBG,
-    ButtonDownText,
-    TextBoxBG,
-    TextBoxText,
-    ColorBoxBG,
-};
-inline constexpr int RoleCount = 8;
-
-using ThemeValues = std::array<Color, RoleCount>;
 
 const ThemeValues &DefaultTheme();
 // The colour a role has in the default theme: what every control wears before the theme paints it.
@@ -53,6 +41,7 @@ ThemeValues ParseThemeText(const QString &text);
 // program can write back without losing anything the user put there.
 bool IsCompleteThemeText(const QString &text);
 
+class Settings;
 class SettingsStore;
 
 using ApplyThemeFn = std::function<void()>;
@@ -64,10 +53,14 @@ using ApplyThemeFn = std::function<void()>;
 // taking their defaults, and the store is left exactly as it is: it may be another version's
 // theme, or one the user is part-way through editing. Never throws, never reports; whatever the
 // store holds, a sound theme becomes current and is painted.
-void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme);
+void ReloadInterface(Settings &settings, const ApplyThemeFn &applyTheme);
 
 // Writes the theme text and then, when that worked, the marker; makes the values current and calls
 // applyTheme. A store that cannot be written is ignored quietly: the theme is used all the same.
+void StoreTheme(Settings &settings, const ThemeValues &values, const ApplyThemeFn &applyTheme);
+
+// The same over a bare store, for code that holds no Settings of its own (tests, fuzz targets).
+void ReloadInterface(SettingsStore &store, const ApplyThemeFn &applyTheme);
 void StoreTheme(SettingsStore &store, const ThemeValues &values, const ApplyThemeFn &applyTheme);
 
 } // namespace tintwell

@@ -636,6 +636,7 @@ namespace {
 struct GradientMenuRow
 {
     test::MemoryStore store;
+    Settings settings{store};
     QWidget row;
     QList<ColorBox *> boxes;
     std::unique_ptr<QMenu> menu;
@@ -653,7 +654,7 @@ struct GradientMenuRow
     QMenu *gradients()
     {
         menu = std::make_unique<QMenu>();
-        AddGradientMenu(menu.get(), boxes, [this] { return &store; }, {});
+        AddGradientMenu(menu.get(), boxes, [this] { return &settings; }, {});
         return menu->findChild<QMenu *>(MainWindowNames::GradientMenu.toString());
     }
     QStringList savedNames()
@@ -819,38 +820,39 @@ void BadInputTest::gradientImport_asksBeforeReplacing()
         R"([{"name": "dusk", "colors": ["#102030", "#405060"]}, {"name": "New", "colors": ["#000000", "#FFFFFF"]}])");
     file.close();
     test::MemoryStore store;
+    Settings settings(store);
     const NamedGradient dusk{u"Dusk"_s, {Red, Blue}, Mixing::Srgb};
-    Settings(store).writeSavedGradients({dusk});
+    settings.writeSavedGradients({dusk});
 
-    const GradientImport asked = ImportGradientFile(path, store, false);
+    const GradientImport asked = ImportGradientFile(path, settings, false);
     QVERIFY(asked.failure.isEmpty());
     QVERIFY2(asked.question.contains(u"Dusk"_s), qPrintable(asked.question));
-    QCOMPARE(Settings(store).savedGradients(), QList<NamedGradient>{dusk});
-    const GradientImport done = ImportGradientFile(path, store, true);
+    QCOMPARE(settings.savedGradients(), QList<NamedGradient>{dusk});
+    const GradientImport done = ImportGradientFile(path, settings, true);
     QVERIFY(done.question.isEmpty() && done.failure.isEmpty());
     QCOMPARE(done.replaced, 1);
-    QCOMPARE(Settings(store).savedGradients().size(), 2);
+    QCOMPARE(settings.savedGradients().size(), 2);
 
     // A file that takes a built-in's name is refused with the reason, whatever the answer.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(R"({"name": "Rainbow", "colors": ["#102030", "#405060"]})");
     file.close();
-    const GradientImport refused = ImportGradientFile(path, store, true);
+    const GradientImport refused = ImportGradientFile(path, settings, true);
     QVERIFY(refused.failure.contains(u"Rainbow"_s));
-    QCOMPARE(Settings(store).savedGradients().size(), 2);
+    QCOMPARE(settings.savedGradients().size(), 2);
 
     // Through the window: the question in the naming window, and yes.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(R"({"name": "NEW", "colors": ["#FFFFFF", "#000000"]})");
     file.close();
-    NameWindow()->confirm(u"导入渐变方案"_s, ImportGradientFile(path, store, false).question,
-                          [&] { ImportGradientFile(path, store, true); });
+    NameWindow()->confirm(u"导入渐变方案"_s, ImportGradientFile(path, settings, false).question,
+                          [&] { ImportGradientFile(path, settings, true); });
     QVERIFY(!test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox)->isVisibleTo(NameWindow()));
     QVERIFY(NameNote().contains(u"New"_s));
     QCOMPARE(OkCaption(), u"替换"_s);
     QCOMPARE(test::InspectWindowTexts(NameWindow()).cut, QStringList());
     NameWindow()->Ok();
-    QCOMPARE(Settings(store).savedGradients().last().name, u"NEW"_s);
+    QCOMPARE(settings.savedGradients().last().name, u"NEW"_s);
 }
 
 // The import and export dialogs open in the user's home folder, then in the folder last used
@@ -904,7 +906,7 @@ void BadInputTest::fileDialogs_openInTheLastFolderOrHome()
     QVERIFY(!row.store.writes.contains(Settings::LastFolderKey.toString())); // unchanged: not written
 
     row.store.values[Settings::LastFolderKey.toString()] = folder.filePath(u"gone"_s);
-    QCOMPARE(FileDialogFolder(&row.store), QDir::homePath());
+    QCOMPARE(FileDialogFolder(&row.settings), QDir::homePath());
     QCOMPARE(FileDialogFolder(nullptr), QDir::homePath());
 }
 

@@ -664,7 +664,7 @@ void MainWindowTest::titleCycle()
 
     QStringList captions;
     for (int tick = 1; tick <= 44; ++tick) {
-        window.Timer1Timer();
+        window.cycleTitleColors();
         captions.append(window.windowTitle());
         QCOMPARE(QGuiApplication::applicationDisplayName(), window.windowTitle());
         if (tick == 1)

@@ -523,8 +523,9 @@ void MenusTest::gradients_importAndExport()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     test::MemoryStore store;
+    Settings settings(store);
     const NamedGradient kept{u"Kept"_s, {Red, Blue}, Mixing::Srgb};
-    Settings(store).writeSavedGradients({kept, {u"Dusk"_s, {Red, Green}, Mixing::Srgb}});
+    settings.writeSavedGradients({kept, {u"Dusk"_s, {Red, Green}, Mixing::Srgb}});
     const auto file = [&](const QString &name, const QByteArray &bytes) {
         const QString path = folder.filePath(name);
         QFile out(path);
@@ -541,32 +542,32 @@ void MenusTest::gradients_importAndExport()
           QByteArray(R"({"name": "x", "colors": ["#000000", "#FFFFFF"]})")
               .prepend("[")
               .append(QByteArray(R"(,{"name": "x", "colors": ["#000000", "#FFFFFF"]}])"))}) {
-        const GradientImport outcome = ImportGradientFile(file(u"bad.json"_s, bad), store);
+        const GradientImport outcome = ImportGradientFile(file(u"bad.json"_s, bad), settings);
         QVERIFY(!outcome.failure.isEmpty());
         QCOMPARE(store.values.value(SavedGradientsKey.toString()), before);
     }
-    QVERIFY(!ImportGradientFile(folder.filePath(u"missing.json"_s), store).failure.isEmpty());
+    QVERIFY(!ImportGradientFile(folder.filePath(u"missing.json"_s), settings).failure.isEmpty());
 
     const GradientImport outcome = ImportGradientFile(
         file(u"good.json"_s, R"([{"name": "Dusk", "colors": ["#102030", "#405060"], "mix": "oklab"},
                                  {"name": "New", "colors": ["#000000", "#FFFFFF"]}])"),
-        store);
+        settings);
     QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
     QCOMPARE(outcome.added, 1);
     QCOMPARE(outcome.replaced, 1);
-    const QList<NamedGradient> saved = Settings(store).savedGradients();
+    const QList<NamedGradient> saved = settings.savedGradients();
     QCOMPARE(saved.size(), 3);
     QCOMPARE(saved[0], kept);
     QCOMPARE(saved[1].mixing, Mixing::Oklab);
 
     const QString exported = folder.filePath(u"out.json"_s);
-    QVERIFY(!ExportGradientFile(exported, store));
+    QVERIFY(!ExportGradientFile(exported, settings));
     QFile in(exported);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const auto read = ReadGradients(in.readAll());
     QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
     QCOMPARE(std::get<QList<NamedGradient>>(read), saved);
-    QVERIFY(ExportGradientFile(folder.filePath(u"no/such/folder/out.json"_s), store).has_value());
+    QVERIFY(ExportGradientFile(folder.filePath(u"no/such/folder/out.json"_s), settings).has_value());
 }
 
 // A run copied as BBCode, everything cleared, then read back from the clipboard: the text, the

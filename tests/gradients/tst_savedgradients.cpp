@@ -39,6 +39,7 @@ private slots:
     void rename_data();
     void rename();
     void remove();
+    void unusedName();
     void import_refusesWhole_data();
     void import_refusesWhole();
     void import_asksBeforeReplacing();
@@ -160,6 +161,16 @@ void SavedGradientsTest::remove()
     QCOMPARE(Names(saved), QStringList{u"Noon"_s});
     QVERIFY(!saved.remove(u"Dusk"));
     QCOMPARE(Names(saved), QStringList{u"Noon"_s});
+}
+
+// The name offered for a new gradient skips the numbers taken, in any case and with blanks.
+void SavedGradientsTest::unusedName()
+{
+    const QString pattern = u"Mine %1"_s;
+    QCOMPARE(SavedGradients().unusedName(pattern), u"Mine 1"_s);
+    QCOMPARE(SavedGradients({Gradient(u"Dusk"_s)}).unusedName(pattern), u"Mine 2"_s);
+    QCOMPARE(SavedGradients({Gradient(u"mine 2"_s), Gradient(u" MINE 3"_s)}).unusedName(pattern),
+             u"Mine 4"_s);
 }
 
 void SavedGradientsTest::import_refusesWhole_data()

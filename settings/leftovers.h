@@ -1,5 +1,8 @@
 #pragma once
 
+// The copies a replacing write cut short leaves beside a file (the store, the preview file), and
+// removing them.
+
 #include <QString>
 
 namespace tintwell {

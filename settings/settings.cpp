@@ -25,7 +25,8 @@ namespace {
 
 QSettings OpenStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganizationName.toString(),
+                     StoreName.toString());
 }
 
 // Only a file that cannot be read or written fails the store. A line the format cannot read
@@ -226,13 +227,18 @@ bool Settings::writeFitChoice(const FitChoice &choice)
 
 QList<NamedGradient> Settings::savedGradients()
 {
-    const std::optional<QString> stored = m_store.read(SavedGradientsKey);
-    if (!stored)
-        return {};
-    auto read = ReadGradients(stored->toUtf8());
+    auto read = readSavedGradients();
     if (auto *gradients = std::get_if<QList<NamedGradient>>(&read))
         return *gradients;
     return {};
+}
+
+std::variant<QList<NamedGradient>, GradientError> Settings::readSavedGradients()
+{
+    const std::optional<QString> stored = m_store.read(SavedGradientsKey);
+    if (!stored)
+        return QList<NamedGradient>();
+    return ReadGradients(stored->toUtf8());
 }
 
 bool Settings::writeSavedGradients(const QList<NamedGradient> &gradients)

@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <variant>
 
 namespace tintwell {
 
@@ -28,7 +29,13 @@ public:
     virtual bool write(QStringView key, const QString &value) = 0;
 };
 
-// QSettings(NativeFormat, UserScope, "quenwick", "glint"): the registry on Windows,
+// Who the program is to the system: the organisation, which the window's application object also
+// carries (it places the user's data folder), and the name of the store under it. The window and
+// tintwell-cli find the one store by them.
+inline constexpr QStringView OrganizationName = u"quenwick";
+inline constexpr QStringView StoreName = u"glint";
+
+// QSettings(NativeFormat, UserScope, OrganizationName, StoreName): the registry on Windows,
 // $XDG_CONFIG_HOME/quenwick/glint.conf on Linux.
 class QSettingsStore final : public SettingsStore
 {
@@ -89,6 +96,9 @@ public:
 
     explicit Settings(SettingsStore &store) : m_store(store) {}
 
+    // The store these settings are kept in, for code that takes a store.
+    SettingsStore &store() const { return m_store; }
+
     // True when the marker vouches for the stored theme text (exactly "zarv").
     bool themeMarked();
     // The stored theme text, as it stands.
@@ -119,6 +129,8 @@ public:
     // The user's saved gradients (under SavedGradientsKey, the JSON a gradient file holds); none
     // when missing or unreadable.
     QList<NamedGradient> savedGradients();
+    // The same, or why the stored text cannot be read, for a reader that says so; none when missing.
+    std::variant<QList<NamedGradient>, GradientError> readSavedGradients();
     // Written only when the user saves, renames, deletes or imports; false when the store cannot be
     // written.
     bool writeSavedGradients(const QList<NamedGradient> &gradients);
