@@ -86,32 +86,7 @@ void SetLiftContrast(bool on, SettingsStore *store)
 
 QString DialectTitle(Dialect dialect)
 {
-    switch (dialect) {
-    case Dialect::Font:
-        return u"HTML <font>"_s;
-    case Dialect::Html:
-        return u"HTML5 <span>"_s;
-    case Dialect::BbCode:
-        return u"BBCode"_s;
-    case Dialect::MiniMessage:
-        return u"MiniMessage"_s;
-    case Dialect::Legacy:
-        return QCoreApplication::translate("tintwell::FadeMenus", "&&#RRGGBB 颜色代码"); // && shows one &
-    case Dialect::Ansi:
-        return QCoreApplication::translate("tintwell::FadeMenus", "ANSI 终端颜色");
-    case Dialect::Json:
-        return u"JSON"_s;
-    case Dialect::Section:
-        return QCoreApplication::translate("tintwell::FadeMenus", "§x§R§R§G§G§B§B 颜色代码");
-    case Dialect::Ampersand:
-        return QCoreApplication::translate("tintwell::FadeMenus", "&&x&&R&&R&&G&&G&&B&&B 颜色代码");
-    case Dialect::Gradient:
-        return QCoreApplication::translate("tintwell::FadeMenus",
-                                           "MiniMessage <gradient>（颜色由读取方计算，略有不同）");
-    case Dialect::Template:
-        return QCoreApplication::translate("tintwell::FadeMenus", "自定义模板");
-    }
-    return DialectName(dialect);
+    return FormatTitle(dialect).replace(u'&', u"&&"_s); // a menu item shows "&&" as one '&'
 }
 
 QString CopyAsItemText(Dialect dialect, qsizetype length)

@@ -23,22 +23,15 @@ namespace tintwell {
 
 namespace {
 
-constexpr std::array<Dialect, 11> Offered = {
-    Dialect::Font,      Dialect::Html,     Dialect::BbCode,   Dialect::MiniMessage,
-    Dialect::Legacy,    Dialect::Ansi,     Dialect::Json,     Dialect::Section,
-    Dialect::Ampersand, Dialect::Gradient, Dialect::Template,
-};
+// Every format, the template among them: the window is where a piece can be given.
+constexpr auto Offered = [] {
+    std::array<Dialect, FormatTable.size()> all{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = FormatTable[i].dialect;
+    return all;
+}();
 
 constexpr std::array<LengthCount, 3> Counts = {LengthCount::Chars, LengthCount::Utf16, LengthCount::Bytes};
-
-// A format's name in the choice box, which shows one line: the gradient's note on its colours is
-// left to the "复制为" menu.
-QString PlainTitle(Dialect dialect)
-{
-    if (dialect == Dialect::Gradient)
-        return u"MiniMessage <gradient>"_s;
-    return DialectTitle(dialect).replace(u"&&"_s, u"&"_s);
-}
 
 } // namespace
 
@@ -101,7 +94,7 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
     caption(FitDialogNames::FormatCaption, tr("格式"), QRect(10, 32, 80, 21));
     QStringList formats;
     for (Dialect dialect : Offered)
-        formats << PlainTitle(dialect);
+        formats << FormatFitTitle(dialect);
     m_format = MakeChoiceBox(FitDialogNames::FormatChoice.toString(), formats, QRect(95, 32, 256, 21), this,
                              9, tr("格式"));
 

@@ -85,9 +85,9 @@ QString NameList(const QStringList &names)
 QStringList DialectNames()
 {
     QStringList names;
-    for (Dialect dialect : AllDialects)
-        names << DialectName(dialect);
-    return names << DialectName(Dialect::Template);
+    for (const Format &format : FormatTable)
+        names << QString::fromUtf16(format.name);
+    return names;
 }
 
 // A whole number of at least 1 for --NAME; larger than any int reads as the largest.

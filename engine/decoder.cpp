@@ -749,11 +749,17 @@ bool WritesBack(QStringView markup, const DecodedMarkup &d)
     return written == markup;
 }
 
-// The order formats are tried in when none is named: those whose pieces have the most telling
-// marks first.
-constexpr std::array<Dialect, 9> ReadOrder = {Dialect::Ansi,   Dialect::Section,  Dialect::Ampersand,
-                                              Dialect::Legacy, Dialect::Gradient, Dialect::MiniMessage,
-                                              Dialect::BbCode, Dialect::Html,     Dialect::Font};
+// The order formats are tried in when none is named, as the format table ranks them.
+constexpr auto ReadOrder = [] {
+    constexpr auto guessed = [](const Format &format) {
+        return format.guessOrder > 0;
+    };
+    std::array<Dialect, detail::CountFormats(guessed)> order{};
+    for (const Format &format : FormatTable)
+        if (format.guessOrder > 0)
+            order[std::size_t(format.guessOrder - 1)] = format.dialect;
+    return order;
+}();
 
 std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
 {

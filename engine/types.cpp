@@ -5,25 +5,9 @@
 namespace tintwell {
 
 namespace {
-constexpr std::array<const char16_t *, 11> DialectNames = {
-    u"font", u"html",    u"bbcode",    u"minimessage", u"legacy",  u"ansi",
-    u"json", u"section", u"ampersand", u"gradient",    u"template"};
 constexpr std::array<const char16_t *, 3> MixingNames = {u"srgb", u"oklab", u"linear"};
 constexpr std::array<const char16_t *, 3> LengthCountNames = {u"chars", u"utf16", u"bytes"};
 } // namespace
-
-QString DialectName(Dialect dialect)
-{
-    return QString::fromUtf16(DialectNames[std::size_t(dialect)]);
-}
-
-std::optional<Dialect> DialectFromName(QStringView name)
-{
-    for (std::size_t i = 0; i < DialectNames.size(); ++i)
-        if (name.compare(QStringView(DialectNames[i]), Qt::CaseInsensitive) == 0)
-            return Dialect(i);
-    return std::nullopt;
-}
 
 QString MixingName(Mixing mixing)
 {

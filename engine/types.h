@@ -5,6 +5,7 @@
 
 #include "colorcode.h"
 #include "contrast.h"
+#include "formats.h"
 #include "piecetemplate.h"
 
 #include <QList>
@@ -58,36 +59,6 @@ enum class Mixing {
 };
 inline constexpr std::array<Mixing, 3> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear};
 
-// What the run writes around each character. Every dialect but `Gradient` carries exactly the same
-// colour on exactly the same characters; only the wrapping differs. Styles and a link wrap the
-// whole text in the order link, bold, italic, underline (outermost first) where the dialect can say
-// them.
-enum class Dialect {
-    Font,        // <font color=RRGGBB size=S>X ... : the markup the window shows, nothing escaped
-    Html,        // <span style="color:#RRGGBB">X</span>, wave as <sup>/<sub>, size as a font-size span
-    BbCode,      // [color=#RRGGBB]X[/color], wave as [sup]/[sub], size as [size=N], link as [url=T]
-    MiniMessage, // <color:#RRGGBB>X</color>, link as <click:open_url:'T'>; no wave, no size
-    Legacy,      // &#RRGGBB, then &l &o &n for the styles, then X; no wave, size or link
-    Ansi,        // ESC[38;2;R;G;Bm X, styles once at the start, link as OSC 8, ESC[0m at the end
-    Json,        // [{"text":"X","color":"#RRGGBB",...},...] on one line
-    Section,     // §x§R§R§G§G§B§B, then §l §o §n for the styles, then X; no wave, size or link
-    Ampersand,   // &x&R&R&G&G&B&B, the same with '&'
-    // <gradient:#RRGGBB:...>text</gradient> with the stops themselves: the reader works out the
-    // colours, so they differ slightly from every other dialect's. Styles and link as MiniMessage.
-    // A least contrast (ContrastGoal) lifts the stops; the colours the reader mixes between two
-    // lifted stops may still fall below it.
-    Gradient,
-    Template, // the user's own piece (RunLayout::pieceTemplate) around each character
-};
-// The dialects where every character carries the run's own colour.
-inline constexpr std::array<Dialect, 9> PerCharacterDialects = {
-    Dialect::Font, Dialect::Html, Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
-    Dialect::Ansi, Dialect::Json, Dialect::Section, Dialect::Ampersand};
-// Every dialect that needs nothing but the run: all but `Template`.
-inline constexpr std::array<Dialect, 10> AllDialects = {
-    Dialect::Font, Dialect::Html, Dialect::BbCode,  Dialect::MiniMessage, Dialect::Legacy,
-    Dialect::Ansi, Dialect::Json, Dialect::Section, Dialect::Ampersand,   Dialect::Gradient};
-
 // How a length limit counts: Unicode code points (what forum software and databases count), UTF-16
 // units (what Java-based game servers count) or UTF-8 bytes (IRC and other line protocols).
 enum class LengthCount { Chars, Utf16, Bytes };
@@ -114,9 +85,6 @@ struct RunLayout
     bool operator==(const RunLayout &) const = default;
 };
 
-// "font", "html", "bbcode", "minimessage", "legacy", "ansi", "json"; the reverse takes any case.
-QString DialectName(Dialect dialect);
-std::optional<Dialect> DialectFromName(QStringView name);
 // "srgb", "oklab", "linear"; the reverse takes any case.
 QString MixingName(Mixing mixing);
 std::optional<Mixing> MixingFromName(QStringView name);

@@ -924,4 +924,31 @@
         <translation>the preview file does not exist</translation>
     </message>
 </context>
+<context>
+    <name>tintwell::Formats</name>
+    <message>
+        <source>&amp;#RRGGBB 颜色代码</source>
+        <translation>&amp;#RRGGBB colour codes</translation>
+    </message>
+    <message>
+        <source>ANSI 终端颜色</source>
+        <translation>ANSI terminal colour</translation>
+    </message>
+    <message>
+        <source>§x§R§R§G§G§B§B 颜色代码</source>
+        <translation>§x§R§R§G§G§B§B colour codes</translation>
+    </message>
+    <message>
+        <source>&amp;x&amp;R&amp;R&amp;G&amp;G&amp;B&amp;B 颜色代码</source>
+        <translation>&amp;x&amp;R&amp;R&amp;G&amp;G&amp;B&amp;B colour codes</translation>
+    </message>
+    <message>
+        <source>MiniMessage &lt;gradient&gt;（颜色由读取方计算，略有不同）</source>
+        <translation>MiniMessage &lt;gradient&gt; (colours mixed by the reader)</translation>
+    </message>
+    <message>
+        <source>自定义模板</source>
+        <translation>Custom template</translation>
+    </message>
+</context>
 </TS>
