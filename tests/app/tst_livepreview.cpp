@@ -28,11 +28,23 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
 
 namespace {
+
+// Runs the event loop until a zero timer started now has fired: whatever was queued for the loop
+// before it (a live preview waits for the loop's next turn) has run by then.
+bool QueuedWorkRan()
+{
+    const auto fired = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [fired] { *fired = true; });
+    return QTest::qWaitFor([fired] { return *fired; }, 10000);
+}
 
 constexpr Color Red = MakeColor(255, 0, 0);
 constexpr Color Green = MakeColor(0, 255, 0);
@@ -104,7 +116,7 @@ void LivePreviewTest::off_typingChangesNothing()
     m_fixture.chooseRedAndBlue();
     const QString before = markup();
     QTest::keyClicks(m_fixture.input(), u"Hello"_s);
-    QTest::qWait(200);
+    QVERIFY(QueuedWorkRan());
     QCOMPARE(markup(), before);
     QCOMPARE(host()->shownMarkup(), QString());
 }
@@ -270,7 +282,7 @@ void LivePreviewTest::switch_rememberedAndOffAgainIsTodaysBehaviour()
     auto *box = test::Control<QPlainTextEdit>(&again, MainWindowNames::MarkupBox);
     const QString before = box->toPlainText();
     QTest::keyClicks(input, u"Hello"_s);
-    QTest::qWait(100);
+    QVERIFY(QueuedWorkRan());
     QCOMPARE(box->toPlainText(), before);
 }
 

@@ -56,6 +56,16 @@ using namespace tintwell;
 
 namespace {
 
+// Waits until the pane has answered a script sent now: whatever the window asked of the pane
+// before it, a navigation among them, has reached the pane by then.
+bool PaneAnswered(QWebEngineView *pane)
+{
+    const auto answered = std::make_shared<bool>(false);
+    pane->page()->runJavaScript(u"0"_s, QWebEngineScript::ApplicationWorld,
+                                [answered](const QVariant &) { *answered = true; });
+    return QTest::qWaitFor([answered] { return *answered; }, 20000);
+}
+
 constexpr Color Red = MakeColor(255, 0, 0);
 constexpr Color Blue = MakeColor(0, 0, 255);
 const QString RedBlueAB = u"<font color=FF0000 size=4>A<font color=7F0080>B"_s;
@@ -478,7 +488,7 @@ void MainWindowTest::enter_regeneratesWithoutTouchingPreview()
 
     QCOMPARE(markup(), RedBlueAB);
     QCOMPARE(ReadFile(PreviewFilePath()), file);
-    QTest::qWait(300);
+    QVERIFY(PaneAnswered(test::PaneView(window())));
     QCOMPARE(navigations.count(), 0);
     QCOMPARE(window()->previewPane()->url(), QUrl::fromLocalFile(PreviewFilePath()));
 }
@@ -642,7 +652,7 @@ void MainWindowTest::previewLink_opensInBrowser()
     QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 2, 10000);
     QCOMPARE(m_opened.last(), QUrl(u"https://example.org/new"_s));
 
-    QTest::qWait(200);
+    QVERIFY(PaneAnswered(pane));
     QCOMPARE(pane->url(), QUrl::fromLocalFile(page.fileName()));
 }
 

@@ -9,6 +9,7 @@
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
+#include "panehost.h"
 #include "paneloader.h"
 #include "previewfile.h"
 #include "state.h"
@@ -26,10 +27,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <csignal>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
@@ -143,10 +146,11 @@ void PreviewPaneTest::localPage_reachesNoNetwork()
     const QString page = writePage(u"remote.htm"_s, "<font color=FF0000>A</font><img src=\"" + address +
                                                         "/pixel.png\"><link rel=stylesheet href=\"" +
                                                         address + "/style.css\">");
-    load(QUrl::fromLocalFile(page));
-    QTest::qWait(500);
+    // The page has loaded once every image and style sheet was fetched, refused or failed.
+    QVERIFY(load(QUrl::fromLocalFile(page)));
+    QCOMPARE(evaluate(u"document.images[0].complete"_s).toBool(), true);
     QVERIFY(!server.hasPendingConnections());
-    QVERIFY(!server.waitForNewConnection(200));
+    QVERIFY(!server.waitForNewConnection(0));
 }
 
 void PreviewPaneTest::rendererKilled_pageComesBackByItself()
@@ -181,8 +185,11 @@ void PreviewPaneTest::rendererDyingAgainAndAgain_isNotRestartedForever()
         if (round <= PreviewPage::MaxRestarts)
             QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 20000);
     }
-    // The tries are used up: nothing more is loaded until the program shows a new preview.
-    QTest::qWait(1000);
+    // The tries are used up: nothing more is loaded until the program shows a new preview. A reload
+    // would have been asked for on the event loop's next turn.
+    const auto turned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [turned] { *turned = true; });
+    QTRY_VERIFY(*turned);
     QCOMPARE(preview->restarts(), PreviewPage::MaxRestarts);
     QVERIFY(load(page));
     QCOMPARE(preview->restarts(), 0);
@@ -276,9 +283,9 @@ void PreviewPaneTest::noModule_windowShowsAndGenerateSaysWhy()
     test::MemoryStore store;
     window.Load(store, [] {});
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // After the first paint, when the pane would be built: nothing to tell yet, as at a first start
+    // After the first paint, once the pane was tried: nothing to tell yet, as at a first start
     // without a preview.
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.paneHost()->failure().isEmpty(), 20000);
     QVERIFY(window.isVisible());
     QVERIFY(!window.previewPane());
     QVERIFY(!MessageBoxWindow()->isVisible());

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -482,16 +483,22 @@ void StartupTest::sessionBusCheck_takesOutOnlyASilentBus()
     QFETCH(bool, answers);
     PrivateBus bus;
     QVERIFY(bus.listen());
-    connect(&bus.server, &QLocalServer::newConnection, this, [&bus, answers] {
+    bool reached = false;
+    connect(&bus.server, &QLocalServer::newConnection, this, [&bus, &reached, answers] {
         QLocalSocket *client = bus.server.nextPendingConnection();
-        if (answers)
+        if (answers) {
             client->write("REJECTED EXTERNAL\r\n");
+            client->flush();
+        }
+        reached = true;
     });
     const QByteArray address = bus.address;
 
     SessionBusCheck check;
     check.start();
-    QTest::qWait(50); // the program builds its application object meanwhile
+    // The program builds its application object meanwhile; the bus, in this thread, answers (or
+    // not) once the check has reached it.
+    QTRY_VERIFY(reached);
     QCOMPARE(check.settle(100), !answers);
     QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS") == address, answers);
 }
@@ -505,9 +512,10 @@ void StartupTest::sessionBusCheck_spentDeadlineWaitsNoMore()
 
     SessionBusCheck check;
     check.start();
+    const QDeadlineTimer deadlineSpent(100); // the deadline below, counted from no earlier than start()
     QVERIFY(bus.server.waitForNewConnection(5000));
     QLocalSocket *client = bus.server.nextPendingConnection();
-    QTest::qWait(150); // longer than the deadline below
+    QTRY_VERIFY(deadlineSpent.hasExpired());
     // The bus answers a moment after the check is asked, from another thread: the check, judging
     // at once, never sees it; a check that waited its deadline again from the call would.
     std::thread late([socket = client->socketDescriptor()] {
