@@ -48,6 +48,21 @@ Q_ALWAYS_INLINE std::optional<Color> ReadHexColorDigits(QStringView digits)
     return MakeColor(channels[0], channels[1], channels[2]);
 }
 
+// The same six digits each after `mark`, as chat colour codes write them ("§R§R§G§G§B§B"): exactly
+// twelve characters, or none.
+Q_ALWAYS_INLINE std::optional<Color> ReadMarkedHexColorDigits(QStringView text, char16_t mark)
+{
+    if (text.size() != 12)
+        return std::nullopt;
+    char16_t digits[6];
+    for (int d = 0; d < 6; ++d) {
+        if (text[2 * d] != mark)
+            return std::nullopt;
+        digits[d] = text[2 * d + 1].unicode();
+    }
+    return ReadHexColorDigits(QStringView(digits, 6));
+}
+
 // Exactly "#RRGGBB", digits of either case: the form the program itself stores colours in (the
 // gradient files, the settings), read strictly so that a damaged value is noticed.
 std::optional<Color> ReadHexColor(QStringView text);

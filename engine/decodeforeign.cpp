@@ -463,17 +463,9 @@ private:
             return -1;
         const char16_t letter = m_m[i + 1].toLower().unicode();
         if (letter == u'x' && i + 14 <= m_m.size()) {
-            int channels[3] = {};
-            bool ok = true;
-            for (int d = 0; d < 6 && ok; ++d) {
-                const qsizetype at = i + 2 + 2 * d;
-                const int digit = detail::HexDigitValue(m_m[at + 1]);
-                ok = m_m[at] == mark && digit >= 0;
-                channels[d / 2] = channels[d / 2] * 16 + digit;
-            }
-            if (ok) {
+            if (const std::optional<Color> colour = ReadMarkedHexColorDigits(m_m.sliced(i + 2, 12), mark)) {
                 seen(dialect);
-                m_code = MakeColor(channels[0], channels[1], channels[2]);
+                m_code = *colour;
                 m_stack.clear();
                 return i + 14;
             }

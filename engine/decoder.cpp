@@ -498,15 +498,10 @@ bool ReadHexCodes(QStringView m, Parsed &p, char16_t mark)
     return ReadCodes(m, p, [&](qsizetype pos, Color &colour) -> qsizetype {
         if (pos + 14 > m.size() || m[pos] != mark || m[pos + 1] != u'x')
             return -1;
-        int channels[3] = {};
-        for (int i = 0; i < 6; ++i) {
-            const qsizetype at = pos + 2 + 2 * i;
-            const int digit = detail::HexDigitValue(m[at + 1]);
-            if (m[at] != mark || digit < 0)
-                return -1;
-            channels[i / 2] = channels[i / 2] * 16 + digit;
-        }
-        colour = MakeColor(channels[0], channels[1], channels[2]);
+        const std::optional<Color> read = ReadMarkedHexColorDigits(m.sliced(pos + 2, 12), mark);
+        if (!read)
+            return -1;
+        colour = *read;
         const qsizetype end = ReadStyleCodes(m, pos + 14, mark, p, first);
         first = false;
         return end;
