@@ -304,11 +304,10 @@ void ColorPicker::RefreshChannelBoxes()
 {
     TrapWithErrorBox([this] {
         LetPendingEventsRun();
-        const QString code = ColorCode(PreviewColor());
-        const QStringView view(code);
-        const QString blue = QString::number(HexPairValue(view.mid(0, 2)));
-        const QString green = QString::number(HexPairValue(view.mid(2, 2)));
-        const QString red = QString::number(HexPairValue(view.mid(4, 2)));
+        const Color colour = PreviewColor();
+        const QString blue = QString::number(BlueOf(colour));
+        const QString green = QString::number(GreenOf(colour));
+        const QString red = QString::number(RedOf(colour));
         // The boxes are written one by one; a recompute in between would read the old text of the
         // boxes not yet written (and report it if it is not a number), although the preview already
         // holds the colour all three will give back.
