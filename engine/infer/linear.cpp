@@ -49,9 +49,8 @@ bool LinearCouldGive(const Channel &v, int stops)
 std::optional<std::vector<int>> LinearChannel(const Channel &v, int stops, int tolerance)
 {
     const qsizetype units = qsizetype(v.size());
-    // The units inside each segment, with how far along it each is (out of den), and those that sit
-    // exactly on a stop.
-    std::vector<std::vector<std::pair<qsizetype, qint64>>> inside(static_cast<std::size_t>(stops));
+    // The units inside each segment, and those that sit exactly on a stop.
+    std::vector<std::vector<qsizetype>> inside(static_cast<std::size_t>(stops));
     std::vector<std::vector<qsizetype>> on(static_cast<std::size_t>(stops));
     for (qsizetype i = 0; i < units; ++i) {
         const SegmentPlace place = SegmentOf(i, units, stops);
@@ -60,7 +59,7 @@ std::optional<std::vector<int>> LinearChannel(const Channel &v, int stops, int t
         else if (place.past == place.den)
             on[std::size_t(place.segment + 1)].push_back(i);
         else
-            inside[std::size_t(place.segment)].push_back({i, place.past});
+            inside[std::size_t(place.segment)].push_back(i);
     }
     const qint64 den = SegmentOf(0, units, stops).den;
     const auto allowed = [&](int j, int value) {
@@ -78,7 +77,8 @@ std::optional<std::vector<int>> LinearChannel(const Channel &v, int stops, int t
             if (!reach[j][a])
                 continue;
             qint64 low = 0, high = 255;
-            for (const auto &[i, r] : inside[std::size_t(j)]) {
+            for (qsizetype i : inside[std::size_t(j)]) {
+                const qint64 r = i * (stops - 1) - j * den; // how far past stop j, out of den
                 // floor((2 a den + 2 (b - a) r + den) / (2 den)) within v +- tolerance.
                 const qint64 base = 2 * a * den + den;
                 const qint64 least = 2 * den * (v[i] - tolerance) - base;      // 2 (b - a) r >= least

@@ -99,10 +99,13 @@ public:
         if (!Short(m_units.size())) {
             // Units clipped to sRGB, or far from the stop they point to, can point a few steps off:
             // then the estimate refined.
-            WorkBudget pass = m_shared.part(LongPassWork + 1); // spent once over LongPassWork
-            m_work = &pass;
-            const bool found = place(1);
-            m_work = &m_shared;
+            bool found;
+            {
+                WorkBudget pass = m_shared.part(LongPassWork + 1); // spent once over LongPassWork
+                m_work = &pass;
+                found = place(1);
+                m_work = &m_shared;
+            }
             return found ? std::optional(m_found) : refine();
         }
         if (place(1))

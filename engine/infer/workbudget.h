@@ -13,10 +13,11 @@ namespace tintwell::infer {
 // A fade that would take more to find is given up on, rather than holding the caller.
 //
 // A part (part()) is a budget of its own, at most what the budget it comes from has left, whose
-// spending counts against that budget too, and against the one that comes from, at once: a pass
-// held to its share leaves the whole with what it did not spend. A part is held to its own amount
-// only; what others spend from the whole meanwhile does not shorten it. A part must not outlive the
-// budget it comes from.
+// spending counts against that budget too, and against the one that comes from, when the part ends:
+// a pass held to its share leaves the whole with what it did not spend. A part is held to its own
+// amount only; what others spend from the whole meanwhile does not shorten it. Read a whole only
+// when its parts have ended (a part is a local of the pass it bounds), and let no part outlive the
+// budget it comes from. Counting at the end keeps a mix to one subtraction.
 class WorkBudget
 {
 public:
@@ -32,6 +33,11 @@ public:
     static constexpr int LooksPerMix = 16;
 
     explicit WorkBudget(qint64 total) : m_left(total) {}
+    ~WorkBudget()
+    {
+        for (WorkBudget *whole = m_whole; whole; whole = whole->m_whole)
+            whole->m_left -= m_spent;
+    }
     WorkBudget(const WorkBudget &) = delete;
     WorkBudget &operator=(const WorkBudget &) = delete;
 
@@ -43,8 +49,8 @@ public:
     bool spent() const { return m_left <= 0; }
     void spend(qint64 cost)
     {
-        for (WorkBudget *budget = this; budget; budget = budget->m_whole)
-            budget->m_left -= cost;
+        m_left -= cost;
+        m_spent += cost;
     }
     // One colour mixed.
     void mix() { spend(Mix); }
@@ -56,6 +62,7 @@ private:
     WorkBudget(qint64 amount, WorkBudget *whole) : m_left(amount), m_whole(whole) {}
     qint64 m_left;
     WorkBudget *m_whole = nullptr;
+    qint64 m_spent = 0; // by this budget itself, not by its parts: theirs reached every whole already
     qint64 m_looks = 0; // colours looked at through this budget
 };
 

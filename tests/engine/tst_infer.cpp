@@ -135,28 +135,33 @@ private slots:
             QVERIFY2(std::abs(mixed[i] - wobbled[i]) <= tolerance, qPrintable(QString::number(i)));
     }
 
-    // A part counts against the whole as it spends, is held to its own amount and never to more than
-    // the whole has left; sixteen looks cost one mix.
+    // A part is held to its own amount, never more than its whole has left, and counts against every
+    // whole it comes from when it ends, its own parts' spending once; sixteen looks cost one mix.
     void workBudget_partsShareTheWhole()
     {
         WorkBudget whole(10);
         {
             WorkBudget part = whole.part(4);
             part.spend(3);
-            QCOMPARE(whole.left(), 7);
             QVERIFY(!part.spent());
             part.mix();
             QVERIFY(part.spent());
-            QVERIFY(!whole.spent());
+            {
+                WorkBudget inner = part.part(10);
+                QCOMPARE(inner.left(), 0);
+                inner.spend(2);
+            }
+            QCOMPARE(part.left(), -2);
+            QCOMPARE(whole.left(), 8);
             whole.spend(1); // the whole's own spending leaves the part as it was
-            QCOMPARE(part.left(), 0);
+            QCOMPARE(part.left(), -2);
         }
-        QCOMPARE(whole.part(100).left(), 5);
+        QCOMPARE(whole.left(), 3);
         for (int look = 1; look < WorkBudget::LooksPerMix; ++look)
             QVERIFY(whole.look());
-        QCOMPARE(whole.left(), 5);
+        QCOMPARE(whole.left(), 3);
         QVERIFY(whole.look());
-        QCOMPARE(whole.left(), 4);
+        QCOMPARE(whole.left(), 2);
     }
 };
 
