@@ -3,6 +3,7 @@
 // --decode, --lines and the single run.
 
 #include "arguments.h"
+#include "colortext.h"
 #include "decoder.h"
 #include "fade.h"
 #include "fadefit.h"
@@ -217,14 +218,6 @@ QString ShellQuoted(const QString &word)
     return quoted + u'\'';
 }
 
-QString HexColour(Color colour)
-{
-    return u"%1%2%3"_s.arg(RedOf(colour), 2, 16, QChar(u'0'))
-        .arg(GreenOf(colour), 2, 16, QChar(u'0'))
-        .arg(BlueOf(colour), 2, 16, QChar(u'0'))
-        .toUpper();
-}
-
 // The command line that writes a fitted run again.
 QString CommandLine(const FittedRun &run)
 {
@@ -249,7 +242,7 @@ QString CommandLine(const FittedRun &run)
         words << ShellQuoted(u"--link="_s + in.options.target);
     words << ShellQuoted(u"--text="_s + in.text);
     for (Color stop : in.stops)
-        words << HexColour(stop);
+        words << HexColorDigits(stop);
     return words.join(u' ');
 }
 
@@ -292,7 +285,7 @@ int Decode(const cli::Request &request)
     const FadeInputs &in = run.inputs;
     QJsonArray colours;
     for (Color stop : in.stops)
-        colours.append(QString(u'#' + HexColour(stop)));
+        colours.append(HexColor(stop));
     QJsonObject styles{{u"wave"_s, in.switches.wave},
                        {u"bold"_s, in.switches.bold},
                        {u"italic"_s, in.switches.italic},

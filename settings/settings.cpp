@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "colortext.h"
 #include "leftovers.h"
 
 #include <QFile>
@@ -139,23 +140,13 @@ bool Settings::writeLivePreview(bool on)
 
 Color Settings::background()
 {
-    const Color white = MakeColor(255, 255, 255);
     const std::optional<QString> stored = m_store.read(BackgroundKey);
-    if (!stored || stored->size() != 7 || !stored->startsWith(u'#'))
-        return white;
-    for (qsizetype i = 1; i < 7; ++i) {
-        if (detail::HexDigitValue(stored->at(i)) < 0)
-            return white;
-    }
-    const QStringView digits(*stored);
-    return MakeColor(HexPairValue(digits.mid(1, 2)), HexPairValue(digits.mid(3, 2)),
-                     HexPairValue(digits.mid(5, 2)));
+    return (stored ? ReadHexColor(*stored) : std::nullopt).value_or(MakeColor(255, 255, 255));
 }
 
 bool Settings::writeBackground(Color background)
 {
-    return m_store.write(BackgroundKey, u'#' + HexPair(RedOf(background)) + HexPair(GreenOf(background)) +
-                                            HexPair(BlueOf(background)));
+    return m_store.write(BackgroundKey, HexColor(background));
 }
 
 bool Settings::liftContrast()

@@ -51,6 +51,8 @@ private slots:
     void settingsFile_layout();
     void settingsValues_roundTripExactly_data();
     void settingsValues_roundTripExactly();
+    void settingsBackground_readsOnlyAWrittenColor_data();
+    void settingsBackground_readsOnlyAWrittenColor();
     void settingsBlockedFolder_writeFails();
     void settingsReadOnlyFile_writeFails();
     void settingsLeftovers_ofAKilledWriteAreCleared();
@@ -229,6 +231,40 @@ void TestThemeStore::settingsValues_roundTripExactly()
     QSettingsStore store;
     QVERIFY(store.write(InfoKey, value));
     QCOMPARE(store.read(InfoKey), std::optional<QString>(value));
+}
+
+// The page colour is kept as "#RRGGBB"; a value damaged by hand reads as white, never as a colour
+// guessed from part of it.
+void TestThemeStore::settingsBackground_readsOnlyAWrittenColor_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<Color>("read");
+    const Color white = MakeColor(255, 255, 255);
+    QTest::newRow("as written") << std::optional(u"#FF8000"_s) << MakeColor(255, 128, 0);
+    QTest::newRow("small letters") << std::optional(u"#ff8000"_s) << MakeColor(255, 128, 0);
+    QTest::newRow("missing") << std::optional<QString>() << white;
+    QTest::newRow("empty") << std::optional(QString()) << white;
+    QTest::newRow("no mark") << std::optional(u"FF8000"_s) << white;
+    QTest::newRow("short form") << std::optional(u"#F80"_s) << white;
+    QTest::newRow("a digit short") << std::optional(u"#FF800"_s) << white;
+    QTest::newRow("a digit long") << std::optional(u"#FF80000"_s) << white;
+    QTest::newRow("not a digit") << std::optional(u"#FF800G"_s) << white;
+    QTest::newRow("blank before") << std::optional(u" #FF8000"_s) << white;
+    QTest::newRow("a name") << std::optional(u"orange"_s) << white;
+}
+
+void TestThemeStore::settingsBackground_readsOnlyAWrittenColor()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(Color, read);
+    MemoryStore store;
+    if (stored)
+        store.values[Settings::BackgroundKey.toString()] = *stored;
+    Settings settings(store);
+    QCOMPARE(settings.background(), read);
+    QVERIFY(settings.writeBackground(MakeColor(1, 2, 254)));
+    QCOMPARE(store.values.value(Settings::BackgroundKey.toString()), u"#0102FE"_s);
+    QCOMPARE(settings.background(), MakeColor(1, 2, 254));
 }
 
 void TestThemeStore::settingsBlockedFolder_writeFails()
