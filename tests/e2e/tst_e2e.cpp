@@ -281,24 +281,44 @@ public:
     explicit ClipboardOwner(const QString &imageFile) : m_image(imageFile) {}
     ~ClipboardOwner() { release(); }
 
-    // Makes the clipboard hold `kind`, for one paste.
-    void hold(Kind kind)
+    // Makes the clipboard hold `kind`, for one paste; false when the clipboard did not take it.
+    bool hold(Kind kind)
     {
         release();
         m_kind = kind;
         switch (kind) {
         case Kind::None:
-            // An owner that leaves at once: the server then records none.
-            Run(u"sh"_s, {u"-c"_s, u"printf x | xclip -quiet -selection clipboard & sleep 0.3; kill $!"_s});
-            break;
+            // An owner that leaves at once: the server then records none, whoever owned it before.
+            if (!start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s}, {}))
+                return false;
+            release();
+            return QTest::qWaitFor([] { return Read().isEmpty(); }, 10000);
         case Kind::GoneBeforeAnswering:
-            start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s}, {});
+            if (!start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s}, {}))
+                return false;
             ::kill(pid_t(m_owner->processId()), SIGSTOP);
-            break;
+            return true;
         case Kind::Image:
-            start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s}, m_image);
-            break;
+            return start({u"-quiet"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"image/png"_s}, m_image);
         }
+        return false;
+    }
+    // True once a program has asked the stopped owner for the clipboard: the X server has put the
+    // request on the owner's connection, where it stays unread. Always true for the other kinds,
+    // whose owner answers.
+    bool asked() const
+    {
+        if (m_kind != Kind::GoneBeforeAnswering || !m_owner)
+            return true;
+        const QString sockets = Run(u"ss"_s, {u"-x"_s, u"-p"_s, u"-H"_s, u"-n"_s});
+        const QString owner = u"pid=%1,"_s.arg(m_owner->processId());
+        for (const QString &line : sockets.split(u'\n')) {
+            // "u_str ESTAB <Recv-Q> <Send-Q> …"
+            const QStringList fields = line.simplified().split(u' ');
+            if (line.contains(owner) && fields.size() > 2 && fields[2].toInt() > 0)
+                return true;
+        }
+        return false;
     }
     // The owner that was asked and never answered goes away, as a program that copied and then quit.
     void leave()
@@ -315,22 +335,36 @@ public:
         m_owner.reset();
     }
 
+    // The clipboard's text, empty when no owner gives one.
+    static QString Read() { return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}); }
+
 private:
-    void start(const QStringList &arguments, const QString &input)
+    // Starts xclip and returns once it owns the clipboard and answers for it.
+    bool start(const QStringList &arguments, const QString &input)
     {
         m_owner = std::make_unique<QProcess>();
         if (!input.isEmpty())
             m_owner->setStandardInputFile(input);
         m_owner->start(u"xclip"_s, arguments);
-        m_owner->waitForStarted(5000);
+        if (!m_owner->waitForStarted(5000))
+            return false;
         if (input.isEmpty()) {
-            m_owner->write("stale text");
+            m_owner->write(StaleText);
             m_owner->closeWriteChannel();
         }
-        // Until xclip has read its input and owns the selection.
-        QTest::qWait(300);
+        // Whoever owned the clipboard before may still answer: wait for what only this owner gives.
+        return QTest::qWaitFor(
+            [&] {
+                if (!input.isEmpty())
+                    return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"TARGETS"_s})
+                        .split(u'\n')
+                        .contains(u"image/png"_s);
+                return Read() == QLatin1StringView(StaleText);
+            },
+            10000);
     }
 
+    static constexpr const char StaleText[] = "stale text";
     QString m_image;
     Kind m_kind = Kind::None;
     std::unique_ptr<QProcess> m_owner;
@@ -342,6 +376,193 @@ QStringList VisibleWindows(QProcess &process)
     return Run(u"xdotool"_s,
                {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(process.processId())})
         .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The size of an X window, as the server has it now.
+QSize WindowSize(const QString &window)
+{
+    const QString shell = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, window});
+    return {QRegularExpression(u"WIDTH=(\\d+)"_s).match(shell).captured(1).toInt(),
+            QRegularExpression(u"HEIGHT=(\\d+)"_s).match(shell).captured(1).toInt()};
+}
+
+// One running program and a clipboard that holds a `kind` for each paste into its text boxes: the
+// pastes of every window's boxes share it.
+class PasteScene
+{
+public:
+    struct Box
+    {
+        QString name;
+        QPoint at;
+    };
+
+    static bool ToolsPresent()
+    {
+        return Run(u"sh"_s,
+                   {u"-c"_s, u"command -v xclip >/dev/null && command -v ss >/dev/null && echo yes"_s}) ==
+               u"yes"_s;
+    }
+
+    PasteScene(ClipboardOwner::Kind kind, const QString &log) : m_kind(kind)
+    {
+        QImage red(16, 16, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString png = m_scratch.filePath(u"red.png"_s);
+        red.save(png);
+        m_owner = std::make_unique<ClipboardOwner>(png);
+        if (m_home.make())
+            m_program = std::make_unique<Instance>(
+                m_home.environment(u"unix:path="_s + m_home.path(u"no-bus"_s)), log);
+    }
+
+    // The main window, once it shows and has the keyboard; empty when it never did.
+    QString start()
+    {
+        if (!m_program)
+            return {};
+        m_window = m_program->waitForWindow();
+        if (!m_window.isEmpty())
+            Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, m_window});
+        return m_window;
+    }
+    Instance &program() { return *m_program; }
+    const QString &window() const { return m_window; }
+
+    // A click at a point of `on`, in its own pixels. The X server hands the program its input in
+    // the order it came, so keys sent next reach the program after the click.
+    void clickAt(const QString &on, QPoint at, const QString &button = u"1"_s)
+    {
+        const QPoint global = m_program->origin(on) + at;
+        Run(u"xdotool"_s,
+            {u"mousemove"_s, QString::number(global.x()), QString::number(global.y()), u"click"_s, button});
+    }
+
+    // Empty when every paste into each box left the program running and the box as it was; else
+    // what went wrong, box by box.
+    QString pasteIntoEach(const QString &on, const QList<Box> &boxes)
+    {
+        QStringList faults;
+        for (const Box &box : boxes) {
+            if (const QString fault = pasteTwice(on, box.at); !fault.isEmpty())
+                faults << box.name + u": "_s + fault;
+        }
+        return faults.join(u"; "_s);
+    }
+
+    // Closes the main window; true when the program then ended with 0.
+    bool closes()
+    {
+        if (!m_program->running())
+            return false;
+        clickAt(m_window, CloseButton);
+        return m_program->waitForExit() && m_program->process().exitStatus() == QProcess::NormalExit &&
+               m_program->process().exitCode() == 0;
+    }
+
+private:
+    // The program is answering again once its title has moved on (it cycles ten times a second), or
+    // once it answers for the text selected in a box. The title alone would do, but its timer stands
+    // still while a dialog opened from within one of its ticks is open.
+    bool answering()
+    {
+        const QString before = m_program->caption();
+        return QTest::qWaitFor(
+            [&] {
+                return !m_program->running() || m_program->caption() != before ||
+                       !Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"primary"_s}).isEmpty();
+            },
+            20000);
+    }
+
+    // What the box holds, read as a user would: select all, copy, and read the clipboard, which is
+    // emptied first so that an empty box reads as empty.
+    QString boxText(const QString &on, QPoint at)
+    {
+        if (!m_owner->hold(ClipboardOwner::Kind::None))
+            return {};
+        clickAt(on, at);
+        Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"50"_s, u"ctrl+a"_s, u"ctrl+c"_s});
+        QString text;
+        (void)QTest::qWaitFor(
+            [&] {
+                text = ClipboardOwner::Read();
+                return !text.isEmpty();
+            },
+            10000);
+        return text;
+    }
+
+    // The open context menu of the program over `on`: a window of its own, taller than a tooltip.
+    QString openMenu(const QString &on)
+    {
+        for (const QString &id : VisibleWindows(m_program->process())) {
+            if (id == m_window || id == on)
+                continue;
+            if (WindowSize(id).height() > 100)
+                return id;
+        }
+        return {};
+    }
+
+    // Empty when both pastes left the program running and the box as it was; else what went wrong.
+    QString pasteTwice(const QString &on, QPoint at)
+    {
+        const QString before = boxText(on, at);
+        if (before.isEmpty())
+            return u"could not read the box"_s;
+
+        if (!m_owner->hold(m_kind))
+            return u"the clipboard did not take its owner"_s;
+        clickAt(on, at);
+        Run(u"xdotool"_s, {u"key"_s, u"ctrl+v"_s});
+        if (!QTest::qWaitFor([&] { return m_owner->asked() || !m_program->running(); }, 20000))
+            return u"Ctrl+V never asked the clipboard"_s;
+        m_owner->leave();
+        if (!answering())
+            return u"Ctrl+V left the window hanging"_s;
+        if (!m_program->running())
+            return u"Ctrl+V ended the program"_s;
+
+        if (!m_owner->hold(m_kind))
+            return u"the clipboard did not take its owner"_s;
+        clickAt(on, at, u"3"_s);
+        // The menu asks the clipboard whether there is anything to paste before it shows.
+        if (!QTest::qWaitFor([&] { return m_owner->asked() || !m_program->running(); }, 20000))
+            return u"the menu never asked the clipboard"_s;
+        m_owner->leave();
+        if (!QTest::qWaitFor([&] { return !openMenu(on).isEmpty() || !m_program->running(); }, 20000))
+            return u"no context menu"_s;
+        if (!m_program->running())
+            return u"the menu ended the program"_s;
+        Run(u"xdotool"_s, {u"key"_s, u"p"_s}); // 粘贴(P), greyed out or not
+        // A greyed-out item leaves the menu open: Esc closes it.
+        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 2000) && !openMenu(on).isEmpty())
+            Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 20000) || !answering())
+            return u"the menu's paste left the window hanging"_s;
+        if (!m_program->running())
+            return u"the menu's paste ended the program"_s;
+
+        const QString after = boxText(on, at);
+        return after == before ? QString() : u"the box held \"%1\" and then \"%2\""_s.arg(before, after);
+    }
+
+    ClipboardOwner::Kind m_kind;
+    QTemporaryDir m_scratch;
+    Home m_home;
+    std::unique_ptr<ClipboardOwner> m_owner;
+    std::unique_ptr<Instance> m_program;
+    QString m_window;
+};
+
+// The clipboard's contents a paste meets, one row each.
+void PasteRows()
+{
+    QTest::addColumn<int>("clipboard");
+    QTest::newRow("no owner") << int(ClipboardOwner::Kind::None);
+    QTest::newRow("owner gone before answering") << int(ClipboardOwner::Kind::GoneBeforeAnswering);
+    QTest::newRow("image") << int(ClipboardOwner::Kind::Image);
 }
 
 // What a picture of the preview pane shows: how much of it is the page colour, and how many pixels
@@ -431,8 +652,12 @@ private slots:
     void flatRun_noteAndItsRemedyByKeys();
     void pageColour_blackUnderEveryPage();
     void copyAs_eachFormatFittedToTheKeptLimit();
-    void paste_neverEndsTheProgram_data();
-    void paste_neverEndsTheProgram();
+    void pasteInMainWindow_neverEndsTheProgram_data() { PasteRows(); }
+    void pasteInMainWindow_neverEndsTheProgram();
+    void pasteInOptions_neverEndsTheProgram_data() { PasteRows(); }
+    void pasteInOptions_neverEndsTheProgram();
+    void pasteInPicker_neverEndsTheProgram_data() { PasteRows(); }
+    void pasteInPicker_neverEndsTheProgram();
 
 private:
     QString startBus(Home &home);
@@ -1667,141 +1892,62 @@ void EndToEndTest::copyAs_eachFormatFittedToTheKeptLimit()
     QVERIFY(program.running());
 }
 
-void EndToEndTest::paste_neverEndsTheProgram_data()
-{
-    QTest::addColumn<int>("clipboard");
-    QTest::newRow("no owner") << int(ClipboardOwner::Kind::None);
-    QTest::newRow("owner gone before answering") << int(ClipboardOwner::Kind::GoneBeforeAnswering);
-    QTest::newRow("image") << int(ClipboardOwner::Kind::Image);
-}
-
 // Ctrl+V and the context menu's paste, in every text box of every window, whatever the clipboard
-// holds: the program goes on, and the box holds what it held.
-void EndToEndTest::paste_neverEndsTheProgram()
+// holds: the program goes on, and the box holds what it held. One window each, as each takes a while.
+void EndToEndTest::pasteInMainWindow_neverEndsTheProgram()
 {
     QFETCH(int, clipboard);
-    const auto kind = ClipboardOwner::Kind(clipboard);
-    QVERIFY2(!Run(u"sh"_s, {u"-c"_s, u"command -v xclip"_s}).isEmpty(), "needs xclip");
-    QTemporaryDir scratch;
-    const QString png = scratch.filePath(u"red.png"_s);
-    QImage red(16, 16, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(png));
-    ClipboardOwner owner(png);
-
-    Home home;
-    QVERIFY(home.make());
-    Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
-    const QString window = program.waitForWindow();
+    QVERIFY2(PasteScene::ToolsPresent(), "needs xclip and ss");
+    PasteScene scene(ClipboardOwner::Kind(clipboard), m_log);
+    const QString window = scene.start();
     QVERIFY(!window.isEmpty());
-    Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
 
-    // The window is answering again once its title has moved on (it cycles ten times a second).
-    const auto answering = [&] {
-        const QString before = program.caption();
-        return QTest::qWaitFor([&] { return !program.running() || program.caption() != before; }, 20000);
-    };
-    const auto clickAt = [&](const QString &on, QPoint at, const QString &button) {
-        const QPoint global = program.origin(on) + at;
-        Run(u"xdotool"_s,
-            {u"mousemove"_s, QString::number(global.x()), QString::number(global.y()), u"click"_s, button});
-        QTest::qWait(250);
-    };
-    // What the box holds, read as a user would: select all, copy, and read the clipboard.
-    const auto boxText = [&](const QString &on, QPoint at) {
-        owner.hold(ClipboardOwner::Kind::None); // an empty box then reads as empty
-        clickAt(on, at, u"1"_s);
-        Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"50"_s, u"ctrl+a"_s, u"ctrl+c"_s});
-        QTest::qWait(300);
-        return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s});
-    };
-    // The open context menu of the program over `on`: a window of its own, taller than a tooltip.
-    const auto openMenu = [&](const QString &on) {
-        const QStringList windows = VisibleWindows(program.process());
-        for (const QString &id : windows) {
-            if (id == window || id == on)
-                continue;
-            const QString shell = Run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, id});
-            if (QRegularExpression(u"HEIGHT=(\\d+)"_s).match(shell).captured(1).toInt() > 100)
-                return id;
-        }
-        return QString();
-    };
-    // Empty when both pastes left the program running and the box as it was; else what went wrong.
-    const auto pasteTwice = [&](const QString &on, QPoint at) -> QString {
-        const QString before = boxText(on, at);
-        if (before.isEmpty())
-            return u"could not read the box"_s;
-
-        owner.hold(kind);
-        clickAt(on, at, u"1"_s);
-        Run(u"xdotool"_s, {u"key"_s, u"ctrl+v"_s});
-        QTest::qWait(500);
-        owner.leave();
-        if (!answering())
-            return u"Ctrl+V left the window hanging"_s;
-        if (!program.running())
-            return u"Ctrl+V ended the program"_s;
-
-        owner.hold(kind);
-        clickAt(on, at, u"3"_s);
-        // The menu asks the clipboard whether there is anything to paste before it shows.
-        QTest::qWait(500);
-        owner.leave();
-        if (!QTest::qWaitFor([&] { return !openMenu(on).isEmpty() || !program.running(); }, 20000))
-            return u"no context menu"_s;
-        if (!program.running())
-            return u"the menu ended the program"_s;
-        Run(u"xdotool"_s, {u"key"_s, u"p"_s}); // 粘贴(P), greyed out or not
-        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 1000))
-            Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 20000) || !answering())
-            return u"the menu's paste left the window hanging"_s;
-        if (!program.running())
-            return u"the menu's paste ended the program"_s;
-
-        const QString after = boxText(on, at);
-        return after == before ? QString() : u"the box held \"%1\" and then \"%2\""_s.arg(before, after);
-    };
-    struct Box
-    {
-        QString name;
-        QPoint at;
-    };
-    const auto pasteIntoEach = [&](const QString &on, const QList<Box> &boxes) {
-        QStringList faults;
-        for (const Box &box : boxes) {
-            if (const QString fault = pasteTwice(on, box.at); !fault.isEmpty())
-                faults << box.name + u": "_s + fault;
-        }
-        return faults.join(u"; "_s);
-    };
-
-    QString faults = pasteIntoEach(window, {{u"input line"_s, InputLine}, {u"markup box"_s, MarkupBox}});
+    const QString faults =
+        scene.pasteIntoEach(window, {{u"input line"_s, InputLine}, {u"markup box"_s, MarkupBox}});
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    QVERIFY(scene.closes());
+}
 
-    clickAt(window, OptionsButton, u"1"_s);
-    const QString options = program.waitForDialog();
+void EndToEndTest::pasteInOptions_neverEndsTheProgram()
+{
+    QFETCH(int, clipboard);
+    QVERIFY2(PasteScene::ToolsPresent(), "needs xclip and ss");
+    PasteScene scene(ClipboardOwner::Kind(clipboard), m_log);
+    const QString window = scene.start();
+    QVERIFY(!window.isEmpty());
+
+    scene.clickAt(window, OptionsButton);
+    const QString options = scene.program().waitForDialog();
     QVERIFY2(!options.isEmpty(), "the options dialog did not open");
-    faults = pasteIntoEach(options, {{u"size"_s, OptionsSizeBox}, {u"link target"_s, OptionsTargetBox}});
+    const QString faults =
+        scene.pasteIntoEach(options, {{u"size"_s, OptionsSizeBox}, {u"link target"_s, OptionsTargetBox}});
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
-    clickAt(options, OptionsCancel, u"1"_s);
-    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 1; }, 5000));
+    scene.clickAt(options, OptionsCancel);
+    QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(scene.program().process()).size() == 1; }, 10000));
+    QVERIFY(scene.closes());
+}
 
-    clickAt(window, SlotPoint(1), u"1"_s);
-    const QString picker = program.waitForDialog();
+void EndToEndTest::pasteInPicker_neverEndsTheProgram()
+{
+    QFETCH(int, clipboard);
+    QVERIFY2(PasteScene::ToolsPresent(), "needs xclip and ss");
+    PasteScene scene(ClipboardOwner::Kind(clipboard), m_log);
+    const QString window = scene.start();
+    QVERIFY(!window.isEmpty());
+
+    scene.clickAt(window, SlotPoint(1));
+    const QString picker = scene.program().waitForDialog();
     QVERIFY2(!picker.isEmpty(), "the colour picker did not open");
-    clickAt(picker, PickerCustom, u"1"_s);
-    clickAt(picker, SwatchPoint(1, 1), u"1"_s); // the channel boxes show its red, green and blue
-    faults = pasteIntoEach(picker, {{u"red"_s, PickerChannelBox(0)},
-                                    {u"green"_s, PickerChannelBox(1)},
-                                    {u"blue"_s, PickerChannelBox(2)}});
+    scene.clickAt(picker, PickerCustom);
+    // The custom section widens the picker; its channel boxes are in the new part.
+    QVERIFY2(QTest::qWaitFor([&] { return WindowSize(picker).width() > PickerChannelBox(0).x(); }, 10000),
+             "the picker's custom section did not show");
+    scene.clickAt(picker, SwatchPoint(1, 1)); // the channel boxes show its red, green and blue
+    const QString faults = scene.pasteIntoEach(picker, {{u"red"_s, PickerChannelBox(0)},
+                                                        {u"green"_s, PickerChannelBox(1)},
+                                                        {u"blue"_s, PickerChannelBox(2)}});
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
-
-    QVERIFY(program.running());
-    clickAt(window, CloseButton, u"1"_s);
-    QVERIFY(program.waitForExit());
-    QCOMPARE(program.process().exitCode(), 0);
+    QVERIFY(scene.closes());
 }
 
 // The test needs an X display of its own: without one it runs itself again under xvfb-run.
