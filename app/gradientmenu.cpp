@@ -239,7 +239,7 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     save->setEnabled(kept != nullptr);
     QObject::connect(save, &QAction::triggered, menu, [row, settings] {
         const QList<Color> colors = ChosenOf(row);
-        if (colors.size() < 2) {
+        if (!SavedGradients::HoldsColorCount(colors.size())) {
             ShowMessageBox(GradientMenu::tr("提示"), GradientMenu::tr("至少选择两种颜色才能保存渐变方案。"));
             return;
         }

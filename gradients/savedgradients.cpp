@@ -85,9 +85,20 @@ QString SavedGradients::UnusableName(const QString &name)
     return {};
 }
 
+bool SavedGradients::HoldsColorCount(qsizetype count)
+{
+    return count >= 2 && count <= SlotCount;
+}
+
 GradientChange SavedGradients::save(NamedGradient gradient, bool replace)
 {
     gradient.name = gradient.name.trimmed();
+    // Stored, such a gradient would make the reader refuse every saved gradient on the next start.
+    if (!HoldsColorCount(gradient.colors.size()))
+        return Refused(QCoreApplication::translate("tintwell::Gradients",
+                                                   "“%1”有 %n 种颜色，渐变方案要有 2 到 %2 种", nullptr,
+                                                   int(gradient.colors.size()))
+                           .arg(gradient.name, QString::number(SlotCount)));
     if (const QString unusable = UnusableName(gradient.name); !unusable.isEmpty())
         return Refused(unusable);
     const qsizetype same = indexOf(gradient.name);

@@ -42,9 +42,13 @@ public:
     // one past how many are saved, that no saved gradient is called.
     QString unusedName(const QString &pattern) const;
 
-    // Saves `gradient` under its name (trimmed). Refused: a name that is empty, too long, holds a
-    // control character or is a built-in's, or a new gradient past GradientCountLimit. A saved
-    // gradient of that name asks first; with `replace` the new one takes its place and spelling.
+    // Whether `count` colours make a gradient the store's reader takes back: 2 to SlotCount.
+    static bool HoldsColorCount(qsizetype count);
+
+    // Saves `gradient` under its name (trimmed). Refused: colours the store's reader would refuse
+    // (HoldsColorCount), a name that is empty, too long, holds a control character or is a
+    // built-in's, or a new gradient past GradientCountLimit. A saved gradient of that name asks
+    // first; with `replace` the new one takes its place and spelling.
     GradientChange save(NamedGradient gradient, bool replace = false);
     // Renames the saved gradient `from` to `to` (trimmed), by the same rules; the same name in
     // another case or with other blanks is only a new spelling. Replacing another saved gradient

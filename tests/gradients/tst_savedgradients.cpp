@@ -36,6 +36,8 @@ private slots:
     void save();
     void save_replacesOnlyWhenAsked();
     void save_refusesPastTheLimit();
+    void save_refusesColorsTheStoreWouldRefuse_data();
+    void save_refusesColorsTheStoreWouldRefuse();
     void rename_data();
     void rename();
     void remove();
@@ -113,6 +115,34 @@ void SavedGradientsTest::save_refusesPastTheLimit()
     // Replacing one is no more.
     QVERIFY(saved.save(Gradient(u"g7"_s, MakeColor(1, 1, 1)), true).done());
     QCOMPARE(saved.gradients().size(), GradientCountLimit);
+}
+
+void SavedGradientsTest::save_refusesColorsTheStoreWouldRefuse_data()
+{
+    QTest::addColumn<int>("colors");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("two") << 2 << true;
+    QTest::newRow("eleven") << SlotCount << true;
+    QTest::newRow("twelve") << SlotCount + 1 << false;
+}
+
+// A gradient the store's reader would refuse would cost every saved gradient on the next start.
+void SavedGradientsTest::save_refusesColorsTheStoreWouldRefuse()
+{
+    QFETCH(int, colors);
+    QFETCH(bool, done);
+    NamedGradient gradient{u"Mine"_s, QList<Color>(colors, MakeColor(1, 2, 3)), Mixing::Srgb};
+    SavedGradients saved;
+    const GradientChange change = saved.save(gradient);
+    QCOMPARE(change.done(), done);
+    QCOMPARE(change.reason.isEmpty(), done);
+    QCOMPARE(saved.gradients().size(), done ? 1 : 0);
+    // What is kept reads back from the store whole.
+    if (done)
+        QVERIFY(
+            std::holds_alternative<QList<NamedGradient>>(ReadGradients(WriteGradients(saved.gradients()))));
 }
 
 void SavedGradientsTest::rename_data()
