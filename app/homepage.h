@@ -1,5 +1,7 @@
 #pragma once
 
+// The address the main window's home picture opens.
+
 #include <QString>
 
 namespace tintwell {

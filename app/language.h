@@ -1,5 +1,8 @@
 #pragma once
 
+// The interface's language: chosen from the desktop's at start-up and installed before the first
+// window.
+
 #include <QStringList>
 
 namespace tintwell {

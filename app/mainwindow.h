@@ -1,5 +1,8 @@
 #pragma once
 
+// The main window: its controls, the load step, the run and the preview, the title bar's notes,
+// live preview and reading a run back from the clipboard.
+
 #include "colorbox.h"
 #include "fade.h"
 #include "flatness.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The naming window: asks for a gradient's name and shows a refusal or a question under it.
+
 #include "framelesswindow.h"
 
 #include <functional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The launch notifier on the session bus, and the check that keeps a silent bus from holding the
+// start.
+
 #include <QString>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The painting map, put together from every window's rows.
+
 #include "paintmap.h"
 
 #include <span>

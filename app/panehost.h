@@ -1,5 +1,8 @@
 #pragma once
 
+// The preview pane's place in the main window: built after the first paint, shown pages, reported
+// failures.
+
 #include "panemodule.h"
 
 #include <QElapsedTimer>

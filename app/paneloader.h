@@ -1,5 +1,7 @@
 #pragma once
 
+// Finding and loading the preview pane module.
+
 #include "panemodule.h"
 
 #include <QStringList>

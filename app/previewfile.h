@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview file: the folder it lives in, its path, and writing the markup box's text into it.
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>

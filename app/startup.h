@@ -1,5 +1,8 @@
 #pragma once
 
+// Start-up: one instance at a time, the window offered on the session bus to later starts, and the
+// graphics set-up before the application object.
+
 #include <QDBusConnection>
 #include <QString>
 #include <QStringView>

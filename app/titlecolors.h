@@ -1,5 +1,7 @@
 #pragma once
 
+// The colours the main window's title steps through, and the timer that steps them.
+
 #include "colorcode.h"
 
 #include <QPointer>

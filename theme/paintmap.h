@@ -1,5 +1,7 @@
 #pragma once
 
+// How a colour reaches a control: the painting map's rows, ApplyColor and ApplyTheme.
+
 #include "theme.h"
 
 #include <QStringView>
