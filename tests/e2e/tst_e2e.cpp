@@ -61,6 +61,8 @@ void GrabWindow(const QString &window, const QString &file)
     Run(u"env"_s, {u"QT_QPA_PLATFORM=xcb"_s, Grab, window, file});
 }
 
+// The program writes the preview file under another name and renames it when it is whole, so a
+// preview file that exists is complete.
 QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
@@ -171,13 +173,26 @@ public:
         return {x.captured(1).toInt(), y.captured(1).toInt()};
     }
 
-    // A left click at a point given in the window's own pixels.
+    // A left click at a point given in the window's own pixels. The X server hands the program its
+    // input in the order it came, so keys and clicks sent next reach it after this one.
     void click(const QString &window, QPoint point)
     {
         const QPoint at = origin(window) + point;
         Run(u"xdotool"_s,
             {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s});
-        QTest::qWait(300);
+    }
+
+    // True once `dialog` is off the screen.
+    bool waitForClosed(const QString &dialog)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return !Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                           QString::number(m_process.processId())})
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .contains(dialog);
+            },
+            10000);
     }
 
     // The other visible window of this process (a dialog), once it shows.
@@ -250,6 +265,9 @@ bool PickColours(Instance &program, const QString &window,
             return false;
         program.click(picker, SwatchPoint(column, row));
         program.click(picker, PickerOk);
+        // The next slot's picker is told from this one by its going.
+        if (!program.waitForClosed(picker))
+            return false;
     }
     return true;
 }
@@ -376,6 +394,48 @@ QStringList VisibleWindows(QProcess &process)
     return Run(u"xdotool"_s,
                {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(process.processId())})
         .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Opens the context menu of the control at `point` with a right click: the menu's window once it
+// shows, empty when none did.
+QString OpenMenu(Instance &program, const QString &window, QPoint point)
+{
+    const QStringList before = VisibleWindows(program.process());
+    const QPoint at = program.origin(window) + point;
+    Run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"3"_s});
+    QString menu;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const QString &id : VisibleWindows(program.process())) {
+                if (!before.contains(id))
+                    menu = id;
+            }
+            return !menu.isEmpty();
+        },
+        10000);
+    return menu;
+}
+
+// Opens the context menu of the control at `point` and presses `keys` in it, then waits for it to
+// close; with `shot` set, the screen is saved there with the menu open, before the last key.
+void MenuKeys(Instance &program, const QString &window, QPoint point, const QStringList &keys,
+              const QString &shot = {})
+{
+    const QString menu = OpenMenu(program, window, point);
+    // The menu's window maps before the menu holds the keyboard, and nothing outside the program
+    // tells when it does; keys sent in between go to the window below.
+    QTest::qWait(200);
+    QStringList arguments{u"key"_s, u"--delay"_s, u"120"_s};
+    arguments << keys.mid(0, keys.size() - 1);
+    if (keys.size() > 1)
+        Run(u"xdotool"_s, arguments);
+    if (!shot.isEmpty()) {
+        QTest::qWait(300); // the highlight drawn
+        GrabWindow(u"0"_s, shot);
+    }
+    Run(u"xdotool"_s, {u"key"_s, keys.last()});
+    if (!menu.isEmpty())
+        (void)program.waitForClosed(menu);
 }
 
 // The size of an X window, as the server has it now.
@@ -742,17 +802,22 @@ void EndToEndTest::start_captionCyclesAndCloseEndsWithZero()
     const QString window = program.waitForWindow();
     QVERIFY2(!window.isEmpty(), "no main window appeared");
 
-    // The application title until the first tick, then ten steps a second: a second's worth of
-    // captions holds several codes.
+    // The application title until the first tick, then ten steps a second: sampled until four
+    // codes have shown, each a code. A busy machine may skip ticks, so the samples go on for a while.
     const QRegularExpression code(u"^&H[0-9A-F]{6}$"_s);
     QTRY_VERIFY_WITH_TIMEOUT(code.match(program.caption()).hasMatch(), 10000);
     QSet<QString> captions;
-    for (int i = 0; i < 8; ++i) {
-        const QString caption = program.caption();
-        QVERIFY2(code.match(caption).hasMatch(), qPrintable(caption));
-        captions.insert(caption);
-        QTest::qWait(130);
-    }
+    QString odd;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QString caption = program.caption();
+            if (!code.match(caption).hasMatch())
+                odd = caption;
+            captions.insert(caption);
+            return !odd.isEmpty() || captions.size() >= 4;
+        },
+        10000);
+    QVERIFY2(odd.isEmpty(), qPrintable(odd));
     QVERIFY2(captions.size() >= 4, qPrintable(QStringList(captions.begin(), captions.end()).join(u' ')));
 
     // The theme went to the settings file at start-up.
@@ -857,7 +922,9 @@ void EndToEndTest::noSessionBus_startsAsUsual()
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
     qInfo() << "window on screen after" << clock.elapsed() << "ms without a session bus";
-    QTest::qWait(500);
+    // Still running, and its title moving on.
+    const QString caption = program.caption();
+    QVERIFY(QTest::qWaitFor([&] { return !program.running() || program.caption() != caption; }, 10000));
     QVERIFY(program.running());
     program.click(window, CloseButton);
     QVERIFY(program.waitForExit());
@@ -932,7 +999,6 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         tabs(17); // 生成代码 + 效果预览
         keys({u"space"_s});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
-        QTest::qWait(300);
         byKeys = ReadFile(preview);
         QVERIFY(program.running());
     }
@@ -952,7 +1018,6 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         program.click(window, WaveBox);
         program.click(window, GenerateButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
-        QTest::qWait(300);
         byMouse = ReadFile(preview);
     }
     QFile::remove(preview);
@@ -1008,6 +1073,21 @@ QStringList AccessibleTree(const QString &bus, bool showingOnly = false)
     return QString::fromUtf8(client.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The tree once it holds every one of `lines`: the program builds it for a screen reader a piece at
+// a time, and a busy machine shows the pieces late. After the deadline, the tree as it stands.
+QStringList AccessibleTreeWith(const QString &bus, const QStringList &lines)
+{
+    QStringList tree;
+    (void)QTest::qWaitFor(
+        [&] {
+            tree = AccessibleTree(bus);
+            return std::all_of(lines.begin(), lines.end(),
+                               [&](const QString &line) { return tree.contains(line); });
+        },
+        30000);
+    return tree;
+}
+
 void EndToEndTest::screenReader_hearsRolesAndNames()
 {
     if (!CanReadAccessibleTree())
@@ -1021,11 +1101,6 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
     Instance program(env, m_log);
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
-    const auto tree = [&] {
-        return AccessibleTree(bus);
-    };
-
-    QStringList heard = tree();
     QStringList expected{u"frame|TintwellV3.5|"_s,
                          u"push button|最小化|"_s,
                          u"push button|关闭|"_s,
@@ -1038,6 +1113,7 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
                          u"check box|波浪|"_s};
     for (int n = 1; n <= 11; ++n)
         expected << u"push button|颜色 %1|空"_s.arg(n);
+    QStringList heard = AccessibleTreeWith(bus, expected);
     for (const QString &line : expected)
         QVERIFY2(heard.contains(line), qPrintable(line + u" not among:\n"_s + heard.join(u'\n')));
     QVERIFY2(heard.filter(QRegularExpression(u"^[^|]+\\|效果预览\\|"_s)).size() == 1,
@@ -1048,14 +1124,15 @@ void EndToEndTest::screenReader_hearsRolesAndNames()
     Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s, u"Tab"_s,
                        u"Tab"_s, u"space"_s});
     QVERIFY2(!program.waitForDialog().isEmpty(), "the picker did not open");
-    QTest::qWait(500);
-    heard = tree();
-    for (const QString &line : {u"dialog|颜色|"_s, u"push button|#FFFFFF|"_s, u"push button|#FF0000|"_s,
-                                u"push button|#804040|"_s, u"push button|确定|"_s, u"push button|取消|"_s})
+    const QStringList inPicker{u"dialog|颜色|"_s,         u"push button|#FFFFFF|"_s,
+                               u"push button|#FF0000|"_s, u"push button|#804040|"_s,
+                               u"push button|确定|"_s,    u"push button|取消|"_s};
+    heard = AccessibleTreeWith(bus, inPicker);
+    for (const QString &line : inPicker)
         QVERIFY2(heard.contains(line), qPrintable(line + u" not among:\n"_s + heard.join(u'\n')));
     Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"80"_s, u"Down"_s, u"Right"_s, u"Return"_s});
-    QTest::qWait(500);
-    QVERIFY(tree().contains(u"push button|颜色 1|#FF8080"_s));
+    const QString picked = u"push button|颜色 1|#FF8080"_s;
+    QVERIFY2(AccessibleTreeWith(bus, {picked}).contains(picked), qPrintable(picked));
 }
 
 void EndToEndTest::language_followsTheDesktop_data()
@@ -1109,7 +1186,7 @@ void EndToEndTest::language_followsTheDesktop()
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
 
-    const QStringList tree = AccessibleTree(bus);
+    const QStringList tree = AccessibleTreeWith(bus, heard);
     for (const QString &line : heard)
         QVERIFY2(tree.contains(line), qPrintable(line + u" not among:\n"_s + tree.join(u'\n')));
 
@@ -1146,11 +1223,7 @@ void EndToEndTest::language_followsTheDesktop()
     Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Hello there"_s});
     program.click(window, GenerateButton);
     QTest::qWait(1000);
-    const QPoint box = program.origin(window) + MarkupBox;
-    Run(u"xdotool"_s,
-        {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
-    QTest::qWait(500);
-    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Up"_s, u"Return"_s});
+    MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s});
     if (const QString fit = program.waitForDialog(); !fit.isEmpty()) {
         QTest::qWait(300);
         GrabWindow(fit, prefix + u"-fit.png"_s);
@@ -1296,12 +1369,7 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
         GrabWindow(window, QString::fromLocal8Bit(shots) + u"/contrast-pale.png"_s);
 
     // "提高对比度", the menu's last item, then the same run again.
-    const QPoint slot = program.origin(window) + SlotPoint(1);
-    Run(u"xdotool"_s,
-        {u"mousemove"_s, QString::number(slot.x()), QString::number(slot.y()), u"click"_s, u"3"_s});
-    QTest::qWait(500);
-    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s});
-    QTest::qWait(300);
+    MenuKeys(program, window, SlotPoint(1), {u"Up"_s, u"Return"_s});
     program.click(window, GenerateButton);
     QTRY_VERIFY_WITH_TIMEOUT(note().isEmpty(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(darkest() < pale - 60, 10000);
@@ -1311,28 +1379,6 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
     }
     QFile::remove(QFileInfo(Program).absolutePath() + u"/review.htm"_s);
     QVERIFY(program.running());
-}
-
-// Opens the context menu of the control at `point` and presses `keys` in it, then waits for it to
-// close; with `shot` set, the screen is saved there with the menu open, before the last key.
-void MenuKeys(Instance &program, const QString &window, QPoint point, const QStringList &keys,
-              const QString &shot = {})
-{
-    const QPoint at = program.origin(window) + point;
-    const qsizetype before = VisibleWindows(program.process()).size();
-    Run(u"xdotool"_s, {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"3"_s});
-    // Keys go to the menu once it shows; a busy machine may take its time.
-    (void)QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() > before; }, 10000);
-    QTest::qWait(200);
-    QStringList arguments{u"key"_s, u"--delay"_s, u"120"_s};
-    arguments << keys.mid(0, keys.size() - 1);
-    if (keys.size() > 1)
-        Run(u"xdotool"_s, arguments);
-    QTest::qWait(300);
-    if (!shot.isEmpty())
-        GrabWindow(u"0"_s, shot);
-    Run(u"xdotool"_s, {u"key"_s, keys.last()});
-    QTest::qWait(500);
 }
 
 // A run copied as BBCode from the markup box's menu, the program started again with nothing in
@@ -1361,7 +1407,6 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
         QFile::remove(preview);
         program.click(window, GenerateButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
-        QTest::qWait(300);
         first = ReadFile(preview);
         // 复制为 (above the fitting item and live preview), its third format: BBCode.
         MenuKeys(program, window, MarkupBox,
@@ -1381,7 +1426,11 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
     QVERIFY(owner.waitForStarted());
     owner.write(copied.toUtf8());
     owner.closeWriteChannel();
-    QTest::qWait(500);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}) == copied;
+        },
+        10000));
     const auto stopOwner = qScopeGuard([&] {
         owner.kill();
         owner.waitForFinished();
@@ -1391,10 +1440,8 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
     QVERIFY(!window.isEmpty());
     // With no run yet, 复制为 and the fitting item are off: above live preview comes the read.
     MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s}, shot(u"readback-menu.png"_s));
-    QTest::qWait(500);
     program.click(window, GenerateButton);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
-    QTest::qWait(300);
     QCOMPARE(ReadFile(preview), first);
     if (!shots.isEmpty())
         GrabWindow(window, shot(u"readback-read.png"_s));
@@ -1404,7 +1451,6 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
     QFile::remove(preview);
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+z"_s});
-    QTest::qWait(500);
     program.click(window, GenerateButton);
     QVERIFY2(!program.waitForDialog().isEmpty(), "no message box: the slots were not emptied again");
     QFile::remove(preview);
@@ -1430,7 +1476,6 @@ void EndToEndTest::gradients_savedThenAppliedAfterARestart()
         program.click(window, GenerateButton);
         if (!QTest::qWaitFor([&] { return QFile::exists(preview); }, 10000))
             return QByteArray();
-        QTest::qWait(300);
         return ReadFile(preview);
     };
     QByteArray before;
@@ -1454,7 +1499,7 @@ void EndToEndTest::gradients_savedThenAppliedAfterARestart()
         if (!shots.isEmpty())
             GrabWindow(naming, shot(u"gradients-naming.png"_s));
         Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
-        QTest::qWait(500);
+        QVERIFY2(program.waitForClosed(naming), "the naming window stayed open");
         program.click(window, CloseButton);
         QVERIFY(program.waitForExit());
     }
@@ -1488,7 +1533,12 @@ void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
     Instance instance(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log, program);
     const QString window = instance.waitForWindow();
     QVERIFY(!window.isEmpty());
-    QTest::qWait(1000); // when the pane would have been built
+    // The pane is built right after the window's first paint: once the title has moved on twice, the
+    // program has gone past that.
+    for (int tick = 0; tick < 2; ++tick) {
+        const QString caption = instance.caption();
+        QVERIFY(QTest::qWaitFor([&] { return !instance.running() || instance.caption() != caption; }, 10000));
+    }
     QVERIFY(instance.running());
     QVERIFY2(PickColours(instance, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
              "the colour picker did not open");
@@ -1518,27 +1568,22 @@ void EndToEndTest::fitWindow_ampersandWithinTheLimit()
     const QString line = ChatLine;
     const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
     QVERIFY(GenerateChatLine(program, window, preview));
-    QTest::qWait(300);
     const QRegularExpressionMatch first =
         QRegularExpression(u"^<font color=([0-9A-F]{6})"_s).match(QString::fromUtf8(ReadFile(preview)));
     QVERIFY(first.hasMatch());
     QFile::remove(preview);
 
     // The menu's next to last item, by keys: Up from the top goes round to the last.
-    const QPoint box = program.origin(window) + MarkupBox;
-    Run(u"xdotool"_s,
-        {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
-    QTest::qWait(500);
-    Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Up"_s, u"Return"_s});
+    MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Up"_s, u"Return"_s});
     QVERIFY(QTest::qWaitFor([&] { return VisibleWindows(program.process()).size() == 2; }, 10000));
     const QString fit = program.waitForDialog();
     QVERIFY2(Run(u"xdotool"_s, {u"getwindowgeometry"_s, fit}).contains(u"361x231"_s),
              "the fitting window did not open");
-    QTest::qWait(300);
+    // Keys go to it once it has the keyboard.
+    QVERIFY(QTest::qWaitFor([&] { return Run(u"xdotool"_s, {u"getwindowfocus"_s}) == fit; }, 10000));
     // Format: eight down from <font> is the ampersand codes; then the limit, and Enter copies.
     Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"60"_s} + QStringList(8, u"Down"_s) +
                           QStringList{u"Tab"_s, u"2"_s, u"5"_s, u"6"_s});
-    QTest::qWait(300);
     if (const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS"); !shots.isEmpty())
         Run(QString::fromLocal8Bit(shots) + u"/grab"_s,
             {fit, QString::fromLocal8Bit(shots) + u"/fit-window.png"_s});
@@ -1581,12 +1626,7 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
         return QImage(file).copy(PaneArea);
     };
     const auto toggleLive = [&] {
-        const QPoint box = program.origin(window) + MarkupBox;
-        Run(u"xdotool"_s,
-            {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"3"_s});
-        QTest::qWait(500);
-        Run(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s}); // the last item
-        QTest::qWait(300);
+        MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Return"_s});
     };
 
     QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
