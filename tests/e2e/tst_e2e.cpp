@@ -940,9 +940,12 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
     Home home;
     QVERIFY(home.make());
     const QProcessEnvironment env = home.environment(u"unix:path="_s + home.path(u"no-bus"_s));
+    // Keys reach the program in the order they are sent, each after the one before.
     const auto keys = [](const QStringList &names) {
         Run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"80"_s} + names);
-        QTest::qWait(200);
+    };
+    const auto focusOn = [](const QString &id) {
+        return QTest::qWaitFor([&] { return Run(u"xdotool"_s, {u"getwindowfocus"_s}) == id; }, 10000);
     };
     const auto tabs = [&](int count, bool back = false) {
         keys(QStringList(count, back ? u"shift+Tab"_s : u"Tab"_s));
@@ -957,22 +960,22 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         QVERIFY2(program.waitForPane(), "the preview pane never started");
         // The keyboard goes to a new window, as a window manager gives it (the test's X server has none).
         Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
-        QTest::qWait(300);
+        // A dialog's keys go to it once it has the keyboard.
         const auto dialog = [&](const QStringList &opening) {
             keys(opening);
             const QString shown = program.waitForDialog();
-            QTest::qWait(300);
-            return shown;
+            return !shown.isEmpty() && focusOn(shown) ? shown : QString();
         };
         const auto dialogGone = [&] {
             return QTest::qWaitFor(
-                [&] {
-                    return Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                              QString::number(program.process().processId())})
-                               .split(u'\n', Qt::SkipEmptyParts)
-                               .size() == 1;
-                },
-                5000);
+                       [&] {
+                           return Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                     QString::number(program.process().processId())})
+                                      .split(u'\n', Qt::SkipEmptyParts)
+                                      .size() == 1;
+                       },
+                       10000) &&
+                   focusOn(window);
         };
 
         Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
