@@ -196,8 +196,6 @@ private:
         for (std::size_t c = 0; c < (m_wide ? left : centres.size()); ++c) {
             const Color centre = centres[c];
             for (const auto &[dr, dg, db] : Offsets(m_wide ? WideRadius : NarrowRadius)) {
-                if (m_work->spent())
-                    return false;
                 const int r = RedOf(centre) + dr, g = GreenOf(centre) + dg, b = BlueOf(centre) + db;
                 if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
                     continue;
