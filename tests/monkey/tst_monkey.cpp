@@ -6,8 +6,19 @@
 //
 //   tst_monkey [--seed N] [--events N] [--answer-ms N] [--log]
 //
-// The same seed makes the same choices, so a failing walk can be walked again. Without an X
-// display it runs itself under xvfb-run.
+// Every step goes to the step log as it is taken, one line each, naming the widget it acts on by
+// its path from its window: to a file when TINTWELL_MONKEY_LOG names one (CTest's run leaves
+// tst_monkey-steps.log in its build folder), and to standard error with --log. A failing walk is
+// walked again, step for step, with TINTWELL_MONKEY_REPLAY naming its log:
+//
+//   TINTWELL_MONKEY_REPLAY=build/tests/monkey/tst_monkey-steps.log build/tests/monkey/tst_monkey
+//
+// The same seed makes the same choices too, but timing moves what the choices meet (a window not yet
+// open, a menu already gone), so a seed alone may walk elsewhere. TINTWELL_MONKEY_SEED sets the
+// seed where no argument can be given. Links never reach the host: every scheme the program hands
+// to the desktop is taken by the walk, and every program the toolkit might start for a link is a
+// stand-in on the PATH that only writes down what it was given. Without an X display it runs
+// itself under xvfb-run.
 #include "decoder.h"
 #include "fade.h"
 #include "language.h"
@@ -55,6 +66,88 @@ struct Options
     bool log = false;
 };
 
+// One step of the walk: what it does (`verb`), the widget it does it to (`path`, from its window
+// down, see PathOf) and the rest of what it needs, as its log line holds them.
+struct Step
+{
+    QString verb;
+    QString path;
+    QStringList values;
+
+    QString line() const
+    {
+        QStringList fields{verb, QString::fromLatin1(QUrl::toPercentEncoding(path, "/:"))};
+        for (const QString &value : values)
+            fields << QString::fromLatin1(QUrl::toPercentEncoding(value));
+        return fields.join(u' ');
+    }
+    static Step FromLine(const QString &line)
+    {
+        const QStringList fields = line.split(u' ');
+        Step step;
+        step.verb = fields.value(0);
+        step.path = QUrl::fromPercentEncoding(fields.value(1).toLatin1());
+        for (qsizetype i = 2; i < fields.size(); ++i)
+            step.values << QUrl::fromPercentEncoding(fields[i].toLatin1());
+        return step;
+    }
+    int number(qsizetype i) const { return values.value(i).toInt(); }
+};
+
+QString NameOf(const QWidget *w)
+{
+    return QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+}
+
+// A widget's path: its window's class and name, then the place of each widget on the way down
+// among its parent's child widgets ("tintwell::MainWindow:main/3/0").
+QString PathOf(QWidget *widget)
+{
+    QStringList places;
+    for (QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+        qsizetype place = 0;
+        for (QObject *sibling : w->parentWidget()->children()) {
+            if (sibling == w)
+                break;
+            if (sibling->isWidgetType())
+                ++place;
+        }
+        places.prepend(QString::number(place));
+    }
+    places.prepend(NameOf(widget->window()));
+    return places.join(u'/');
+}
+
+// The widget a path names among the windows on the screen; null when none is there now.
+QWidget *WidgetAt(const QString &path)
+{
+    QStringList places = path.split(u'/');
+    QWidget *widget = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && NameOf(w) == places.first()) {
+            widget = w;
+            break;
+        }
+    }
+    places.removeFirst();
+    for (const QString &place : places) {
+        if (!widget)
+            return nullptr;
+        QWidget *next = nullptr;
+        qsizetype index = 0;
+        for (QObject *child : widget->children()) {
+            if (!child->isWidgetType())
+                continue;
+            if (index++ == place.toInt()) {
+                next = static_cast<QWidget *>(child);
+                break;
+            }
+        }
+        widget = next;
+    }
+    return widget;
+}
+
 // Texts a user might paste: empty, just too long, broken, mirrored, stacked, emoji, markup of every
 // format and very large.
 QStringList NastyTexts()
@@ -101,19 +194,33 @@ class Monkey : public QObject
     Q_OBJECT
 
 public:
-    Monkey(const Options &options, MainWindow &window, QString sandbox)
+    Monkey(const Options &options, MainWindow &window, QString sandbox, QList<Step> replay)
         : m_options(options), m_random(options.seed), m_window(window), m_sandbox(std::move(sandbox)),
-          m_texts(NastyTexts())
+          m_texts(NastyTexts()), m_replay(std::move(replay))
     {
-        // A link or the about page would start a browser: taken here instead.
-        for (const QString &scheme : {u"http"_s, u"https"_s, u"file"_s, u"mailto"_s})
+        // A link or the about page would start a browser: taken here instead. A scheme not listed
+        // goes to the desktop's opener, which is a stand-in on the PATH (main).
+        for (const QString &scheme : Schemes())
             QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+        const QString logFile = qEnvironmentVariable("TINTWELL_MONKEY_LOG");
+        if (!logFile.isEmpty()) {
+            m_log.setFileName(logFile);
+            if (!m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+                std::fprintf(stderr, "monkey: cannot write the step log %s\n", qPrintable(logFile));
+        }
     }
 
     ~Monkey() override
     {
-        for (const QString &scheme : {u"http"_s, u"https"_s, u"file"_s, u"mailto"_s})
+        for (const QString &scheme : Schemes())
             QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    static QStringList Schemes()
+    {
+        return {u"http"_s,       u"https"_s, u"file"_s, u"mailto"_s, u"data"_s,  u"about"_s,
+                u"javascript"_s, u"blob"_s,  u"ftp"_s,  u"tel"_s,    u"sms"_s,   u"irc"_s,
+                u"qrc"_s,        u"ws"_s,    u"wss"_s,  u"news"_s,   u"magnet"_s};
     }
 
     void start()
@@ -127,10 +234,13 @@ public:
     void report() const
     {
         std::printf(
-            "monkey: seed %u, %d events sent, %lld windows and %lld menus reached, %d menu items chosen, "
-            "peak memory %ld MB, %d failures\n",
-            m_options.seed, m_sent, qlonglong(m_windows.size()), qlonglong(m_menus.size()), m_chosen,
-            m_peakKb / 1024, m_failures);
+            "monkey: %s %u, %d events sent, %lld windows and %lld menus reached, %d menu items chosen, "
+            "%d links taken, peak memory %ld MB, %d failures\n",
+            m_replay.isEmpty() ? "seed" : "replay of a walk from seed", m_options.seed, m_sent,
+            qlonglong(m_windows.size()), qlonglong(m_menus.size()), m_chosen, m_links, m_peakKb / 1024,
+            m_failures);
+        if (!m_replay.isEmpty())
+            std::printf("monkey: %d steps of the log found nothing to act on\n", m_missed);
         std::fflush(stdout);
     }
 
@@ -139,13 +249,13 @@ public:
     QByteArray lastAction; // read by the watchdog only after the walk stops answering
 
 public slots:
-    void openUrl(const QUrl &) {}
+    void openUrl(const QUrl &) { ++m_links; }
 
 private:
     void step()
     {
         ++heartbeat;
-        if (m_sent >= m_options.events) {
+        if (m_sent >= (m_replay.isEmpty() ? m_options.events : int(m_replay.size()))) {
             m_timer.stop();
             finished = true;
             QCoreApplication::exit(0);
@@ -192,11 +302,16 @@ private:
         std::fprintf(stderr, "\n");
     }
 
-    void note(const QString &action)
+    // Writes the step down before it is taken, so that a walk that hangs or crashes on it leaves it.
+    void note(const Step &step)
     {
-        lastAction = action.toUtf8();
+        lastAction = step.line().toUtf8();
         if (m_options.log)
             std::fprintf(stderr, "%d %s\n", m_sent, lastAction.constData());
+        if (m_log.isOpen()) {
+            m_log.write(lastAction + '\n');
+            m_log.flush();
+        }
     }
 
     QList<QWidget *> visibleWindows() const
@@ -210,47 +325,122 @@ private:
         return windows;
     }
 
-    QString nameOf(QWidget *w) const
-    {
-        return QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
-    }
+    QString nameOf(QWidget *w) const { return NameOf(w); }
 
     void act()
     {
         for (QWidget *w : visibleWindows())
             m_windows.insert(nameOf(w));
+        const Step step = m_replay.isEmpty() ? choose() : m_replay.value(m_sent - 1);
+        note(step);
+        if (!perform(step) && !m_replay.isEmpty())
+            ++m_missed;
+    }
+
+    // The walk's next step, drawn from the seed and what is on the screen.
+    Step choose()
+    {
         // A file dialog is answered with a file of the walk's own folder, or closed: the walk never
         // writes or reads outside it.
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+        if (qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             if (m_random.bounded(2) == 0) {
                 const QStringList files{u"nasty.json"_s, u"gradients.json"_s, u"missing.json"_s};
-                dialog->selectFile(QDir(m_sandbox).filePath(files[m_random.bounded(int(files.size()))]));
-                note(u"file dialog: accept"_s);
-                QMetaObject::invokeMethod(dialog, "accept");
-            } else {
-                note(u"file dialog: reject"_s);
-                dialog->reject();
+                return {u"file-accept"_s, {}, {files[m_random.bounded(int(files.size()))]}};
             }
-            return;
+            return {u"file-reject"_s, {}, {}};
         }
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            m_menus.insert(menu->title() + u'|' + menu->objectName());
-            chooseFromMenu(menu);
-            return;
-        }
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            return chooseFromMenu(menu);
         const int roll = m_random.bounded(100);
         if (roll < 30)
-            clickControl();
-        else if (roll < 45)
-            clickAnywhere();
-        else if (roll < 75)
-            pressKey();
-        else if (roll < 85)
-            paste();
-        else if (roll < 92)
-            dragTitle();
-        else
-            openContextMenu();
+            return clickControl();
+        if (roll < 45)
+            return clickAnywhere();
+        if (roll < 75)
+            return pressKey();
+        if (roll < 85)
+            return paste();
+        if (roll < 92)
+            return dragTitle();
+        return openContextMenu();
+    }
+
+    // Takes a step; false when what it acts on is not there (a replay that met another screen).
+    bool perform(const Step &step)
+    {
+        if (step.verb == u"none")
+            return true;
+        if (step.verb.startsWith(u"file-")) {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            if (step.verb == u"file-accept") {
+                dialog->selectFile(QDir(m_sandbox).filePath(step.values.value(0)));
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+            return true;
+        }
+        if (step.verb.startsWith(u"menu-")) {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return false;
+            m_menus.insert(menu->title() + u'|' + menu->objectName());
+            if (step.verb == u"menu-escape") {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return true;
+            }
+            QAction *action = nullptr;
+            for (QAction *candidate : menu->actions()) {
+                if (candidate->text() == step.values.value(0) && candidate->isVisible() &&
+                    candidate->isEnabled())
+                    action = candidate;
+            }
+            if (!action)
+                return false;
+            ++m_chosen;
+            if (action->menu()) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Right);
+            } else {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+            return true;
+        }
+        QWidget *target = WidgetAt(step.path);
+        if (!target)
+            return false;
+        const QPoint at(step.number(1), step.number(2));
+        if (step.verb == u"click") {
+            clickAt(target, at, step.number(0));
+        } else if (step.verb == u"type") {
+            // As an input method gives it: a key with text, whatever the letter.
+            const QString text = step.values.value(0);
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
+        } else if (step.verb == u"key") {
+            QTest::keyClick(target, Qt::Key(step.number(0)), Qt::KeyboardModifiers(step.number(1)));
+        } else if (step.verb == u"paste") {
+            QGuiApplication::clipboard()->setText(m_texts.value(step.number(0)));
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (step.verb == u"drag") {
+            const QPoint from(step.number(0), step.number(1));
+            const QPoint to(step.number(2), step.number(3));
+            QTest::mousePress(target, Qt::LeftButton, {}, from);
+            QTest::mouseMove(target, (from + to) / 2);
+            QTest::mouseMove(target, to);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        } else if (step.verb == u"context") {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
+                                    target->mapToGlobal(target->rect().center()));
+            QCoreApplication::sendEvent(target, &event);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     QWidget *randomWindow()
@@ -274,35 +464,40 @@ private:
             QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     }
 
-    void clickControl()
+    static Step Nothing() { return {u"none"_s, {}, {}}; }
+
+    Step clickControl()
     {
         QWidget *window = randomWindow();
         if (!window)
-            return;
+            return Nothing();
         QList<QWidget *> controls;
         for (QWidget *w : window->findChildren<QWidget *>())
             if (w->isVisible() && w->isEnabled() && !w->size().isEmpty())
                 controls << w;
         if (controls.isEmpty())
-            return;
+            return Nothing();
         QWidget *target = controls[m_random.bounded(int(controls.size()))];
         const int kind = m_random.bounded(10) < 8 ? 0 : m_random.bounded(10) < 5 ? 1 : 2;
-        note(u"click %1 on %2"_s.arg(kind).arg(nameOf(target)));
-        clickAt(target, target->rect().center(), kind);
+        const QPoint at = target->rect().center();
+        return {u"click"_s,
+                PathOf(target),
+                {QString::number(kind), QString::number(at.x()), QString::number(at.y())}};
     }
 
-    void clickAnywhere()
+    Step clickAnywhere()
     {
         QWidget *window = randomWindow();
         if (!window)
-            return;
+            return Nothing();
         const QPoint at(m_random.bounded(std::max(window->width(), 1)),
                         m_random.bounded(std::max(window->height(), 1)));
         QWidget *target = window->childAt(at);
         const QPoint local = target ? target->mapFrom(window, at) : at;
         const int kind = m_random.bounded(3);
-        note(u"click %1 at %2,%3 of %4"_s.arg(kind).arg(at.x()).arg(at.y()).arg(nameOf(window)));
-        clickAt(target ? target : window, local, kind);
+        return {u"click"_s,
+                PathOf(target ? target : window),
+                {QString::number(kind), QString::number(local.x()), QString::number(local.y())}};
     }
 
     QWidget *keyTarget()
@@ -312,11 +507,11 @@ private:
         return randomWindow();
     }
 
-    void pressKey()
+    Step pressKey()
     {
         QWidget *target = keyTarget();
         if (!target)
-            return;
+            return Nothing();
         static const std::array<std::pair<Qt::Key, Qt::KeyboardModifiers>, 20> keys{{
             {Qt::Key_Tab, {}},
             {Qt::Key_Backtab, Qt::ShiftModifier},
@@ -342,83 +537,60 @@ private:
         if (m_random.bounded(2) == 0) {
             static const QString letters = u"aZ7 渐<&>#;é"_s;
             const QChar c = letters[m_random.bounded(int(letters.size()))];
-            note(u"type %1 into %2"_s.arg(c).arg(nameOf(target)));
-            // As an input method gives it: a key with text, whatever the letter.
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(target, &press);
-            QCoreApplication::sendEvent(target, &release);
-            return;
+            return {u"type"_s, PathOf(target), {QString(c)}};
         }
         const auto &[key, modifiers] = keys[std::size_t(m_random.bounded(int(keys.size())))];
-        note(u"key %1/%2 into %3"_s.arg(int(key)).arg(int(modifiers)).arg(nameOf(target)));
-        QTest::keyClick(target, key, modifiers);
+        return {u"key"_s, PathOf(target), {QString::number(int(key)), QString::number(int(modifiers))}};
     }
 
-    void paste()
+    Step paste()
     {
         QWidget *target = keyTarget();
         if (!target)
-            return;
+            return Nothing();
         const int which = m_random.bounded(int(m_texts.size()));
-        QGuiApplication::clipboard()->setText(m_texts[which]);
-        note(u"paste text %1 into %2"_s.arg(which).arg(nameOf(target)));
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        return {u"paste"_s, PathOf(target), {QString::number(which)}};
     }
 
-    void dragTitle()
+    Step dragTitle()
     {
         QWidget *window = randomWindow();
         if (!window)
-            return;
+            return Nothing();
         const QPoint from(m_random.bounded(std::max(window->width(), 1)), 3 + m_random.bounded(20));
         QWidget *target = window->childAt(from);
         QWidget *on = target ? target : window;
         const QPoint local = on->mapFrom(window, from);
         const QPoint to = local + QPoint(m_random.bounded(-200, 200), m_random.bounded(-150, 150));
-        note(u"drag %1 by %2,%3"_s.arg(nameOf(window)).arg(to.x() - local.x()).arg(to.y() - local.y()));
-        QTest::mousePress(on, Qt::LeftButton, {}, local);
-        QTest::mouseMove(on, (local + to) / 2);
-        QTest::mouseMove(on, to);
-        QTest::mouseRelease(on, Qt::LeftButton, {}, to);
+        return {u"drag"_s,
+                PathOf(on),
+                {QString::number(local.x()), QString::number(local.y()), QString::number(to.x()),
+                 QString::number(to.y())}};
     }
 
-    void openContextMenu()
+    Step openContextMenu()
     {
         QWidget *window = randomWindow();
         if (!window)
-            return;
+            return Nothing();
         QList<QWidget *> controls{window};
         for (QWidget *w : window->findChildren<QWidget *>())
             if (w->isVisible() && w->contextMenuPolicy() != Qt::NoContextMenu)
                 controls << w;
         QWidget *target = controls[m_random.bounded(int(controls.size()))];
-        note(u"context menu on %1"_s.arg(nameOf(target)));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
-                                target->mapToGlobal(target->rect().center()));
-        QCoreApplication::sendEvent(target, &event);
+        return {u"context"_s, PathOf(target), {}};
     }
 
-    void chooseFromMenu(QMenu *menu)
+    Step chooseFromMenu(QMenu *menu)
     {
         QList<QAction *> actions;
         for (QAction *action : menu->actions())
             if (action->isVisible() && action->isEnabled() && !action->isSeparator())
                 actions << action;
-        if (actions.isEmpty() || m_random.bounded(8) == 0) {
-            note(u"menu %1: escape"_s.arg(menu->title()));
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
+        if (actions.isEmpty() || m_random.bounded(8) == 0)
+            return {u"menu-escape"_s, {}, {}};
         QAction *action = actions[m_random.bounded(int(actions.size()))];
-        note(u"menu %1: %2"_s.arg(menu->title(), action->text()));
-        ++m_chosen;
-        if (action->menu()) {
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Right);
-            return;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return {u"menu-choose"_s, {}, {action->text()}};
     }
 
     const Options m_options;
@@ -434,7 +606,48 @@ private:
     QList<long> m_samples;
     QSet<QString> m_windows;
     QSet<QString> m_menus;
+    const QList<Step> m_replay;
+    int m_missed = 0;
+    int m_links = 0;
+    QFile m_log;
 };
+
+// The steps of a walk's log, for a replay; empty when there is none to replay.
+QList<Step> ReadSteps(const QString &path)
+{
+    QList<Step> steps;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return steps;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            steps << Step::FromLine(QString::fromLatin1(line.trimmed()));
+    }
+    return steps;
+}
+
+// Programs the toolkit may start to open a link, each a stand-in in `folder` that writes down what
+// it was given in `record`; the folder goes first on the PATH.
+void InstallOpenerStandIns(const QString &folder, const QString &record)
+{
+    QDir().mkpath(folder);
+    const QStringList openers{u"xdg-open"_s,         u"gio"_s,           u"gvfs-open"_s,   u"kde-open"_s,
+                              u"kde-open5"_s,        u"kfmclient"_s,     u"gnome-open"_s,  u"exo-open"_s,
+                              u"sensible-browser"_s, u"x-www-browser"_s, u"www-browser"_s, u"firefox"_s,
+                              u"google-chrome"_s,    u"chromium"_s,      u"mozilla"_s,     u"opera"_s};
+    for (const QString &name : openers) {
+        QFile script(QDir(folder).filePath(name));
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            continue;
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '" + QFile::encodeName(record) + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
+    const QByteArray opener = QFile::encodeName(QDir(folder).filePath(u"xdg-open"_s));
+    qputenv("BROWSER", opener);
+    qputenv("DEFAULT_BROWSER", opener);
+}
 
 // What the walk leaves must still be sound: the store parses and vouches for a whole theme, and the
 // preview file is a whole run.
@@ -496,6 +709,8 @@ Options ParseOptions(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--log")
             options.log = true;
+    if (const QByteArray seed = qgetenv("TINTWELL_MONKEY_SEED"); !seed.isEmpty())
+        options.seed = quint32(seed.toULong());
     return options;
 }
 
@@ -518,6 +733,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(sandbox.path()));
     QDir::setCurrent(sandbox.path());
+    const QString opened = sandbox.filePath(u"opened.txt"_s);
+    InstallOpenerStandIns(sandbox.filePath(u"bin"_s), opened);
     {
         QFile nasty(sandbox.filePath(u"nasty.json"_s));
         if (nasty.open(QIODevice::WriteOnly))
@@ -544,7 +761,15 @@ int main(int argc, char *argv[])
     QSettingsStore settings;
     UnchangedWritesSkipped store(settings);
     window.Load(store, [] {});
-    Monkey monkey(options, window, sandbox.path());
+    QList<Step> replay;
+    if (const QString log = qEnvironmentVariable("TINTWELL_MONKEY_REPLAY"); !log.isEmpty()) {
+        replay = ReadSteps(log);
+        if (replay.isEmpty()) {
+            std::fprintf(stderr, "monkey: no steps to replay in %s\n", qPrintable(log));
+            return 1;
+        }
+    }
+    Monkey monkey(options, window, sandbox.path(), replay);
 
     // The watchdog: an event the program has not answered within the time allowed is a hang.
     std::thread watchdog([&monkey, &options] {
@@ -572,6 +797,13 @@ int main(int argc, char *argv[])
     monkey.report();
     const int left = CheckWhatIsLeft(configHome, sandbox.path());
     std::printf("monkey: %d endings asked for and not carried out\n", ends);
+    if (const QByteArray openers =
+            [&] {
+                QFile record(opened);
+                return record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+            }();
+        !openers.isEmpty())
+        std::printf("monkey: links the stand-in openers took:\n%s", openers.constData());
     return monkey.failures() + left == 0 ? 0 : 1;
 }
 
