@@ -978,7 +978,21 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
                    focusOn(window);
         };
 
-        Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
+        // The pane takes the keyboard for a moment once it is built, and keys sent then go to it: the
+        // line is typed again until it reads back as typed.
+        const bool typed = QTest::qWaitFor(
+            [&] {
+                keys({u"ctrl+a"_s});
+                Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, u"Hi!"_s});
+                keys({u"ctrl+a"_s, u"ctrl+c"_s});
+                return QTest::qWaitFor(
+                    [] {
+                        return Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}) == u"Hi!"_s;
+                    },
+                    2000);
+            },
+            30000);
+        QVERIFY2(typed, "the input line never took the keys");
         tabs(5); // 其它选项
         QVERIFY2(!dialog({u"space"_s}).isEmpty(), "the options dialog did not open");
         keys({u"ctrl+a"_s, u"7"_s, u"Escape"_s});

@@ -1,6 +1,9 @@
-// Kills the program's writers at random moments, many times over, and reads what they leave: the
-// preview file and the settings store are each always the old or the new one, whole; what
-// tintwell-cli wrote before it was killed is always the start of what it would have written.
+// Kills the program's writers in the middle of their writes, many times over, and reads what they
+// leave: the preview file and the settings store are each always the old or the new one, whole;
+// what tintwell-cli wrote before it was killed is always the start of what it would have written.
+// A writer is held inside the call it is killed in (holdwrite.cpp, preloaded), so that the kills
+// land inside the writes rather than in the time between them, where a kill at a random moment
+// mostly lands.
 #include "leftovers.h"
 #include "previewfile.h"
 #include "states.h"
@@ -44,18 +47,48 @@ bool KillAfter(QProcess &process, const QString &program, const QStringList &arg
     return process.waitForFinished(20000);
 }
 
-// How long one round of `write` takes here, in microseconds: the median of a few.
-template <class Write> qint64 RoundTime(Write write)
+// The writer with the hold library preloaded, holding at its `at`-th call that writes a file (0:
+// only counting them).
+QProcessEnvironment Holding(QProcessEnvironment environment, long at)
 {
-    QList<qint64> times;
-    for (int i = 0; i < 7; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        write(i % 2);
-        times << timer.nsecsElapsed() / 1000;
-    }
-    std::sort(times.begin(), times.end());
-    return std::max<qint64>(times[times.size() / 2], 1);
+    environment.insert(u"LD_PRELOAD"_s, QStringLiteral(TINTWELL_HOLDWRITE));
+    environment.insert(u"TINTWELL_HOLD_AT"_s, QString::number(at));
+    return environment;
+}
+
+// How many calls that write a file the writer makes up to the end of its first round (it says
+// "ready" then), as the hold library counts them.
+long CallsInFirstRound(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess writer;
+    writer.setProcessEnvironment(Holding(environment, 0));
+    writer.start(QStringLiteral(TINTWELL_TORNWRITER), arguments);
+    if (!writer.waitForStarted(20000) || !writer.waitForReadyRead(20000))
+        return 0;
+    // Every count was written before "ready" was, so stopping the writer now keeps them all.
+    ::kill(pid_t(writer.processId()), SIGSTOP);
+    const long calls = writer.readAllStandardError().count('.');
+    ::kill(pid_t(writer.processId()), SIGKILL);
+    writer.waitForFinished(20000);
+    return calls;
+}
+
+// Starts the writer held at its `at`-th call that writes a file and kills it there; false when it
+// never got there.
+bool KillInside(QProcess &process, const QStringList &arguments, const QProcessEnvironment &environment,
+                long at)
+{
+    process.setProcessEnvironment(Holding(environment, at));
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(TINTWELL_TORNWRITER), arguments);
+    bool held = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!held && clock.elapsed() < 20000 && process.waitForReadyRead(20000))
+        held = process.peek(1 << 16).contains("held");
+    ::kill(pid_t(process.processId()), SIGKILL);
+    process.waitForFinished(20000);
+    return held;
 }
 
 QStringList Leftovers(const QString &folder, const QStringList &expected)
@@ -82,21 +115,22 @@ private slots:
         const QString path = folder.filePath(u"review.htm"_s);
         const QByteArray texts[2] = {EncodePreviewText(tornwrites::PreviewText(0)) + "\r\n",
                                      EncodePreviewText(tornwrites::PreviewText(1)) + "\r\n"};
-        const QString scratch = folder.filePath(u"timing.htm"_s);
-        const qint64 round =
-            RoundTime([&](int state) { WritePreviewFile(scratch, tornwrites::PreviewText(state)); });
-        QFile::remove(scratch);
+        const QStringList arguments{u"preview"_s, path};
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const long round = CallsInFirstRound(arguments, environment);
+        QVERIFY2(round > 0, "the hold library saw no write");
+        QFile::remove(path);
         QRandomGenerator random(20261217);
         int seen[2] = {0, 0};
         int copies = 0;
         qsizetype wordLike = 0;
+        int inside = 0;
         for (int kill = 0; kill < Kills; ++kill) {
             QProcess writer;
-            // Spread over three rounds after the first write: every moment of a write and of the
-            // step between two.
-            const qint64 delay = random.bounded(3 * round);
-            QVERIFY(
-                KillAfter(writer, QStringLiteral(TINTWELL_TORNWRITER), {u"preview"_s, path}, true, delay));
+            // Held at a call of one of the three rounds after the first write, whatever the timing.
+            const long delay = round + 1 + random.bounded(qint64(3 * round));
+            inside += KillInside(writer, arguments, environment, delay);
+            QVERIFY(QFile::exists(path));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
@@ -115,9 +149,11 @@ private slots:
             copies += recognised;
             wordLike = std::max(wordLike, left.size() - recognised);
         }
-        qInfo("%d kills, each 0..%lld µs after the first write (one write %lld µs): %d left the first text, "
-              "%d the second, %d a copy cut short beside it, at most %lld word-like copies left",
-              Kills, 3 * round, round, seen[0], seen[1], copies, qlonglong(wordLike));
+        qInfo("%d kills, %d inside one of the %ld calls of the three writes after the first (one write %ld "
+              "calls): %d left the first text, %d the second, %d a copy cut short beside it, at most %lld "
+              "word-like copies left",
+              Kills, inside, 3 * round, round, seen[0], seen[1], copies, qlonglong(wordLike));
+        QVERIFY2(inside > Kills * 9 / 10, "the kills missed the writes");
         QVERIFY(seen[0] > 0 && seen[1] > 0);
     }
 
@@ -129,21 +165,18 @@ private slots:
         QVERIFY(home.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
-        // One round writes every value; this process's own store shows how long that takes.
-        QSettingsStore ownStore;
-        Settings own(ownStore);
-        const tornwrites::StoreState states[2] = {tornwrites::StoreStateOf(0), tornwrites::StoreStateOf(1)};
-        const qint64 round = RoundTime([&](int state) { tornwrites::WriteStoreState(own, states[state]); });
+        const long round = CallsInFirstRound({u"settings"_s}, environment);
+        QVERIFY2(round > 0, "the hold library saw no write");
         QRandomGenerator random(20261218);
         int mixed = 0;
         int copies = 0;
         qsizetype wordLike = 0;
+        int inside = 0;
         for (int kill = 0; kill < Kills; ++kill) {
             QProcess writer;
-            writer.setProcessEnvironment(environment);
-            // Spread over one round: each value's write, and the steps between them.
-            const qint64 delay = random.bounded(round);
-            QVERIFY(KillAfter(writer, QStringLiteral(TINTWELL_TORNWRITER), {u"settings"_s}, true, delay));
+            // Held at a call of the round after the first: each value's write in turn.
+            const long delay = round + 1 + random.bounded(qint64(round));
+            inside += KillInside(writer, {u"settings"_s}, environment, delay);
             // Read as the program reads it at start-up, from the file the writer used.
             const QString file = home.filePath(u"quenwick/glint.conf"_s);
             QSettings raw(file, QSettings::IniFormat);
@@ -168,11 +201,11 @@ private slots:
             copies += recognised;
             wordLike = std::max(wordLike, left.size() - recognised);
         }
-        qInfo(
-            "%d kills, each 0..%lld µs after the first round (one round, every value written once, %lld µs): "
-            "%d between two values' writes, %d a copy cut short beside it, at most %lld word-like copies "
-            "left",
-            Kills, round, round, mixed, copies, qlonglong(wordLike));
+        qInfo("%d kills, %d inside one of the %ld calls of the round after the first (a round writes every "
+              "value once): %d between two values' writes, %d a copy cut short beside it, at most %lld "
+              "word-like copies left",
+              Kills, inside, round, mixed, copies, qlonglong(wordLike));
+        QVERIFY2(inside > Kills * 9 / 10, "the kills missed the writes");
     }
 
     // tintwell-cli killed mid-stream leaves the start of its output: whole lines, each as a full
