@@ -57,14 +57,14 @@ void ReverseChosen(std::span<ColorBox *const> row)
 
 } // namespace
 
-void SetMixing(Mixing mixing, SettingsStore *store)
+void SetMixing(Mixing mixing, Settings *settings)
 {
     State().preferences.mixing = mixing;
-    if (store)
-        Settings(*store).writeMixing(mixing); // not kept when the store cannot be written
+    if (settings)
+        settings->writeMixing(mixing); // not kept when the store cannot be written
 }
 
-bool PickBackground(SettingsStore *store)
+bool PickBackground(Settings *settings)
 {
     // Opened on the page as it is, so that OK without a choice keeps it.
     const Color picked = PickColor(
@@ -72,16 +72,16 @@ bool PickBackground(SettingsStore *store)
     if (!State().session.picker.confirmed())
         return false;
     State().preferences.background = picked;
-    if (store)
-        Settings(*store).writeBackground(picked); // kept for this session when the store cannot be written
+    if (settings)
+        settings->writeBackground(picked); // kept for this session when the store cannot be written
     return true;
 }
 
-void SetLiftContrast(bool on, SettingsStore *store)
+void SetLiftContrast(bool on, Settings *settings)
 {
     State().preferences.liftContrast = on;
-    if (store)
-        TrapAndSkip([&] { Settings(*store).writeLiftContrast(on); });
+    if (settings)
+        TrapAndSkip([&] { settings->writeLiftContrast(on); });
 }
 
 QString DialectTitle(Dialect dialect)
@@ -120,8 +120,8 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
     for (ColorBox *slot : all) {
         slot->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(slot, &QWidget::customContextMenuRequested, slot, [slot, all, hooks](QPoint at) {
-            const auto store = [hooks] {
-                return hooks.store ? hooks.store() : nullptr;
+            const auto settings = [hooks] {
+                return hooks.settings ? hooks.settings() : nullptr;
             };
             const auto changed = [](const std::function<void()> &hook) {
                 if (hook)
@@ -147,20 +147,20 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
                 item->setCheckable(true);
                 item->setChecked(State().preferences.mixing == mixing);
                 mixings->addAction(item);
-                QObject::connect(item, &QAction::triggered, slot, [store, changed, hooks, mixing](bool on) {
-                    TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, store()); });
+                QObject::connect(item, &QAction::triggered, slot, [settings, changed, hooks, mixing](bool on) {
+                    TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, settings()); });
                     changed(hooks.runChanged);
                 });
             }
-            AddGradientMenu(menu, all, hooks.store, hooks.runChanged);
+            AddGradientMenu(menu, all, hooks.settings, hooks.runChanged);
             menu->addSeparator();
             QAction *background =
                 menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "背景颜色…"));
             background->setObjectName(MainWindowNames::BackgroundItem.toString());
-            QObject::connect(background, &QAction::triggered, slot, [slot, store, changed, hooks] {
-                AfterThisEvent(slot, [store, changed, hooks] {
+            QObject::connect(background, &QAction::triggered, slot, [slot, settings, changed, hooks] {
+                AfterThisEvent(slot, [settings, changed, hooks] {
                     TrapAndSkip([&] {
-                        if (PickBackground(store()))
+                        if (PickBackground(settings()))
                             changed(hooks.backgroundChanged);
                     });
                 });
@@ -169,8 +169,8 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
             lift->setObjectName(MainWindowNames::LiftContrastItem.toString());
             lift->setCheckable(true);
             lift->setChecked(State().preferences.liftContrast);
-            QObject::connect(lift, &QAction::toggled, slot, [store, changed, hooks](bool on) {
-                SetLiftContrast(on, store());
+            QObject::connect(lift, &QAction::toggled, slot, [settings, changed, hooks](bool on) {
+                SetLiftContrast(on, settings());
                 changed(hooks.runChanged);
             });
             Pop(menu, slot->mapToGlobal(at));
@@ -252,10 +252,10 @@ void InstallMarkupMenu(MultiLineTextBox *box, MarkupMenuHooks hooks)
         accessible->setObjectName(MainWindowNames::AccessibleHtmlItem.toString());
         accessible->setCheckable(true);
         accessible->setChecked(State().preferences.accessibleHtml);
-        QObject::connect(accessible, &QAction::toggled, box, [store = hooks.store](bool on) {
+        QObject::connect(accessible, &QAction::toggled, box, [settings = hooks.settings](bool on) {
             State().preferences.accessibleHtml = on;
-            if (SettingsStore *kept = store ? store() : nullptr)
-                TrapAndSkip([&] { Settings(*kept).writeAccessibleHtml(on); });
+            if (Settings *kept = settings ? settings() : nullptr)
+                TrapAndSkip([&] { kept->writeAccessibleHtml(on); });
         });
         QAction *fit = menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "按长度上限复制…"));
         fit->setObjectName(MainWindowNames::FitItem.toString());

@@ -16,15 +16,14 @@ namespace tintwell {
 class ColorBox;
 class MultiLineTextBox;
 
-class SettingsStore;
-
-// The mixing every run uses from now on, kept in `store` (when there is one and it can be written).
-void SetMixing(Mixing mixing, SettingsStore *store);
+// The mixing every run uses from now on, kept in `settings` (when there are any and the store can be
+// written).
+void SetMixing(Mixing mixing, Settings *settings);
 // "背景颜色…": the picker; a confirmed colour becomes the page the runs are read on and is kept.
 // False after a cancel.
-bool PickBackground(SettingsStore *store);
-// "提高对比度" on or off, kept in `store`.
-void SetLiftContrast(bool on, SettingsStore *store);
+bool PickBackground(Settings *settings);
+// "提高对比度" on or off, kept in `settings`.
+void SetLiftContrast(bool on, Settings *settings);
 
 // The format's name in the "复制为" menu.
 QString DialectTitle(Dialect dialect);
@@ -39,8 +38,8 @@ QString CopyAsRefusedItemText(Dialect dialect, const QString &reason);
 // What the colour slots' menu asks its window.
 struct SlotMenuHooks
 {
-    // Where the choices are kept; null (or no store) keeps them for this session only.
-    std::function<SettingsStore *()> store;
+    // Where the choices are kept; null (or no settings) keeps them for this session only.
+    std::function<Settings *()> settings;
     // The mixing or the lift changed: what a run gives changed.
     std::function<void()> runChanged;
     // The background changed (State().preferences.background).
@@ -64,7 +63,7 @@ struct MarkupMenuHooks
     // "实时预览", checked while it is on.
     std::function<void(bool on)> setLivePreview;
     // Where "复制为"'s switch for html that screen readers read as words is kept.
-    std::function<SettingsStore *()> store;
+    std::function<Settings *()> settings;
     // "从剪贴板读取": the clipboard's coloured markup into the window's controls.
     std::function<void()> readClipboard;
     // "撤销读取", enabled while `canUndoRead` says there is a read to undo.

@@ -1,6 +1,5 @@
 #include "fitdialog.h"
 
-#include "fademenus.h"
 #include "fitdialognames.h"
 #include "labelbutton.h"
 #include "makers.h"
@@ -134,10 +133,10 @@ FitDialog::FitDialog() : FramelessWindow(FitDialogNames::Window.toString(), Kind
     CentreOnScreen(this);
 }
 
-void FitDialog::open(const FadeInputs &run, SettingsStore *store)
+void FitDialog::open(const FadeInputs &run, Settings *settings)
 {
     m_run = run;
-    m_store = store;
+    m_settings = settings;
     showChoice(State().preferences.fit);
     refresh();
     show();
@@ -204,8 +203,8 @@ void FitDialog::Copy()
     CopyToClipboard(m_outcome.text);
     const FitChoice kept = choice();
     State().preferences.fit = kept;
-    if (m_store)
-        Settings(*m_store).writeFitChoice(kept); // kept for this session when the store cannot be written
+    if (m_settings)
+        m_settings->writeFitChoice(kept); // kept for this session when the store cannot be written
     hide();
 }
 

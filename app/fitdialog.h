@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace tintwell {
 
-class SettingsStore;
+class Settings;
 
 // "按长度上限复制": copies the run the markup box shows in a chosen format, fitted to a length
 // limit. The user picks the format and types the limit (with how it counts, and for the template
@@ -27,9 +27,9 @@ class FitDialog final : public FramelessWindow
 public:
     FitDialog();
 
-    // Shows the window for `run`, with the choices the user last kept; the store is where "复制"
+    // Shows the window for `run`, with the choices the user last kept; `settings` is where "复制"
     // keeps them (none: kept for this session only).
-    void open(const FadeInputs &run, SettingsStore *store);
+    void open(const FadeInputs &run, Settings *settings);
     void Copy();
     void Close();
 
@@ -58,7 +58,7 @@ private:
     LabelButton *m_copy = nullptr;
 
     std::optional<FadeInputs> m_run;
-    SettingsStore *m_store = nullptr;
+    Settings *m_settings = nullptr;
     Outcome m_outcome;
 };
 

@@ -290,22 +290,4 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
                      [settings] { AfterThisEvent(qApp, [settings] { ExportToChosenFile(settings); }); });
 }
 
-void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
-                     std::function<void()> changed)
-{
-    // Shared by the items, which outlive this call; rebuilt only when the store changes.
-    auto settings = std::make_shared<std::optional<Settings>>();
-    AddGradientMenu(
-        menu, row,
-        [store, settings]() -> Settings * {
-            SettingsStore *kept = store ? store() : nullptr;
-            if (!kept)
-                return nullptr;
-            if (!*settings || &(*settings)->store() != kept)
-                settings->emplace(*kept);
-            return &**settings;
-        },
-        std::move(changed));
-}
-
 } // namespace tintwell

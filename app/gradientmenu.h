@@ -19,7 +19,6 @@ namespace tintwell {
 
 class ColorBox;
 class Settings;
-class SettingsStore;
 
 // The slots take the gradient's colours from slot 1 on, chosen; the rest are cleared. The mixing
 // becomes the gradient's and is kept in `settings` (when there are any).
@@ -51,10 +50,6 @@ std::optional<QString> ExportGradientFile(const QString &path, Settings &setting
 // Adds "渐变方案" to a slot's menu. `settings` gives where the gradients are kept (null: the
 // built-ins only, nothing saved); `changed` is called after the slots or the mixing changed.
 void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Settings *()> settings,
-                     std::function<void()> changed);
-// The same for a menu that hands on a store rather than settings: one Settings over it serves the
-// menu's items.
-void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<SettingsStore *()> store,
                      std::function<void()> changed);
 
 } // namespace tintwell

@@ -9,12 +9,13 @@
 #include "optionsdialognames.h"
 
 #include "artwork.h"
+#include "colortext.h"
 #include "errordialog.h"
-#include "fadefit.h"
 #include "fademenus.h"
 #include "fitdialog.h"
 #include "homepage.h"
 #include "homepicture.h"
+#include "infer/infer.h"
 #include "keyboard.h"
 #include "labelbutton.h"
 #include "language.h"
@@ -76,8 +77,7 @@ constexpr int NoteGap = 6;     // after the title's text, and between the notes
 // otherwise its colour as #RRGGBB.
 void DescribeSlot(ColorBox *slot)
 {
-    slot->setAccessibleDescription(
-        !SlotChosen(slot) ? MainWindow::tr("空") : ToQColor(slot->color()).name(QColor::HexRgb).toUpper());
+    slot->setAccessibleDescription(!SlotChosen(slot) ? MainWindow::tr("空") : HexColor(slot->color()));
 }
 
 // Translated captions can need more room than the Chinese ones the switch row was drawn for (whose
@@ -268,14 +268,14 @@ void MainWindow::buildControls()
     m_markupBox->setFont(markupFont);
     m_markupBox->setMaxLength(MarkupBoxLimit);
     InstallMarkupMenu(m_markupBox, {[this] { return m_lastRun; },
-                                    [this](const FadeInputs &run) { FitWindow()->open(run, store()); },
-                                    [this](bool on) { setLivePreview(on); }, [this] { return store(); },
+                                    [this](const FadeInputs &run) { FitWindow()->open(run, m_settings); },
+                                    [this](bool on) { setLivePreview(on); }, [this] { return m_settings; },
                                     [this] { ReadClipboard(); }, [this] { UndoRead(); },
                                     [this] {
                                         return canUndoRead();
                                     }});
     // The lift's sign in the title bar follows the slots' menu at once; the runs follow as before.
-    InstallSlotMenu(m_slots, {[this] { return store(); },
+    InstallSlotMenu(m_slots, {[this] { return m_settings; },
                               [this] {
                                   scheduleLivePreview();
                                   updateNotes();
@@ -328,11 +328,6 @@ void MainWindow::Load(SettingsStore &store, const std::function<void()> &checkIn
 {
     m_ownSettings.emplace(store);
     Load(*m_ownSettings, checkInstanceAndNotify);
-}
-
-SettingsStore *MainWindow::store() const
-{
-    return m_settings ? &m_settings->store() : nullptr;
 }
 
 void MainWindow::Load(Settings &settings, const std::function<void()> &checkInstanceAndNotify)
@@ -511,7 +506,7 @@ void MainWindow::ReadClipboard()
             ShowMessageBox(tr("提示"), tr("剪贴板里没有带颜色的文字：复制一段渐变代码后再读取。"));
             return;
         }
-        const FittedRun found = FitDecoded(decoded);
+        const InferredRun found = InferDecoded(decoded);
         WindowControls before = controls();
         const WindowControls read = ControlsAfterRead(before, found.inputs, RoleColor(Role::ColorBoxBG));
         m_loading = true; // one run below shows it all, not one per control
@@ -535,9 +530,9 @@ void MainWindow::ReadClipboard()
             message = tr("已读取。有 %n 个颜色值无法识别：%1。用到它们的字已改用相邻字的颜色。", nullptr,
                          int(found.unreadColours.size()))
                           .arg(found.unreadColours.join(tr("、")));
-        else if (!found.fit.exact)
+        else if (!found.fade.exact)
             message = tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
-                          .arg(found.fit.deviation);
+                          .arg(found.fade.deviation);
         if (perColourLost && message.isEmpty())
             message = tr("已读取。读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
                          "所以现在显示的代码逐字变色，与读到的不同。",
@@ -600,8 +595,7 @@ void MainWindow::updateNotes()
         contrast.description =
             tr("在背景色 %1 上，%n 个字的对比度低于 4.5:1，最低 %2:1。它的菜单可提高对比度或更换背景颜色。",
                nullptr, below)
-                .arg(ToQColor(m_notes.background).name(QColor::HexRgb).toUpper(),
-                     RatioText(m_notes.contrast.lowest));
+                .arg(HexColor(m_notes.background), RatioText(m_notes.contrast.lowest));
     } else if (State().preferences.liftContrast) {
         // The lift changes colours for good and is kept across starts: its sign stays while it is on.
         contrast.texts = {tr("已提高对比度")};
@@ -688,7 +682,7 @@ void MainWindow::openFlatMenu()
         item->setObjectName(name.toString());
         item->setEnabled(State().preferences.mixing != mixing);
         connect(item, &QAction::triggered, this, [this, mixing] {
-            TrapAndSkip([&] { SetMixing(mixing, store()); });
+            TrapAndSkip([&] { SetMixing(mixing, m_settings); });
             showRunAgain();
         });
     }
@@ -704,7 +698,7 @@ void MainWindow::openContrastMenu()
     lift->setCheckable(true);
     lift->setChecked(State().preferences.liftContrast);
     connect(lift, &QAction::toggled, this, [this](bool on) {
-        SetLiftContrast(on, store());
+        SetLiftContrast(on, m_settings);
         showRunAgain();
     });
     QAction *background = menu->addAction(tr("背景颜色…"));
@@ -713,7 +707,7 @@ void MainWindow::openContrastMenu()
         // The picker has a loop of its own: it opens once the menu is done with the click.
         AfterThisEvent(this, [this] {
             bool picked = false;
-            TrapAndSkip([&] { picked = PickBackground(store()); });
+            TrapAndSkip([&] { picked = PickBackground(m_settings); });
             if (picked)
                 backgroundChanged();
         });

@@ -143,8 +143,6 @@ private:
     Settings *m_settings = nullptr;
     // The window's own Settings, when the load step was given a bare store.
     std::optional<Settings> m_ownSettings;
-    // The store under m_settings, for the menus that take a store.
-    SettingsStore *store() const;
     TitleColors m_titleColors;
     bool m_generating = false;
     bool m_loading = false;

@@ -6,8 +6,9 @@
 #include "colortext.h"
 #include "decoder.h"
 #include "fade.h"
-#include "fadefit.h"
+#include "formats.h"
 #include "gradients.h"
+#include "infer/infer.h"
 #include "language.h"
 #include "lines.h"
 #include "settings.h"
@@ -38,21 +39,6 @@ using namespace tintwell;
 namespace {
 
 constexpr char Program[] = "tintwell-cli";
-
-// What each dialect is for, shown in the help beside an example.
-const char *const DialectUses[] = {
-    "the window's markup; nothing escaped",
-    "HTML5 spans; & < > \" escaped",
-    "BBCode for forums",
-    "Minecraft chat (Adventure); no wave or size",
-    "&#RRGGBB colour codes; no wave, size or link",
-    "24-bit terminal colour; no wave or size",
-    "one object per character",
-    "Minecraft server chat hex codes, as the game writes them; no wave, size or link",
-    "the same with & for chat plugins; no wave, size or link",
-    "MiniMessage's compact tag with the colours themselves: the reader works out\n"
-    "                the colours in between, which differ slightly from the other formats",
-};
 
 void Write(std::FILE *stream, const QString &text)
 {
@@ -176,13 +162,16 @@ Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
     FadeInputs example{{MakeColor(255, 0, 0), MakeColor(0, 0, 255)}, u"Hi"_s, {}, {}, Mixing::Srgb};
     for (Dialect dialect : AllDialects) {
         const QString text = FadeText(example, dialect).replace(QChar(0x1B), u"\\e"_s);
-        help += u"  %1 %2\n                %3\n"_s.arg(DialectName(dialect), -13)
-                    .arg(QString::fromUtf8(DialectUses[std::size_t(dialect)]), text);
+        help +=
+            u"  %1 %2\n                %3\n"_s.arg(DialectName(dialect), -13)
+                .arg(QString::fromUtf8(FormatOf(dialect).writes).replace(u"\n"_s, u"\n                "_s),
+                     text);
     }
     example.layout.pieceTemplate = std::get<PieceTemplate>(ParseTemplate(u"[c={hex}]{char}[/c]"));
-    help += u"  %1 %2\n                %3\n"_s.arg(DialectName(Dialect::Template), -13)
-                .arg(u"your own piece (--template); here '[c={hex}]{char}[/c]'"_s,
-                     FadeText(example, Dialect::Template));
+    help +=
+        u"  %1 %2\n                %3\n"_s.arg(DialectName(Dialect::Template), -13)
+            .arg(QString::fromUtf8(FormatOf(Dialect::Template).writes) + u"; here '[c={hex}]{char}[/c]'"_s,
+                 FadeText(example, Dialect::Template));
     help += uR"(
 Exit status: 0 written; 1 the run failed ("error N: ..." on standard error, nothing
 on standard output); 2 bad usage, or bytes that are not UTF-8. Notes on standard
@@ -219,7 +208,7 @@ QString ShellQuoted(const QString &word)
 }
 
 // The command line that writes a fitted run again.
-QString CommandLine(const FittedRun &run)
+QString CommandLine(const InferredRun &run)
 {
     const FadeInputs &in = run.inputs;
     QStringList words{QString::fromUtf8(Program), u"--format"_s, DialectName(run.format)};
@@ -262,11 +251,11 @@ int Decode(const cli::Request &request)
         markup.remove(0, 1);
     if (markup.endsWith(u'\n'))
         markup.chop(markup.endsWith(u"\r\n"_s) ? 2 : 1);
-    FittedRun run;
+    InferredRun run;
     try {
         const DecodedMarkup decoded =
             DecodeMarkup(markup, request.formatGiven ? std::optional(request.dialect) : std::nullopt);
-        run = FitDecoded(decoded);
+        run = InferDecoded(decoded);
     } catch (const Failure &failure) {
         Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
                           .arg(failure.number)
@@ -301,8 +290,8 @@ int Decode(const cli::Request &request)
         {u"styles"_s, styles},
         {u"size"_s, in.options.fontSize.isEmpty() ? QJsonValue() : QJsonValue(in.options.fontSize)},
         {u"link"_s, in.options.link ? QJsonValue(in.options.target) : QJsonValue()},
-        {u"exact"_s, run.fit.exact},
-        {u"deviation"_s, run.fit.deviation},
+        {u"exact"_s, run.fade.exact},
+        {u"deviation"_s, run.fade.deviation},
         {u"unread"_s, QJsonArray::fromStringList(run.unreadColours)},
         {u"command"_s, CommandLine(run)},
     };

@@ -33,7 +33,7 @@ QString HexPair(int value)
 {
     if (value < 0 || value > 255)
         throw Failure{
-            FailureNumber::Overflow,
+            FailureNumber::OutOfRange,
             QCoreApplication::translate("tintwell::Failure", "颜色数值超出范围：%1 不在 0 到 255 之间。")
                 .arg(value)};
     const char16_t pair[2] = {HexDigits[value >> 4], HexDigits[value & 0xF]};
@@ -43,7 +43,7 @@ QString HexPair(int value)
 namespace detail {
 void ThrowNotAHexPair(QStringView pair)
 {
-    throw Failure{FailureNumber::TypeMismatch,
+    throw Failure{FailureNumber::NotANumber,
                   QCoreApplication::translate("tintwell::Failure", "颜色代码无效：“%1”不是两位十六进制数。")
                       .arg(pair.toString())};
 }

@@ -12,11 +12,16 @@ struct Failure
     QString description;
 };
 
+// The numbers a user sees in a failure's message; they never change.
 namespace FailureNumber {
-inline constexpr int Overflow = 6;
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int DivisionByZero = 11;
-inline constexpr int TypeMismatch = 13;
+// A colour's channel outside 0 to 255.
+inline constexpr int OutOfRange = 6;
+// More than a run holds: too long a text, too many colours, too long a ramp.
+inline constexpr int TooLong = 9;
+// Too little for a run: no text, or too few characters for the colours.
+inline constexpr int TooShort = 11;
+// A colour code or value that is not a number.
+inline constexpr int NotANumber = 13;
 // Ours, for failures of the platform: files, the preview pane, the settings store.
 inline constexpr int FileError = 75;
 inline constexpr int PreviewError = 76;

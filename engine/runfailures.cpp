@@ -15,10 +15,10 @@ Failure TooLong(qsizetype length)
 {
     if (length > RampCapacity)
         return {
-            FailureNumber::SubscriptOutOfRange,
+            FailureNumber::TooLong,
             QCoreApplication::translate("tintwell::Failure", "文字太长：每次最多为 %1 个字符生成渐变代码。")
                 .arg(RampCapacity)};
-    return {FailureNumber::SubscriptOutOfRange,
+    return {FailureNumber::TooLong,
             QCoreApplication::translate(
                 "tintwell::Failure",
                 "渐变太长：这些颜色用在这段文字上需要超过 %1 个渐变位置，请缩短文字或减少颜色。")
@@ -28,10 +28,10 @@ Failure TooLong(qsizetype length)
 Failure TooShort(qsizetype length, int stops)
 {
     if (length == 0)
-        return {FailureNumber::DivisionByZero,
+        return {FailureNumber::TooShort,
                 QCoreApplication::translate("tintwell::Failure", "没有文字：请先输入要生成渐变代码的文字。")};
     // Each of the stops - 1 segments needs more than half a character.
-    return {FailureNumber::DivisionByZero,
+    return {FailureNumber::TooShort,
             QCoreApplication::translate("tintwell::Failure",
                                         "文字太短：使用 %1 种渐变颜色时，文字至少要有 %2 个字。")
                 .arg(stops)
@@ -40,7 +40,7 @@ Failure TooShort(qsizetype length, int stops)
 
 Failure TooManyColours()
 {
-    return {FailureNumber::SubscriptOutOfRange,
+    return {FailureNumber::TooLong,
             QCoreApplication::translate("tintwell::Failure", "颜色太多：最多使用 %1 种渐变颜色。")
                 .arg(SlotCount)};
 }

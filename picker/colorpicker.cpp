@@ -51,7 +51,7 @@ QString ColorName(Color color)
 
 [[noreturn]] void NotANumber(const QString &text)
 {
-    throw Failure{FailureNumber::TypeMismatch, ColorPicker::tr("颜色值“%1”不是数字。").arg(text)};
+    throw Failure{FailureNumber::NotANumber, ColorPicker::tr("颜色值“%1”不是数字。").arg(text)};
 }
 
 } // namespace
@@ -381,7 +381,7 @@ void ColorPicker::RecomputeFromChannels()
         bool ok = false;
         const uint value = joined.toUInt(&ok, 16);
         if (!ok)
-            throw Failure{FailureNumber::Overflow, tr("颜色值太大。")};
+            throw Failure{FailureNumber::OutOfRange, tr("颜色值太大。")};
         m_preview->setColor(Color(value));
     });
 }

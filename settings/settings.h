@@ -96,9 +96,6 @@ public:
 
     explicit Settings(SettingsStore &store) : m_store(store) {}
 
-    // The store these settings are kept in, for code that takes a store.
-    SettingsStore &store() const { return m_store; }
-
     // True when the marker vouches for the stored theme text (exactly "zarv").
     bool themeMarked();
     // The stored theme text, as it stands.

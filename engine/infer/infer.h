@@ -4,21 +4,13 @@
 // characters per colour that give them back, so that markup read back can be written again.
 
 #include "decoder.h"
+#include "inferredfade.h"
 #include "types.h"
 
 #include <span>
 #include <vector>
 
 namespace tintwell {
-
-struct InferredFade
-{
-    QList<Color> stops; // two to eleven, in order
-    Mixing mixing = Mixing::Linear;
-    int perColour = 1;  // K
-    bool exact = false; // the fade gives every character's colour exactly
-    int deviation = 0;  // otherwise the largest difference of a channel from the colours given
-};
 
 // The colours of a fade of `units` units, as a run mixes them (FadeColours(stops, mixing, units)[u]
 // is unit u's colour). Throws Failure as a run does for too short or too long a text.

@@ -116,30 +116,4 @@ InferredFade PreferRecognised(InferredFade fade, const std::vector<Color> &units
     return fade;
 }
 
-// A short fade written by hand, its colours a few units off a straight line each, needs about a stop
-// a character to be given exactly; five stops are half the most a text can need.
-std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colours,
-                                         const std::array<Channel, 3> &channels)
-{
-    // Fewer than four characters are given exactly by fewer than twice two stops.
-    const qsizetype length = qsizetype(colours.size());
-    if (length > HandMadeLongest || length < 4)
-        return std::nullopt;
-    for (int stops = 2; 2 * stops <= SlotCount; ++stops) {
-        const auto within = [&](int tolerance) {
-            return PerChannel([&](std::size_t c) { return LinearChannel(channels[c], stops, tolerance); });
-        };
-        // The widest tolerance first: most stop counts fail it at once, on the first channel.
-        if (!within(HandMadeDeviation))
-            continue;
-        for (int tolerance = 1; tolerance <= HandMadeDeviation; ++tolerance) {
-            if (std::optional<QList<Color>> found = within(tolerance)) {
-                const int deviation = Deviation(FadeColours(*found, Mixing::Linear, length), colours);
-                return InferredFade{*found, Mixing::Linear, 1, false, deviation};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace tintwell::infer

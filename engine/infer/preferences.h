@@ -1,9 +1,9 @@
 #pragma once
 
-// Which fade the inference gives when several give the colours: the stops a person recognises, and a
-// short hand-made fade read as the few stops it was made from. For the inference's passes only.
+// Which fade the inference gives when several give the colours: the stops a person recognises. For
+// the inference's passes only.
 
-#include "infer.h"
+#include "inferredfade.h"
 #include "solvers.h"
 
 #include <functional>
@@ -26,11 +26,5 @@ InferredFade PreferRecognised(InferredFade fade, const std::vector<Color> &units
 // the colour of a unit where the stop sits.
 void PreferRecognisedStops(QList<Color> &stops, Mixing mixing, const std::vector<Color> &units,
                            const std::function<bool(const QList<Color> &)> &keeps);
-
-// The fade of the fewest stops, at most five, whose plain linear mix comes within HandMadeDeviation
-// of every character, with the least deviation for that many stops; none for a text longer than
-// HandMadeLongest or shorter than four characters.
-std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colours,
-                                         const std::array<Channel, 3> &channels);
 
 } // namespace tintwell::infer

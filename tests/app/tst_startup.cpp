@@ -410,7 +410,7 @@ void StartupTest::failureDuringLoad_showsErrorBoxAndWindow()
 {
     test::MemoryStore store;
     MainWindow window;
-    window.Load(store, [] { throw Failure{FailureNumber::TypeMismatch, u"测试"_s}; });
+    window.Load(store, [] { throw Failure{FailureNumber::NotANumber, u"测试"_s}; });
 
     QVERIFY(window.isVisible());
     QVERIFY(ErrorBoxWindow()->isVisible());

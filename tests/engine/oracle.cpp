@@ -72,7 +72,7 @@ std::vector<Rgb> SrgbColours(const QList<Color> &stops, qsizetype length)
             const int b = int(stops[k + 1] >> (8 * channel)) & 0xFF;
             std::vector<int> &ramp = ramps[channel];
             if (segmentLength == 0)
-                throw Failed{FailureNumber::DivisionByZero};
+                throw Failed{FailureNumber::TooShort};
             const qsizetype step = round(double(b - a) / double(segmentLength));
             if (step == 0) {
                 ramp.insert(ramp.end(), std::size_t(segmentLength), b);
@@ -81,7 +81,7 @@ std::vector<Rgb> SrgbColours(const QList<Color> &stops, qsizetype length)
                     ramp.push_back(int(v));
             }
             if (ramp.size() > std::size_t(RampCapacity))
-                throw Failed{FailureNumber::SubscriptOutOfRange};
+                throw Failed{FailureNumber::TooLong};
         }
     }
     for (std::vector<int> &ramp : ramps)
@@ -268,9 +268,9 @@ Rgb LiftedRgbRemembered(const Rgb &colour, const ContrastGoal &goal)
 std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
 {
     if (length == 0)
-        throw Failed{FailureNumber::DivisionByZero};
+        throw Failed{FailureNumber::TooShort};
     if (length > RampCapacity)
-        throw Failed{FailureNumber::SubscriptOutOfRange};
+        throw Failed{FailureNumber::TooLong};
     const qsizetype n = stops.size();
     std::vector<Rgb> colours;
     for (qsizetype i = 0; i < length; ++i) {
@@ -288,9 +288,9 @@ std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
 std::vector<Rgb> LinearColours(const QList<Color> &stops, qsizetype length)
 {
     if (length == 0)
-        throw Failed{FailureNumber::DivisionByZero};
+        throw Failed{FailureNumber::TooShort};
     if (length > RampCapacity)
-        throw Failed{FailureNumber::SubscriptOutOfRange};
+        throw Failed{FailureNumber::TooLong};
     const qint64 n = stops.size();
     const qint64 den = length == 1 ? 1 : length - 1;
     std::vector<Rgb> colours;
@@ -629,7 +629,7 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
     if (dialect == Dialect::Gradient) {
         const QString escapedText = escaped.join(QString());
         if (length > RampCapacity)
-            return {escapedText, FailureNumber::SubscriptOutOfRange};
+            return {escapedText, FailureNumber::TooLong};
         QString open = u"<gradient"_s;
         for (Color stop : stops)
             open += u":#"_s + Hex(RedOf(stop)) + Hex(GreenOf(stop)) + Hex(BlueOf(stop));
@@ -653,7 +653,7 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
         l = next;
     }
     if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
-        return {joined, FailureNumber::SubscriptOutOfRange};
+        return {joined, FailureNumber::TooLong};
     return {Wrapped(dialect, joined, switches, options, layout, text), 0};
 }
 
@@ -666,7 +666,7 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
     if (stops.size() < 2)
         return {std::nullopt, 0, true};
     if (stops.size() > SlotCount)
-        return {std::nullopt, FailureNumber::SubscriptOutOfRange, false};
+        return {std::nullopt, FailureNumber::TooLong, false};
     if (contrast.minimum > 0) {
         // Black and white are the furthest any colour gets from the background.
         const double background = Luminance(RgbOf(contrast.background));

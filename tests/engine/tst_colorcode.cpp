@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(HexPairValue(pair), value);
     }
 
-    void hexPairValue_badPair_isTypeMismatch_data()
+    void hexPairValue_badPair_isNotANumber_data()
     {
         QTest::addColumn<QString>("pair");
         QTest::newRow("letter past f") << u"0G"_s;
@@ -68,14 +68,14 @@ private slots:
         QTest::newRow("three characters") << u"FFF"_s;
         QTest::newRow("empty") << QString();
     }
-    void hexPairValue_badPair_isTypeMismatch()
+    void hexPairValue_badPair_isNotANumber()
     {
         QFETCH(QString, pair);
         try {
             HexPairValue(pair);
             QFAIL("no failure");
         } catch (const Failure &failure) {
-            QCOMPARE(failure.number, FailureNumber::TypeMismatch);
+            QCOMPARE(failure.number, FailureNumber::NotANumber);
             QVERIFY(!failure.description.isEmpty());
         }
     }
@@ -96,14 +96,14 @@ private slots:
         QCOMPARE(HexPair(value), pair);
     }
 
-    void hexPair_outOfRange_isOverflow()
+    void hexPair_outOfRange_isOutOfRange()
     {
         for (int value : {-1, 256, 4096}) {
             try {
                 HexPair(value);
                 QFAIL("no failure");
             } catch (const Failure &failure) {
-                QCOMPARE(failure.number, FailureNumber::Overflow);
+                QCOMPARE(failure.number, FailureNumber::OutOfRange);
             }
         }
     }

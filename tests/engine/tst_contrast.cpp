@@ -418,10 +418,10 @@ private slots:
         engine.Build(stops, u"AB"_s, {}, {}, output);
         QCOMPARE(engine.Contrast().characters, 2);
         QCOMPARE(FailureNumberOf([&] { engine.Build(stops, QString(), {}, {}, output); }),
-                 FailureNumber::DivisionByZero);
+                 FailureNumber::TooShort);
         QCOMPARE(engine.Contrast().characters, 0);
         QCOMPARE(FailureNumberOf([&] { engine.Build(stops, Repeat(u"x", 1001), {}, {}, output); }),
-                 FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::TooLong);
         QCOMPARE(engine.Contrast().characters, 0);
     }
 };

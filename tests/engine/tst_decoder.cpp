@@ -550,7 +550,7 @@ private slots:
             QCOMPARE(decoded.colours.size(), CharacterCount(decoded.text));
             // More than 1000 characters: a run's limit, said as a run says it.
             const int number = FailureNumberOf([&] { InferDecoded(decoded); });
-            QVERIFY(number == 0 || number == FailureNumber::SubscriptOutOfRange);
+            QVERIFY(number == 0 || number == FailureNumber::TooLong);
         } catch (const Failure &failure) {
             QCOMPARE(failure.number, FailureNumber::NothingColoured);
             QVERIFY(!failure.description.isEmpty());

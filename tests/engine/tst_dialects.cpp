@@ -661,7 +661,7 @@ private slots:
                          engine.Build(stops, Repeat(u"x", 1001), Switches(u"wbui"), options, output,
                                       Mixing::Srgb, dialect);
                      }),
-                     FailureNumber::SubscriptOutOfRange);
+                     FailureNumber::TooLong);
             const QString complete = Write(dialect, stops, Repeat(u"x", 1000), Switches(u"wbui"), options);
             QVERIFY2(complete.contains(output), qPrintable(DialectName(dialect)));
             QCOMPARE(ColoursIn(dialect, output).size(), RampCapacity);
@@ -676,7 +676,7 @@ private slots:
                      engine.Build(stops, Repeat(u"<", 1001), Switches(u"wbui"), options, output, Mixing::Srgb,
                                   Dialect::Gradient);
                  }),
-                 FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::TooLong);
         QCOMPARE(output, Repeat(u"\\<", 1000));
     }
 
@@ -898,7 +898,7 @@ private slots:
         QCOMPARE(FadeText(inputs, Dialect::Html), QString());
         inputs.stops = {Red, Blue};
         inputs.text.clear();
-        QCOMPARE(FailureNumberOf([&] { FadeText(inputs, Dialect::Json); }), FailureNumber::DivisionByZero);
+        QCOMPARE(FailureNumberOf([&] { FadeText(inputs, Dialect::Json); }), FailureNumber::TooShort);
     }
 };
 

@@ -392,16 +392,16 @@ private slots:
         for (int i = 0; i < 8; ++i)
             eight << (i % 2 ? Red : Blue);
         QCOMPARE(Fade(eight, Repeat(u"x", 1000), Dialect::Font, {}).failure,
-                 FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::TooLong);
         Run run = Fade(eight, Repeat(u"x", 1000), Dialect::Font, Limit(1000000));
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.perColour, 2);
 
         run = Fade({Red, Blue, Red}, u"A"_s, Dialect::Legacy, Limit(1000));
-        QCOMPARE(run.failure, FailureNumber::DivisionByZero);
+        QCOMPARE(run.failure, FailureNumber::TooShort);
 
         run = Fade({Red, Blue}, Repeat(u"x", 1001), Dialect::Legacy, Limit(1000000));
-        QCOMPARE(run.failure, FailureNumber::SubscriptOutOfRange);
+        QCOMPARE(run.failure, FailureNumber::TooLong);
         QCOMPARE(run.output, Fade({Red, Blue}, Repeat(u"x", 1001), Dialect::Legacy, Layout(1, true)).output);
     }
 
@@ -411,7 +411,7 @@ private slots:
     {
         const Run run =
             Fade({Red, Blue}, Repeat(u"x", 1500), Dialect::Json, Layout(3, false), Switches(u"b"));
-        QCOMPARE(run.failure, FailureNumber::SubscriptOutOfRange);
+        QCOMPARE(run.failure, FailureNumber::TooLong);
         const QString red = u"{\"text\":\"x\",\"color\":\"#FF0000\",\"bold\":true}"_s;
         QVERIFY(run.output.startsWith(red + u","_s + red + u","_s + red + u",{"_s));
         QVERIFY(!run.output.startsWith(red + u","_s + red + u","_s + red + u","_s + red));

@@ -174,7 +174,7 @@ private slots:
                          Options(u"4"_s, true, u"t"_s), output);
             QFAIL("no failure");
         } catch (const Failure &failure) {
-            QCOMPARE(failure.number, FailureNumber::SubscriptOutOfRange);
+            QCOMPARE(failure.number, FailureNumber::TooLong);
         }
         QCOMPARE(output, Markup(stops, thousand, Switches(u"w")));
         QVERIFY(output.endsWith(u"</sub>"_s + character));

@@ -236,8 +236,8 @@ private slots:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("number");
-        QTest::newRow("empty text") << 0 << FailureNumber::DivisionByZero;
-        QTest::newRow("1001 characters") << 1001 << FailureNumber::SubscriptOutOfRange;
+        QTest::newRow("empty text") << 0 << FailureNumber::TooShort;
+        QTest::newRow("1001 characters") << 1001 << FailureNumber::TooLong;
     }
     void failures()
     {

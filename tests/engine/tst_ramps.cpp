@@ -101,21 +101,21 @@ private slots:
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("number");
-        QTest::newRow("empty text") << QList<Color>{Red, Blue} << 0 << FailureNumber::DivisionByZero;
+        QTest::newRow("empty text") << QList<Color>{Red, Blue} << 0 << FailureNumber::TooShort;
         QTest::newRow("empty text, equal reds (zero by zero)")
-            << QList<Color>{Red, MakeColor(255, 9, 9)} << 0 << FailureNumber::DivisionByZero;
+            << QList<Color>{Red, MakeColor(255, 9, 9)} << 0 << FailureNumber::TooShort;
         QTest::newRow("one character, three stops")
-            << QList<Color>{Red, Green, Blue} << 1 << FailureNumber::DivisionByZero;
+            << QList<Color>{Red, Green, Blue} << 1 << FailureNumber::TooShort;
         QTest::newRow("two characters, five stops")
-            << QList<Color>{Red, Green, Blue, Red, Green} << 2 << FailureNumber::DivisionByZero;
+            << QList<Color>{Red, Green, Blue, Red, Green} << 2 << FailureNumber::TooShort;
         QTest::newRow("1001 characters")
-            << QList<Color>{Red, Blue} << 1001 << FailureNumber::SubscriptOutOfRange;
+            << QList<Color>{Red, Blue} << 1001 << FailureNumber::TooLong;
         QList<Color> alternating;
         for (int i = 0; i < 11; ++i)
             alternating << (i % 2 ? MakeColor(0x68, 0, 0) : Black);
         QTest::newRow("700 characters, eleven stops: 105 red entries a segment")
-            << alternating << 700 << FailureNumber::SubscriptOutOfRange;
-        QTest::newRow("huge text") << QList<Color>{Red, Blue} << 200000 << FailureNumber::SubscriptOutOfRange;
+            << alternating << 700 << FailureNumber::TooLong;
+        QTest::newRow("huge text") << QList<Color>{Red, Blue} << 200000 << FailureNumber::TooLong;
     }
     void failures()
     {

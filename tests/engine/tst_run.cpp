@@ -74,8 +74,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("number");
-        QTest::newRow("empty text") << QString() << FailureNumber::DivisionByZero;
-        QTest::newRow("too long for the ramps") << Repeat(u"x", 1001) << FailureNumber::SubscriptOutOfRange;
+        QTest::newRow("empty text") << QString() << FailureNumber::TooShort;
+        QTest::newRow("too long for the ramps") << Repeat(u"x", 1001) << FailureNumber::TooLong;
     }
     void failure_emptiesOutput()
     {
@@ -101,7 +101,7 @@ private slots:
         for (int i = 0; i < 11; ++i)
             alternating << (i % 2 ? MakeColor(0x68, 0x68, 0x68) : Black);
         QCOMPARE(FailureNumberOf([&] { Markup(engine, alternating, Repeat(u"x", 700)); }),
-                 FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::TooLong);
 
         const QList<Color> stops{MakeColor(1, 2, 3), MakeColor(4, 5, 6)};
         FadeEngine fresh;
@@ -138,7 +138,7 @@ private slots:
         QString output = u"previous"_s;
         QCOMPARE(engine.Build(QList<Color>{Red}, u"AB"_s, {}, {}, output), RunOutcome::TooFewColours);
         QCOMPARE(FailureNumberOf([&] { engine.Build(QList<Color>(12, Red), u"AB"_s, {}, {}, output); }),
-                 FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::TooLong);
         QCOMPARE(output, u"previous"_s);
     }
 

@@ -101,7 +101,7 @@ void Arbitrary(const uint8_t *data, std::size_t size)
             Check(decoded.unreadColours.isEmpty() || !inferred.fade.exact, "colours not read, yet exact");
             Check(!inferred.inputs.options.fontSize.isEmpty(), "no size to write");
         } catch (const Failure &failure) {
-            Check(failure.number == FailureNumber::SubscriptOutOfRange,
+            Check(failure.number == FailureNumber::TooLong,
                   "the inference failed otherwise than too long");
         }
     } catch (const Failure &failure) {
