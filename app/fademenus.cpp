@@ -48,11 +48,11 @@ void ReverseChosen(std::span<ColorBox *const> row)
         if (SlotChosen(slot))
             chosen.append(slot);
     }
-    QList<Color> colours;
+    QList<Color> colors;
     for (const ColorBox *slot : chosen)
-        colours.prepend(slot->color());
+        colors.prepend(slot->color());
     for (qsizetype i = 0; i < chosen.size(); ++i)
-        chosen[i]->setColor(colours[i]);
+        chosen[i]->setColor(colors[i]);
 }
 
 } // namespace
@@ -147,10 +147,11 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
                 item->setCheckable(true);
                 item->setChecked(State().preferences.mixing == mixing);
                 mixings->addAction(item);
-                QObject::connect(item, &QAction::triggered, slot, [settings, changed, hooks, mixing](bool on) {
-                    TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, settings()); });
-                    changed(hooks.runChanged);
-                });
+                QObject::connect(item, &QAction::triggered, slot,
+                                 [settings, changed, hooks, mixing](bool on) {
+                                     TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, settings()); });
+                                     changed(hooks.runChanged);
+                                 });
             }
             AddGradientMenu(menu, all, hooks.settings, hooks.runChanged);
             menu->addSeparator();

@@ -59,7 +59,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
     try {
         engine.Build(fitted.stops, fitted.text, fitted.switches, fitted.options, outcome.text, fitted.mixing,
                      choice.dialect, fitted.layout, fitted.contrast);
-        outcome.perColour = engine.PerColour();
+        outcome.perColor = engine.PerColor();
     } catch (const Failure &failure) {
         outcome.text.clear();
         outcome.reason = failure.description;
@@ -188,9 +188,8 @@ void FitDialog::refresh()
         const QString size = now.maxLength > 0
                                  ? tr("长度：%1 / %2 %3").arg(length).arg(now.maxLength).arg(unit)
                                  : tr("长度：%1 %2").arg(length).arg(unit);
-        const QString share = m_outcome.perColour == 1
-                                  ? tr("每个字一种颜色")
-                                  : tr("每 %1 个字共用一种颜色").arg(m_outcome.perColour);
+        const QString share = m_outcome.perColor == 1 ? tr("每个字一种颜色")
+                                                      : tr("每 %1 个字共用一种颜色").arg(m_outcome.perColor);
         m_result->setText(size + u"\n"_s + share);
     }
     m_copy->setEnabled(m_outcome.reason.isEmpty());

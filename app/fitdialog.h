@@ -39,7 +39,7 @@ public:
     struct Outcome
     {
         QString text;
-        int perColour = 0;
+        int perColor = 0;
         QString reason; // empty when `text` can be copied
     };
     const Outcome &outcome() const { return m_outcome; }

@@ -125,16 +125,16 @@ constexpr qsizetype MarkupBoxLimit = 262144;
 // Whether giving every character a colour of its own, as the window does, changes any colour of a
 // fade read with one colour to every `perColour` characters. It usually does; but a fade of few
 // steps may change colour only where the read one does, and then nothing is lost.
-bool OneColourEachChangesColours(const FadeInputs &read, qsizetype characters)
+bool OneColorEachChangesColors(const FadeInputs &read, qsizetype characters)
 {
-    const int perColour = read.layout.perColour;
-    if (perColour <= 1)
+    const int perColor = read.layout.perColor;
+    if (perColor <= 1)
         return false;
     const std::vector<Color> units =
-        FadeColours(read.stops, read.mixing, (characters + perColour - 1) / perColour);
-    const std::vector<Color> each = FadeColours(read.stops, read.mixing, characters);
+        FadeColors(read.stops, read.mixing, (characters + perColor - 1) / perColor);
+    const std::vector<Color> each = FadeColors(read.stops, read.mixing, characters);
     for (qsizetype i = 0; i < characters; ++i)
-        if (each[std::size_t(i)] != units[std::size_t(i / perColour)])
+        if (each[std::size_t(i)] != units[std::size_t(i / perColor)])
             return true;
     return false;
 }
@@ -443,7 +443,7 @@ void MainWindow::BuildFadeMarkup()
             showNotes(nullptr);
             throw *run.failure;
         }
-        if (run.outcome == RunOutcome::TooFewColours) {
+        if (run.outcome == RunOutcome::TooFewColors) {
             // The markup box keeps what it shows.
             ShowMessageBox(tr("提示"), tr("必须选择至少两种渐变颜色!"));
             return;
@@ -519,30 +519,29 @@ void MainWindow::ReadClipboard()
         // The window has no control for characters per colour, and a K kept out of sight would
         // change the person's later runs without a word: the read is shown one colour per
         // character, and where that changes colours, the message says how.
-        const int perColour = found.inputs.layout.perColour;
-        const bool perColourLost =
-            OneColourEachChangesColours(found.inputs, qsizetype(decoded.colours.size()));
+        const int perColor = found.inputs.layout.perColor;
+        const bool perColorLost = OneColorEachChangesColors(found.inputs, qsizetype(decoded.colors.size()));
         // How the fade shown differs from what was read: colours the reader could not read (their
         // characters took their neighbours'), or else how far the closest fade is; then the
         // characters per colour the window cannot keep.
         QString message;
-        if (!found.unreadColours.isEmpty())
+        if (!found.unreadColors.isEmpty())
             message = tr("已读取。有 %n 个颜色值无法识别：%1。用到它们的字已改用相邻字的颜色。", nullptr,
-                         int(found.unreadColours.size()))
-                          .arg(found.unreadColours.join(tr("、")));
+                         int(found.unreadColors.size()))
+                          .arg(found.unreadColors.join(tr("、")));
         else if (!found.fade.exact)
             message = tr("已读取。最接近的渐变与读到的颜色最多相差 %1（每个颜色通道 0–255）。")
                           .arg(found.fade.deviation);
-        if (perColourLost && message.isEmpty())
+        if (perColorLost && message.isEmpty())
             message = tr("已读取。读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
                          "所以现在显示的代码逐字变色，与读到的不同。",
-                         nullptr, perColour);
-        else if (perColourLost)
+                         nullptr, perColor);
+        else if (perColorLost)
             //: Two sentences of one message, one after the other.
             message = tr("%1%2").arg(message,
                                      tr("另外，读到的代码每 %n 个字共用一种颜色，而本窗口给每个字各一种颜色，"
                                         "所以现在显示的代码逐字变色，与读到的不同。",
-                                        nullptr, perColour));
+                                        nullptr, perColor));
         if (!message.isEmpty())
             ShowMessageBox(tr("提示"), message);
     });
@@ -766,7 +765,7 @@ void MainWindow::showLivePreview()
         return;
     const WindowRun run = runControls();
     QString reason;
-    if (run.outcome == RunOutcome::TooFewColours && !run.failure) {
+    if (run.outcome == RunOutcome::TooFewColors && !run.failure) {
         reason = tr("必须选择至少两种渐变颜色!"); // the markup box keeps what it shows
     } else {
         if (run.failure) {

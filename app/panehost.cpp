@@ -84,11 +84,11 @@ void PaneHost::sendMarkup()
     m_pane->setMarkup(m_loading->html, m_loading->baseUrl);
 }
 
-void PaneHost::setBackground(const QColor &colour)
+void PaneHost::setBackground(const QColor &color)
 {
-    m_background = colour;
+    m_background = color;
     if (m_paneWidget)
-        m_pane->setBackground(colour);
+        m_pane->setBackground(color);
 }
 
 void PaneHost::navigateAndReport(const QUrl &url)

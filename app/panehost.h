@@ -45,7 +45,7 @@ public:
     // True when the pane has finished loading the newest markup it was given.
     bool showsNewestMarkup() const { return !m_loading && !m_waiting; }
     // The colour the pane shows pages on, now or once it is built; white until set.
-    void setBackground(const QColor &colour);
+    void setBackground(const QColor &color);
     QColor background() const { return m_background; }
 
 protected:

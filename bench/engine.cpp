@@ -5,8 +5,8 @@
 
 #include "decoder.h"
 #include "fade.h"
-#include "infer/infer.h"
 #include "flatness.h"
+#include "infer/infer.h"
 #include "oklab.h"
 
 #include <benchmark/benchmark.h>
@@ -200,7 +200,7 @@ void BM_Fit(benchmark::State &state)
     QString output;
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
     for (int k = 1; k <= 1000; ++k) {
-        layout.perColour = k;
+        layout.perColor = k;
         layout.merge = true;
         try {
             engine.Build(Stops, text, switches, options, output, Mixing::Srgb, dialect, layout);
@@ -216,7 +216,7 @@ void BM_Fit(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     state.SetLabel(DialectName(dialect).toStdString());
-    state.counters["per_colour"] = double(engine.PerColour());
+    state.counters["per_colour"] = double(engine.PerColor());
     state.counters["output_chars"] = double(output.size());
 }
 BENCHMARK(BM_Fit)->DenseRange(0, int(AllDialects.size()));
@@ -286,14 +286,14 @@ void BM_FitWithLift(benchmark::State &state)
     RunLayout layout;
     layout.maxLength = 2000;
     QString output;
-    int perColour = 0;
+    int perColor = 0;
     for (auto _ : state) {
         FadeEngine engine;
         engine.Build(Stops, text, switches, options, output, Mixing::Srgb, Dialect::Html, layout, goal);
-        perColour = engine.PerColour();
+        perColor = engine.PerColor();
         benchmark::DoNotOptimize(output.constData());
     }
-    state.counters["per_colour"] = perColour;
+    state.counters["per_colour"] = perColor;
     state.counters["output_chars"] = double(output.size());
 }
 BENCHMARK(BM_FitWithLift)->Unit(benchmark::kMillisecond);
@@ -366,7 +366,7 @@ void BM_Decode(benchmark::State &state)
     engine.Build(Stops, TextFor(0), Everything(), SizeAndLink(), markup, Mixing::Srgb, dialect);
     for (auto _ : state) {
         const DecodedMarkup decoded = DecodeMarkup(markup);
-        benchmark::DoNotOptimize(decoded.colours.constData());
+        benchmark::DoNotOptimize(decoded.colors.constData());
     }
     state.SetLabel(DialectName(dialect).toStdString());
 }
@@ -383,7 +383,7 @@ void BM_DecodeHostile(benchmark::State &state)
     for (auto _ : state) {
         try {
             const DecodedMarkup decoded = DecodeMarkup(markup);
-            benchmark::DoNotOptimize(decoded.colours.constData());
+            benchmark::DoNotOptimize(decoded.colors.constData());
         } catch (const Failure &failure) {
             benchmark::DoNotOptimize(failure.number);
         }

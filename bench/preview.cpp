@@ -281,13 +281,13 @@ int main(int argc, char *argv[])
     // Each segment moves one channel all the way and leaves the others, so the ramps hold 1000
     // characters (eleven stops that need more than 1000 ramp entries would make every run fail,
     // and the figures those of an empty page).
-    const QList<Color> colours{MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
-                               MakeColor(0, 255, 255), MakeColor(0, 0, 255),   MakeColor(255, 0, 255),
-                               MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
-                               MakeColor(0, 255, 255), MakeColor(0, 0, 255)};
+    const QList<Color> colors{MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
+                              MakeColor(0, 255, 255), MakeColor(0, 0, 255),   MakeColor(255, 0, 255),
+                              MakeColor(255, 0, 0),   MakeColor(255, 255, 0), MakeColor(0, 255, 0),
+                              MakeColor(0, 255, 255), MakeColor(0, 0, 255)};
     for (int n = 1; n <= SlotCount; ++n) {
         auto *slot = window.findChild<ColorBox *>(MainWindowNames::Slot(n));
-        slot->setColor(colours[n - 1]);
+        slot->setColor(colors[n - 1]);
         MarkSlotChosen(slot, true);
     }
     if (paste)

@@ -53,9 +53,9 @@ void WritePreview(const fs::path &file)
     std::ofstream out(file, std::ios::binary);
     out << "<font color=FF0000 size=4>";
     for (int i = 0; i < 1000; ++i) {
-        char colour[8];
-        std::snprintf(colour, sizeof colour, "%02X%02X%02X", (i * 7) % 256, (i * 3) % 256, 255 - (i % 256));
-        out << "<font color=" << colour << '>' << char('A' + i % 26);
+        char color[8];
+        std::snprintf(color, sizeof color, "%02X%02X%02X", (i * 7) % 256, (i * 3) % 256, 255 - (i % 256));
+        out << "<font color=" << color << '>' << char('A' + i % 26);
     }
     out << "</font>\r\n";
 }

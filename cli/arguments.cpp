@@ -15,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace tintwell::cli {
 
-std::optional<Color> ParseColour(const QString &text)
+std::optional<Color> ParseColor(const QString &text)
 {
     // The engine's reading, so that every name taken here is read back from markup as the same colour.
-    return ReadColourText(text);
+    return ReadColorText(text);
 }
 
 namespace {
@@ -32,7 +32,7 @@ public:
     QCommandLineOption size{u"size"_s, {}, u"TEXT"_s};
     QCommandLineOption link{u"link"_s, {}, u"TARGET"_s};
     QCommandLineOption reverse{u"reverse"_s};
-    QCommandLineOption perColour{{u"per-colour"_s, u"per-color"_s}, {}, u"K"_s};
+    QCommandLineOption perColor{{u"per-colour"_s, u"per-color"_s}, {}, u"K"_s};
     QCommandLineOption merge{u"merge"_s};
     QCommandLineOption maxLength{u"max-length"_s, {}, u"N"_s};
     QCommandLineOption count{u"count"_s, {}, u"NAME"_s};
@@ -60,7 +60,7 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text,    format,   maxLength,    count,       merge,          perColour,  pieceTemplate,
+        return {text,    format,   maxLength,    count,       merge,          perColor,   pieceTemplate,
                 prefix,  suffix,   background,   minContrast, contrastReport, accessible, lines,
                 whole,   input,    mix,          reverse,     size,           link,       wave,
                 bold,    italic,   underline,    verbose,     decode,         json,       help,
@@ -210,8 +210,8 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
             throw UsageError{u"--decode reads markup on standard input and takes no colours or --text"_s};
         return request;
     }
-    if (parser.isSet(o.perColour))
-        request.layout.perColour = int(CountingNumber(parser.value(o.perColour), u"per-colour"));
+    if (parser.isSet(o.perColor))
+        request.layout.perColor = int(CountingNumber(parser.value(o.perColor), u"per-colour"));
     request.layout.merge = parser.isSet(o.merge);
     if (parser.isSet(o.maxLength))
         request.layout.maxLength = CountingNumber(parser.value(o.maxLength), u"max-length");
@@ -251,10 +251,10 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
     if (request.layout.accessible && request.dialect != Dialect::Html)
         throw UsageError{u"--accessible is only for --format html"_s};
     if (parser.isSet(o.background)) {
-        const std::optional<Color> colour = ParseColour(parser.value(o.background));
-        if (!colour)
+        const std::optional<Color> color = ParseColor(parser.value(o.background));
+        if (!color)
             throw UsageError{u"cannot read the background colour '%1'"_s.arg(parser.value(o.background))};
-        request.contrast.background = *colour;
+        request.contrast.background = *color;
     }
     if (parser.isSet(o.minContrast))
         request.contrast.minimum = ContrastMinimum(parser.value(o.minContrast), u"min-contrast");
@@ -281,10 +281,10 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
             request.mixing = gradient->mixing;
     }
     for (const QString &argument : parser.positionalArguments()) {
-        const std::optional<Color> colour = ParseColour(argument);
-        if (!colour)
+        const std::optional<Color> color = ParseColor(argument);
+        if (!color)
             throw UsageError{u"cannot read the colour '%1'"_s.arg(argument)};
-        request.stops.push_back(*colour);
+        request.stops.push_back(*color);
     }
     if (request.stops.size() < 2)
         throw UsageError{u"give at least two colours"_s};

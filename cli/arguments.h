@@ -63,6 +63,6 @@ std::variant<Request, UsageError> ParseArguments(const QList<QByteArray> &argume
 
 // #RRGGBB, RRGGBB, #RGB, rgb(r, g, b) or a CSS colour name in any case (ReadColourText), as the
 // colours and --background take them.
-std::optional<Color> ParseColour(const QString &text);
+std::optional<Color> ParseColor(const QString &text);
 
 } // namespace tintwell::cli

@@ -217,12 +217,11 @@ void ReadLines(const LineSource &source, LineFader &fader, Output &output)
 
 QString ContrastLine(const ContrastReport &report, Color background)
 {
-    const QString colour = HexColor(background);
+    const QString color = HexColor(background);
     if (report.characters == 0)
-        return u"contrast: no character puts ink on the page, so nothing is measured against %1"_s.arg(
-            colour);
+        return u"contrast: no character puts ink on the page, so nothing is measured against %1"_s.arg(color);
     return u"contrast: lowest %1:1 against %2, %3 of %4 %5 below 4.5:1, %6 below 3:1"_s
-        .arg(RatioText(report.lowest), colour)
+        .arg(RatioText(report.lowest), color)
         .arg(report.belowBody)
         .arg(report.characters)
         .arg(report.characters == 1 ? u"character"_s : u"characters"_s)
@@ -231,13 +230,13 @@ QString ContrastLine(const ContrastReport &report, Color background)
 
 QString FlatLine(const FlatStretch &stretch, Color written)
 {
-    const QString colour = HexColor(written);
+    const QString color = HexColor(written);
     const QString which = stretch.length == stretch.characters
-                              ? u"all %1 characters are %2"_s.arg(stretch.characters).arg(colour)
+                              ? u"all %1 characters are %2"_s.arg(stretch.characters).arg(color)
                               : u"characters %1 to %2 of %3 are all %4"_s.arg(stretch.first + 1)
                                     .arg(stretch.first + stretch.length)
                                     .arg(stretch.characters)
-                                    .arg(colour);
+                                    .arg(color);
     return u"note: with srgb mixing, %1; --mix linear or --mix oklab fades them"_s.arg(which);
 }
 
@@ -255,7 +254,7 @@ std::optional<std::pair<FlatStretch, Color>> FlatStretchOf(const FadeEngine &eng
     const quint32 *const red = engine.RedRamp().entries.data();
     const quint32 *const green = engine.GreenRamp().entries.data();
     const quint32 *const blue = engine.BlueRamp().entries.data();
-    const qsizetype least = LeastFlatStretch((characters + engine.PerColour() - 1) / engine.PerColour());
+    const qsizetype least = LeastFlatStretch((characters + engine.PerColor() - 1) / engine.PerColor());
     qsizetype longest = 1;
     for (qsizetype from = 1, to = 2; from <= characters && longest < least; from = to++) {
         while (to <= characters && red[to] == red[from] && green[to] == green[from] && blue[to] == blue[from])
@@ -267,7 +266,7 @@ std::optional<std::pair<FlatStretch, Color>> FlatStretchOf(const FadeEngine &eng
 
     FadeInputs ran = inputs;
     // A limit chose K; the stretch is looked for with the K the run used.
-    ran.layout.perColour = engine.PerColour();
+    ran.layout.perColor = engine.PerColor();
     ran.layout.maxLength = 0;
     const std::optional<FlatStretch> flat = FindFlatStretch(ran);
     if (!flat)

@@ -66,10 +66,10 @@ QString GradientList()
 {
     QString list;
     const auto line = [&list](const NamedGradient &gradient) {
-        QStringList colours;
-        for (const Color colour : gradient.colors)
-            colours << HexColor(colour);
-        list += gradient.name + u'\t' + colours.join(u' ') + u'\t' + MixingName(gradient.mixing) + u'\n';
+        QStringList colors;
+        for (const Color color : gradient.colors)
+            colors << HexColor(color);
+        list += gradient.name + u'\t' + colors.join(u' ') + u'\t' + MixingName(gradient.mixing) + u'\n';
     };
     for (const NamedGradient &gradient : SavedGradients())
         line(gradient);
@@ -214,8 +214,8 @@ QString CommandLine(const InferredRun &run)
     QStringList words{QString::fromUtf8(Program), u"--format"_s, DialectName(run.format)};
     if (in.mixing != Mixing::Srgb)
         words << u"--mix"_s << MixingName(in.mixing);
-    if (in.layout.perColour > 1)
-        words << u"--per-colour"_s << QString::number(in.layout.perColour);
+    if (in.layout.perColor > 1)
+        words << u"--per-colour"_s << QString::number(in.layout.perColor);
     if (in.layout.merge)
         words << u"--merge"_s;
     if (in.layout.accessible)
@@ -264,17 +264,17 @@ int Decode(const cli::Request &request)
     }
     // A colour the reader could not read took its neighbours' colour: the command line written
     // back then differs there, and the caller is told which words were not understood.
-    if (!run.unreadColours.isEmpty())
+    if (!run.unreadColors.isEmpty())
         Write(stderr, u"%1: note: colours not understood, given their neighbours' colours: %2\n"_s.arg(
-                          QString::fromUtf8(Program), run.unreadColours.join(u", "_s)));
+                          QString::fromUtf8(Program), run.unreadColors.join(u", "_s)));
     if (!request.json) {
         Write(stdout, CommandLine(run) + u'\n');
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const FadeInputs &in = run.inputs;
-    QJsonArray colours;
+    QJsonArray colors;
     for (Color stop : in.stops)
-        colours.append(HexColor(stop));
+        colors.append(HexColor(stop));
     QJsonObject styles{{u"wave"_s, in.switches.wave},
                        {u"bold"_s, in.switches.bold},
                        {u"italic"_s, in.switches.italic},
@@ -282,9 +282,9 @@ int Decode(const cli::Request &request)
     const QJsonObject object{
         {u"text"_s, in.text},
         {u"format"_s, DialectName(run.format)},
-        {u"colours"_s, colours},
+        {u"colours"_s, colors},
         {u"mixing"_s, MixingName(in.mixing)},
-        {u"perColour"_s, in.layout.perColour},
+        {u"perColour"_s, in.layout.perColor},
         {u"merge"_s, in.layout.merge},
         {u"accessible"_s, in.layout.accessible},
         {u"styles"_s, styles},
@@ -292,7 +292,7 @@ int Decode(const cli::Request &request)
         {u"link"_s, in.options.link ? QJsonValue(in.options.target) : QJsonValue()},
         {u"exact"_s, run.fade.exact},
         {u"deviation"_s, run.fade.deviation},
-        {u"unread"_s, QJsonArray::fromStringList(run.unreadColours)},
+        {u"unread"_s, QJsonArray::fromStringList(run.unreadColors)},
         {u"command"_s, CommandLine(run)},
     };
     Write(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
@@ -410,7 +410,7 @@ int main(int argc, char **argv)
     }
     if (request.verbose && request.layout.maxLength > 0)
         Write(stderr,
-              u"%1: characters per colour: %2\n"_s.arg(QString::fromUtf8(Program)).arg(engine.PerColour()));
+              u"%1: characters per colour: %2\n"_s.arg(QString::fromUtf8(Program)).arg(engine.PerColor()));
     if (request.contrastReport)
         Write(stderr, u"%1: %2\n"_s.arg(QString::fromUtf8(Program),
                                         cli::ContrastLine(engine.Contrast(), request.contrast.background)));

@@ -14,22 +14,22 @@
 
 namespace tintwell {
 
-struct NamedColour
+struct NamedColor
 {
     const char16_t *name; // lower case
-    Color colour;
+    Color color;
 };
 
 // CSS's 148 named colours (the SVG names, grey and gray alike, and rebeccapurple), in alphabetical
 // order. "transparent" and "currentcolor" are not colours a character can be given, so not here.
-std::span<const NamedColour> CssColourNames();
+std::span<const NamedColor> CssColorNames();
 
 // The colour of a CSS name in any case, or none.
-std::optional<Color> CssColourByName(QStringView name);
+std::optional<Color> CssColorByName(QStringView name);
 
 // #RRGGBB (red first, unlike a colour code), the same without '#', #RGB, rgb(r, g, b) with each
 // channel 0..255 and blanks around the numbers, or a CSS name in any case; nothing around it.
-std::optional<Color> ReadColourText(QStringView text);
+std::optional<Color> ReadColorText(QStringView text);
 
 // Exactly six hex digits of either case, red first (RRGGBB), or none. Inline: the decoder reads one
 // for every piece of a run.

@@ -57,8 +57,8 @@ bool Inside(const std::array<double, 3> &linear)
 class Lift
 {
 public:
-    Lift(Color colour, const ContrastGoal &goal)
-        : m_start(oklab::FromSrgb(RedOf(colour), GreenOf(colour), BlueOf(colour))), m_minimum(goal.minimum),
+    Lift(Color color, const ContrastGoal &goal)
+        : m_start(oklab::FromSrgb(RedOf(color), GreenOf(color), BlueOf(color))), m_minimum(goal.minimum),
           m_background(RelativeLuminance(goal.background))
     {}
 
@@ -93,7 +93,7 @@ public:
 
     // The 8-bit colour at `lightness` going `direction`, or past it in steps of RoundingStep
     // while rounding leaves it short of the goal; white or black past the end.
-    Color colour(int direction, double lightness) const
+    Color color(int direction, double lightness) const
     {
         for (int step = 0;; ++step) {
             const double l =
@@ -137,9 +137,9 @@ private:
         return linear;
     }
 
-    bool reaches(Color colour, int direction) const
+    bool reaches(Color color, int direction) const
     {
-        const double luminance = RelativeLuminance(colour);
+        const double luminance = RelativeLuminance(color);
         return Ratio(luminance, m_background) >= m_minimum &&
                (direction > 0 ? luminance > m_background : luminance < m_background);
     }
@@ -151,10 +151,10 @@ private:
 
 } // namespace
 
-double RelativeLuminance(Color colour)
+double RelativeLuminance(Color color)
 {
-    return Luminance(Decoded[std::size_t(RedOf(colour))], Decoded[std::size_t(GreenOf(colour))],
-                     Decoded[std::size_t(BlueOf(colour))]);
+    return Luminance(Decoded[std::size_t(RedOf(color))], Decoded[std::size_t(GreenOf(color))],
+                     Decoded[std::size_t(BlueOf(color))]);
 }
 
 double ContrastRatio(Color a, Color b)
@@ -178,11 +178,11 @@ bool ContrastReachable(const ContrastGoal &goal)
     return !(goal.minimum > 0) || HighestContrast(goal.background) >= goal.minimum;
 }
 
-Color LiftToContrast(Color colour, const ContrastGoal &goal)
+Color LiftToContrast(Color color, const ContrastGoal &goal)
 {
-    if (!(goal.minimum > 0) || ContrastRatio(colour, goal.background) >= goal.minimum)
-        return colour;
-    const Lift lift(colour, goal);
+    if (!(goal.minimum > 0) || ContrastRatio(color, goal.background) >= goal.minimum)
+        return color;
+    const Lift lift(color, goal);
     // Down first: on an equal move the darker colour wins, so up need only beat it.
     const double none = std::numeric_limits<double>::infinity();
     const std::optional<double> down =
@@ -191,10 +191,10 @@ Color LiftToContrast(Color colour, const ContrastGoal &goal)
                                          ? lift.lightness(1, down ? lift.move(*down) : none)
                                          : std::nullopt;
     if (up)
-        return lift.colour(1, *up);
+        return lift.color(1, *up);
     if (down)
-        return lift.colour(-1, *down);
-    return colour; // the goal was not reachable
+        return lift.color(-1, *down);
+    return color; // the goal was not reachable
 }
 
 void ContrastLifter::setGoal(const ContrastGoal &goal)
@@ -206,16 +206,16 @@ void ContrastLifter::setGoal(const ContrastGoal &goal)
     m_lifted.clear();
 }
 
-Color ContrastLifter::lift(Color colour)
+Color ContrastLifter::lift(Color color)
 {
-    if (!(m_goal.minimum > 0) || Ratio(RelativeLuminance(colour), m_background) >= m_goal.minimum)
-        return colour;
+    if (!(m_goal.minimum > 0) || Ratio(RelativeLuminance(color), m_background) >= m_goal.minimum)
+        return color;
     // A run has at most a few thousand colours; past this, the table starts again.
     if (m_lifted.size() >= std::size_t(1) << 16)
         m_lifted.clear();
-    const auto [entry, fresh] = m_lifted.try_emplace(colour, colour);
+    const auto [entry, fresh] = m_lifted.try_emplace(color, color);
     if (fresh)
-        entry->second = LiftToContrast(colour, m_goal);
+        entry->second = LiftToContrast(color, m_goal);
     return entry->second;
 }
 
@@ -261,11 +261,11 @@ bool PutsInk(QStringView character)
 
 ContrastTally::ContrastTally(Color background) : m_background(RelativeLuminance(background)) {}
 
-void ContrastTally::add(Color colour, int characters)
+void ContrastTally::add(Color color, int characters)
 {
     if (characters <= 0)
         return;
-    const double ratio = Ratio(RelativeLuminance(colour), m_background);
+    const double ratio = Ratio(RelativeLuminance(color), m_background);
     m_report.lowest = m_report.characters == 0 ? ratio : std::min(m_report.lowest, ratio);
     m_report.characters += characters;
     if (ratio < BodyTextContrast)

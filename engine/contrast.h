@@ -47,7 +47,7 @@ bool PutsInk(QStringView character);
 // The relative luminance of an 8-bit sRGB colour, 0 (black) to 1 (white): each channel over 255,
 // decoded with the sRGB curve as WCAG 2.x writes it (c / 12.92 up to 0.04045, else
 // ((c + 0.055) / 1.055)^2.4), then 0.2126 R + 0.7152 G + 0.0722 B.
-double RelativeLuminance(Color colour);
+double RelativeLuminance(Color color);
 // (L1 + 0.05) / (L2 + 0.05), the lighter colour's luminance over the darker's: 1 to 21.
 double ContrastRatio(Color a, Color b);
 
@@ -72,7 +72,7 @@ bool ContrastReachable(const ContrastGoal &goal);
 // needs there (by 20 halvings of the factor on it, between none and all). The colour is then
 // rounded to 8 bits; while that leaves it short of the minimum, the lightness moves on by steps of
 // 1/1024, to white or black at the end.
-Color LiftToContrast(Color colour, const ContrastGoal &goal);
+Color LiftToContrast(Color color, const ContrastGoal &goal);
 
 // LiftToContrast for one goal at a time, remembering the colours it lifted: a run lifts every
 // unit's colour, the fitting search those of every K, and an engine kept for run after run with
@@ -82,7 +82,7 @@ class ContrastLifter
 public:
     // Forgets what it remembered when the goal changes.
     void setGoal(const ContrastGoal &goal);
-    Color lift(Color colour);
+    Color lift(Color color);
 
 private:
     ContrastGoal m_goal;
@@ -95,7 +95,7 @@ class ContrastTally
 {
 public:
     explicit ContrastTally(Color background);
-    void add(Color colour, int characters);
+    void add(Color color, int characters);
     const ContrastReport &report() const { return m_report; }
 
 private:

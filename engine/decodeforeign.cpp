@@ -20,13 +20,13 @@ namespace tintwell {
 
 namespace {
 
-using detail::NoColour;
+using detail::NoColor;
 using detail::PieceStart;
 
 struct Named
 {
     const char16_t *name;
-    Color colour;
+    Color color;
 };
 
 constexpr Color Rgb(quint32 rrggbb)
@@ -35,10 +35,10 @@ constexpr Color Rgb(quint32 rrggbb)
 }
 
 // Minecraft's sixteen colours, by code 0..f.
-constexpr std::array<Color, 16> ClassicColours = {Rgb(0x000000), Rgb(0x0000AA), Rgb(0x00AA00), Rgb(0x00AAAA),
-                                                  Rgb(0xAA0000), Rgb(0xAA00AA), Rgb(0xFFAA00), Rgb(0xAAAAAA),
-                                                  Rgb(0x555555), Rgb(0x5555FF), Rgb(0x55FF55), Rgb(0x55FFFF),
-                                                  Rgb(0xFF5555), Rgb(0xFF55FF), Rgb(0xFFFF55), Rgb(0xFFFFFF)};
+constexpr std::array<Color, 16> ClassicColors = {Rgb(0x000000), Rgb(0x0000AA), Rgb(0x00AA00), Rgb(0x00AAAA),
+                                                 Rgb(0xAA0000), Rgb(0xAA00AA), Rgb(0xFFAA00), Rgb(0xAAAAAA),
+                                                 Rgb(0x555555), Rgb(0x5555FF), Rgb(0x55FF55), Rgb(0x55FFFF),
+                                                 Rgb(0xFF5555), Rgb(0xFF55FF), Rgb(0xFFFF55), Rgb(0xFFFFFF)};
 
 // Minecraft's names of those colours, which MiniMessage and JSON components mean by these words
 // rather than CSS's colours of the same names.
@@ -56,8 +56,8 @@ std::optional<Color> ByName(QStringView word, bool minecraft)
     if (minecraft)
         for (const Named &named : MinecraftNames)
             if (word.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-                return named.colour;
-    return CssColourByName(word);
+                return named.color;
+    return CssColorByName(word);
 }
 
 // A colour value that could not be read (a misspelt name, a style sheet's `var(--x)`) stands for
@@ -67,14 +67,14 @@ std::optional<Color> ByName(QStringView word, bool minecraft)
 constexpr Color UnreadMark = 0xFE000000u;
 constexpr quint32 UnreadPlaces = 0x10000u;
 
-bool IsUnread(Color colour)
+bool IsUnread(Color color)
 {
-    return (colour & 0xFF000000u) == UnreadMark;
+    return (color & 0xFF000000u) == UnreadMark;
 }
 
 // CSS's words for no colour of an element's own (and JSON components' "reset"): its characters take
 // the colour around them, as text outside any colour does.
-bool SaysNoColour(QStringView word)
+bool SaysNoColor(QStringView word)
 {
     word = word.trimmed();
     for (QStringView keyword : {u"inherit", u"currentcolor", u"unset", u"initial", u"revert", u"reset"})
@@ -97,7 +97,7 @@ void NoteUnread(QStringList &unread, QStringView word)
 }
 
 // xterm's 256 colours.
-Color AnsiColour(int n)
+Color AnsiColor(int n)
 {
     static constexpr std::array<Color, 16> basic = {
         Rgb(0x000000), Rgb(0x800000), Rgb(0x008000), Rgb(0x808000), Rgb(0x000080), Rgb(0x800080),
@@ -114,13 +114,13 @@ Color AnsiColour(int n)
     return MakeColor(grey, grey, grey);
 }
 
-std::optional<Color> ColourWord(QStringView word, bool minecraft)
+std::optional<Color> ColorWord(QStringView word, bool minecraft)
 {
     word = word.trimmed();
     if (minecraft)
         if (const std::optional<Color> named = ByName(word, true))
             return named;
-    return ReadColourText(word);
+    return ReadColorText(word);
 }
 
 // The value of a named attribute or style property inside a tag's text: `name` followed by
@@ -210,21 +210,21 @@ private:
     Color current() const { return m_stack.empty() ? m_code : m_stack.back(); }
     void put(QStringView units)
     {
-        Color colour = current();
-        if (IsUnread(colour)) {
-            const quint32 place = colour & (UnreadPlaces - 1);
+        Color color = current();
+        if (IsUnread(color)) {
+            const quint32 place = color & (UnreadPlaces - 1);
             if (place != m_lastNoted) {
                 NoteUnread(unread, m_unreadWords[place]);
                 m_lastNoted = place;
             }
         }
-        const bool coloured = colour != NoColour;
-        if (IsUnread(colour))
-            colour = NoColour;
-        if (pieces.empty() || pieces.back().colour != colour)
-            pieces.push_back({text.size(), colour});
+        const bool colored = color != NoColor;
+        if (IsUnread(color))
+            color = NoColor;
+        if (pieces.empty() || pieces.back().color != color)
+            pieces.push_back({text.size(), color});
         text += units;
-        if (coloured) {
+        if (colored) {
             switches.bold |= m_bold > 0;
             switches.italic |= m_italic > 0;
             switches.underline |= m_underline > 0;
@@ -235,20 +235,20 @@ private:
         if (!format)
             format = dialect;
     }
-    void push(std::optional<Color> colour, Dialect dialect)
+    void push(std::optional<Color> color, Dialect dialect)
     {
-        if (colour)
+        if (color)
             seen(dialect);
-        m_stack.push_back(colour.value_or(current()));
+        m_stack.push_back(color.value_or(current()));
     }
     // A tag that gives `word` as its colour: the colour, or the mark of a value not read.
     void pushWord(QStringView word, bool minecraft, Dialect dialect)
     {
-        if (const std::optional<Color> colour = ColourWord(word, minecraft)) {
-            push(colour, dialect);
+        if (const std::optional<Color> color = ColorWord(word, minecraft)) {
+            push(color, dialect);
             return;
         }
-        if (SaysNoColour(word)) {
+        if (SaysNoColor(word)) {
             push(std::nullopt, dialect);
             return;
         }
@@ -317,9 +317,9 @@ private:
             return end + 1;
         }
         if (name.compare(u"font", Qt::CaseInsensitive) == 0) {
-            const auto colour = Attribute(body, u"color", u'=');
-            if (colour)
-                pushWord(*colour, false, Dialect::Font);
+            const auto color = Attribute(body, u"color", u'=');
+            if (color)
+                pushWord(*color, false, Dialect::Font);
             else
                 push(std::nullopt, Dialect::Font);
             if (const auto size = Attribute(body, u"size", u'='))
@@ -328,9 +328,9 @@ private:
         }
         if (name.compare(u"span", Qt::CaseInsensitive) == 0) {
             const auto style = Attribute(body, u"style", u'=');
-            const auto colour = style ? Attribute(*style, u"color", u':') : std::nullopt;
-            if (colour)
-                pushWord(*colour, false, Dialect::Html);
+            const auto color = style ? Attribute(*style, u"color", u':') : std::nullopt;
+            if (color)
+                pushWord(*color, false, Dialect::Html);
             else
                 push(std::nullopt, Dialect::Html);
             return end + 1;
@@ -352,10 +352,10 @@ private:
             return end + 1;
         }
         if (name.startsWith(u'#')) {
-            const auto colour = ColourWord(name, true);
-            if (!colour)
+            const auto color = ColorWord(name, true);
+            if (!color)
                 return -1;
-            push(colour, Dialect::MiniMessage);
+            push(color, Dialect::MiniMessage);
             return end + 1;
         }
         if (name.compare(u"color", Qt::CaseInsensitive) == 0 ||
@@ -368,8 +368,8 @@ private:
         }
         if (styleTag(name, false))
             return end + 1;
-        if (const auto colour = ByName(name, true); colour && nameEnd == body.size()) {
-            push(colour, Dialect::MiniMessage);
+        if (const auto color = ByName(name, true); color && nameEnd == body.size()) {
+            push(color, Dialect::MiniMessage);
             return end + 1;
         }
         // Any other tag is passed over; a '<' that starts no tag is text.
@@ -386,10 +386,10 @@ private:
         const QStringView body = closing ? tag.sliced(1) : tag;
         const qsizetype equals = body.indexOf(u'=');
         const QStringView name = equals < 0 ? body : body.first(equals);
-        const bool colourTag = name.compare(u"color", Qt::CaseInsensitive) == 0 ||
-                               name.compare(u"colour", Qt::CaseInsensitive) == 0;
+        const bool colorTag = name.compare(u"color", Qt::CaseInsensitive) == 0 ||
+                              name.compare(u"colour", Qt::CaseInsensitive) == 0;
         if (closing) {
-            if (colourTag) {
+            if (colorTag) {
                 pop();
                 return end + 1;
             }
@@ -398,7 +398,7 @@ private:
                 return end + 1;
             return styleTag(name, true) ? end + 1 : -1;
         }
-        if (colourTag && equals >= 0) {
+        if (colorTag && equals >= 0) {
             QStringView value = body.sliced(equals + 1);
             if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\''))
                 value = value.sliced(1, value.size() - 2);
@@ -447,9 +447,9 @@ private:
             }
         }
         if (rest.size() >= 8 && rest[1] == u'#') {
-            if (const std::optional<Color> colour = ReadHexColorDigits(rest.sliced(2, 6))) {
+            if (const std::optional<Color> color = ReadHexColorDigits(rest.sliced(2, 6))) {
                 seen(Dialect::Legacy);
-                m_code = *colour;
+                m_code = *color;
                 return i + 8;
             }
         }
@@ -463,9 +463,9 @@ private:
             return -1;
         const char16_t letter = m_m[i + 1].toLower().unicode();
         if (letter == u'x' && i + 14 <= m_m.size()) {
-            if (const std::optional<Color> colour = ReadMarkedHexColorDigits(m_m.sliced(i + 2, 12), mark)) {
+            if (const std::optional<Color> color = ReadMarkedHexColorDigits(m_m.sliced(i + 2, 12), mark)) {
                 seen(dialect);
-                m_code = *colour;
+                m_code = *color;
                 m_stack.clear();
                 return i + 14;
             }
@@ -473,7 +473,7 @@ private:
         const int digit = detail::HexDigitValue(QChar(letter));
         if (digit >= 0) {
             seen(dialect);
-            m_code = ClassicColours[std::size_t(digit)];
+            m_code = ClassicColors[std::size_t(digit)];
             m_stack.clear();
             return i + 2;
         }
@@ -491,7 +491,7 @@ private:
         case u'm':
             return i + 2;
         case u'r':
-            m_code = NoColour;
+            m_code = NoColor;
             m_bold = m_italic = m_underline = 0;
             return i + 2;
         default:
@@ -544,7 +544,7 @@ private:
         for (std::size_t k = 0; k < values.size(); ++k) {
             const int v = values[k];
             if (v == 0) {
-                m_code = NoColour;
+                m_code = NoColor;
                 m_bold = m_italic = m_underline = 0;
             } else if (v == 1) {
                 m_bold = 1;
@@ -553,17 +553,17 @@ private:
             } else if (v == 4) {
                 m_underline = 1;
             } else if (v == 39) {
-                m_code = NoColour;
+                m_code = NoColor;
             } else if (v >= 30 && v <= 37) {
                 seen(Dialect::Ansi);
-                m_code = AnsiColour(v - 30);
+                m_code = AnsiColor(v - 30);
             } else if (v >= 90 && v <= 97) {
                 seen(Dialect::Ansi);
-                m_code = AnsiColour(v - 90 + 8);
+                m_code = AnsiColor(v - 90 + 8);
             } else if (v == 38 && k + 2 < values.size() && values[k + 1] == 5) {
                 if (values[k + 2] >= 0 && values[k + 2] <= 255) {
                     seen(Dialect::Ansi);
-                    m_code = AnsiColour(values[k + 2]);
+                    m_code = AnsiColor(values[k + 2]);
                 }
                 k += 2;
             } else if (v == 38 && k + 4 < values.size() && values[k + 1] == 2) {
@@ -582,14 +582,14 @@ private:
     std::vector<Color> m_stack;
     std::vector<QStringView> m_unreadWords;
     quint32 m_lastNoted = UnreadPlaces;
-    Color m_code = NoColour;
+    Color m_code = NoColor;
     int m_bold = 0, m_italic = 0, m_underline = 0;
 };
 
 // One component and its children, which inherit its colour and styles.
 struct JsonStyle
 {
-    Color colour = NoColour;
+    Color color = NoColor;
     QString unread; // the colour value not read, where `colour` is UnreadMark
     bool bold = false, italic = false, underlined = false;
 };
@@ -598,9 +598,9 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
                    std::vector<PieceStart> &pieces, bool &anyStyle)
 {
     const auto addText = [&](const QString &text) {
-        if (IsUnread(style.colour))
-            NoteUnread(d.unreadColours, style.unread);
-        pieces.push_back({d.text.size(), IsUnread(style.colour) ? NoColour : style.colour});
+        if (IsUnread(style.color))
+            NoteUnread(d.unreadColors, style.unread);
+        pieces.push_back({d.text.size(), IsUnread(style.color) ? NoColor : style.color});
         d.text += text;
     };
     if (value.isString()) {
@@ -615,14 +615,14 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
     if (!value.isObject())
         return;
     const QJsonObject object = value.toObject();
-    if (const QJsonValue colour = object.value(u"color"_s); colour.isString()) {
-        if (const auto parsed = ColourWord(colour.toString(), true)) {
-            style.colour = *parsed;
-        } else if (SaysNoColour(colour.toString())) {
-            style.colour = NoColour;
+    if (const QJsonValue color = object.value(u"color"_s); color.isString()) {
+        if (const auto parsed = ColorWord(color.toString(), true)) {
+            style.color = *parsed;
+        } else if (SaysNoColor(color.toString())) {
+            style.color = NoColor;
         } else {
-            style.colour = UnreadMark;
-            style.unread = colour.toString().trimmed();
+            style.color = UnreadMark;
+            style.unread = color.toString().trimmed();
         }
     }
     for (auto [key, flag] : {std::pair{u"bold", &style.bold}, std::pair{u"italic", &style.italic},
@@ -638,7 +638,7 @@ void WalkComponent(const QJsonValue &value, JsonStyle style, DecodedMarkup &d,
     }
     if (const QJsonValue text = object.value(u"text"_s); text.isString() && !text.toString().isEmpty()) {
         addText(text.toString());
-        if (style.colour != NoColour && !anyStyle) {
+        if (style.color != NoColor && !anyStyle) {
             anyStyle = true;
             d.switches.bold = style.bold;
             d.switches.italic = style.italic;
@@ -666,7 +666,7 @@ std::optional<DecodedMarkup> DecodeJsonComponents(QStringView markup)
     bool anyStyle = false;
     WalkComponent(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), {}, d,
                   pieces, anyStyle);
-    if (!ColourCharacters(d, pieces))
+    if (!ColorCharacters(d, pieces))
         return std::nullopt;
     return d;
 }
@@ -682,8 +682,8 @@ std::optional<DecodedMarkup> DecodeForeign(QStringView markup, std::optional<Dia
     d.switches = reader.switches;
     d.options = reader.options;
     d.format = forcedFormat.value_or(reader.format.value_or(Dialect::Font));
-    d.unreadColours = std::move(reader.unread);
-    if (!ColourCharacters(d, reader.pieces))
+    d.unreadColors = std::move(reader.unread);
+    if (!ColorCharacters(d, reader.pieces))
         return std::nullopt;
     return d;
 }

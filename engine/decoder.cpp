@@ -61,10 +61,10 @@ struct Reader
     // colour returned from a call goes through memory the processor cannot forward.
     Q_ALWAYS_INLINE std::optional<Color> hex6()
     {
-        const std::optional<Color> colour = ReadHexColorDigits(s.mid(pos, 6));
-        if (colour)
+        const std::optional<Color> color = ReadHexColorDigits(s.mid(pos, 6));
+        if (color)
             pos += 6;
-        return colour;
+        return color;
     }
     // A decimal 0..255 with at most three digits.
     std::optional<int> decimal()
@@ -160,9 +160,9 @@ qsizetype ReadBackslashed(QStringView s, qsizetype from, char16_t end, QString &
     return i;
 }
 
-void AddPiece(Parsed &p, Color colour, QStringView text)
+void AddPiece(Parsed &p, Color color, QStringView text)
 {
-    p.pieces.push_back({p.text.size() + p.textsLength, colour});
+    p.pieces.push_back({p.text.size() + p.textsLength, color});
     p.texts.push_back(text);
     p.textsLength += text.size();
 }
@@ -214,13 +214,13 @@ bool ReadFont(QStringView m, Parsed &p)
         return false;
     struct Raw
     {
-        Color colour;
+        Color color;
         qsizetype from, to;
     };
     std::vector<Raw> raws;
     for (bool first = true;; first = false) {
-        const std::optional<Color> colour = r.hex6();
-        if (!colour)
+        const std::optional<Color> color = r.hex6();
+        if (!color)
             return false;
         if (first) {
             if (!r.eat(u" size="))
@@ -244,7 +244,7 @@ bool ReadFont(QStringView m, Parsed &p)
         const qsizetype to = next < 0 ? body.size() : next;
         if (to == r.pos)
             return false;
-        raws.push_back({*colour, r.pos, to});
+        raws.push_back({*color, r.pos, to});
         if (next < 0)
             break;
         r.pos = next + open.size();
@@ -259,7 +259,7 @@ bool ReadFont(QStringView m, Parsed &p)
     p.switches.wave = wave;
     for (std::size_t l = 0; l < raws.size(); ++l) {
         const qsizetype from = raws[l].from + (wave ? waveTags[l % 4].size() : 0);
-        AddPiece(p, raws[l].colour, body.sliced(from, raws[l].to - from));
+        AddPiece(p, raws[l].color, body.sliced(from, raws[l].to - from));
     }
     return true;
 }
@@ -307,13 +307,13 @@ bool ReadHtml(QStringView m, Parsed &p)
             r.pos = start;
             break;
         }
-        const std::optional<Color> colour = r.hex6();
-        if (!colour || !r.eat(u"\">"))
+        const std::optional<Color> color = r.hex6();
+        if (!color || !r.eat(u"\">"))
             return false;
         const qsizetype q = m.indexOf(u'<', r.pos);
         if (q <= r.pos)
             return false;
-        p.pieces.push_back({p.text.size(), *colour});
+        p.pieces.push_back({p.text.size(), *color});
         AppendHtmlUnescaped(m.sliced(r.pos, q - r.pos), p.text);
         r.pos = q;
         if (!r.eat(u"</span>") || (up && !r.eat(u"</sup>")) || (down && !r.eat(u"</sub>")))
@@ -352,13 +352,13 @@ bool ReadBbCode(QStringView m, Parsed &p)
             r.pos = start;
             break;
         }
-        const std::optional<Color> colour = r.hex6();
-        if (!colour || !r.eat(u"]"))
+        const std::optional<Color> color = r.hex6();
+        if (!color || !r.eat(u"]"))
             return false;
         const qsizetype q = IndexOf(m, u"[/color]", r.pos);
         if (q <= r.pos)
             return false;
-        AddPiece(p, *colour, m.sliced(r.pos, q - r.pos));
+        AddPiece(p, *color, m.sliced(r.pos, q - r.pos));
         r.pos = q + 8;
         if ((up && !r.eat(u"[/sup]")) || (down && !r.eat(u"[/sub]")))
             return false;
@@ -389,15 +389,15 @@ bool ReadMiniMessage(QStringView m, Parsed &p)
     Reader r{m};
     ReadMiniMessageWrappers(r, p);
     while (r.eat(u"<color:#")) {
-        const std::optional<Color> colour = r.hex6();
-        if (!colour || !r.eat(u">"))
+        const std::optional<Color> color = r.hex6();
+        if (!color || !r.eat(u">"))
             return false;
         // Straight after the text before it; the piece is added once it is known to be whole.
         const qsizetype textFrom = p.text.size();
         r.pos = ReadBackslashed(m, r.pos, u'<', p.text);
         if (p.text.size() == textFrom || !r.eat(u"</color>"))
             return false;
-        p.pieces.push_back({textFrom, *colour});
+        p.pieces.push_back({textFrom, *color});
     }
     return !p.pieces.empty();
 }
@@ -409,10 +409,10 @@ bool ReadGradient(QStringView m, Parsed &p)
     if (!r.eat(u"<gradient"))
         return false;
     while (r.eat(u":#")) {
-        const std::optional<Color> colour = r.hex6();
-        if (!colour)
+        const std::optional<Color> color = r.hex6();
+        if (!color)
             return false;
-        p.stops.push_back(*colour);
+        p.stops.push_back(*color);
     }
     if (p.stops.size() < 2 || p.stops.size() > SlotCount || !r.eat(u">"))
         return false;
@@ -428,27 +428,27 @@ bool ReadGradient(QStringView m, Parsed &p)
 template <class Code> bool ReadCodes(QStringView m, Parsed &p, Code code)
 {
     qsizetype pos = 0;
-    Color colour = 0;
-    qsizetype textFrom = code(pos, colour);
+    Color color = 0;
+    qsizetype textFrom = code(pos, color);
     if (textFrom < 0)
         return false;
     while (true) {
         // The next code: a mark where one may start.
         qsizetype next = textFrom + 1;
-        Color nextColour = 0;
+        Color nextColor = 0;
         qsizetype nextText = -1;
         for (; next < m.size(); ++next) {
-            if ((nextText = code(next, nextColour)) >= 0)
+            if ((nextText = code(next, nextColor)) >= 0)
                 break;
         }
         if (next >= m.size())
             next = m.size();
         if (next <= textFrom)
             return false;
-        AddPiece(p, colour, m.sliced(textFrom, next - textFrom));
+        AddPiece(p, color, m.sliced(textFrom, next - textFrom));
         if (next == m.size())
             return true;
-        colour = nextColour;
+        color = nextColor;
         textFrom = nextText;
     }
 }
@@ -478,14 +478,14 @@ qsizetype ReadStyleCodes(QStringView m, qsizetype pos, char16_t mark, Parsed &p,
 bool ReadLegacy(QStringView m, Parsed &p)
 {
     bool first = true;
-    return ReadCodes(m, p, [&](qsizetype pos, Color &colour) -> qsizetype {
+    return ReadCodes(m, p, [&](qsizetype pos, Color &color) -> qsizetype {
         Reader r{m, pos};
         if (!r.eat(u"&#"))
             return -1;
         const std::optional<Color> c = r.hex6();
         if (!c)
             return -1;
-        colour = *c;
+        color = *c;
         const qsizetype end = ReadStyleCodes(m, r.pos, u'&', p, first);
         first = false;
         return end;
@@ -495,13 +495,13 @@ bool ReadLegacy(QStringView m, Parsed &p)
 bool ReadHexCodes(QStringView m, Parsed &p, char16_t mark)
 {
     bool first = true;
-    return ReadCodes(m, p, [&](qsizetype pos, Color &colour) -> qsizetype {
+    return ReadCodes(m, p, [&](qsizetype pos, Color &color) -> qsizetype {
         if (pos + 14 > m.size() || m[pos] != mark || m[pos + 1] != u'x')
             return -1;
         const std::optional<Color> read = ReadMarkedHexColorDigits(m.sliced(pos + 2, 12), mark);
         if (!read)
             return -1;
-        colour = *read;
+        color = *read;
         const qsizetype end = ReadStyleCodes(m, pos + 14, mark, p, first);
         first = false;
         return end;
@@ -636,8 +636,8 @@ bool ReadJson(QStringView m, Parsed &p)
         r.pos = end;
         if (!r.eat(u"\",\"color\":\"#"))
             return false;
-        const std::optional<Color> colour = r.hex6();
-        if (!colour || !r.eat(u"\""))
+        const std::optional<Color> color = r.hex6();
+        if (!color || !r.eat(u"\""))
             return false;
         const bool bold = r.eat(u",\"bold\":true");
         const bool italic = r.eat(u",\"italic\":true");
@@ -659,7 +659,7 @@ bool ReadJson(QStringView m, Parsed &p)
             p.options.link = link;
             p.options.target = target;
         }
-        p.pieces.push_back({textFrom, *colour});
+        p.pieces.push_back({textFrom, *color});
         if (r.pos >= m.size())
             return false;
     }
@@ -698,26 +698,26 @@ bool Read(Dialect format, QStringView m, Parsed &p)
 // The gradient's characters, mixed as a plain linear fade of its stops.
 void MixGradient(DecodedMarkup &d)
 {
-    const qsizetype length = d.colours.size();
+    const qsizetype length = d.colors.size();
     const qsizetype n = d.stops.size();
     for (qsizetype i = 0; i < length; ++i) {
         const SegmentPlace p = SegmentOf(i, length, n);
         const Color a = d.stops[p.segment], b = d.stops[p.segment + 1];
-        d.colours[i] = MakeColor(LinearChannel(RedOf(a), RedOf(b), p.past, p.den),
-                                 LinearChannel(GreenOf(a), GreenOf(b), p.past, p.den),
-                                 LinearChannel(BlueOf(a), BlueOf(b), p.past, p.den));
+        d.colors[i] = MakeColor(LinearChannel(RedOf(a), RedOf(b), p.past, p.den),
+                                LinearChannel(GreenOf(a), GreenOf(b), p.past, p.den),
+                                LinearChannel(BlueOf(a), BlueOf(b), p.past, p.den));
     }
 }
 
 // Whether writing the decoded run again gives the markup back byte for byte.
 bool WritesBack(QStringView markup, const DecodedMarkup &d)
 {
-    const qsizetype length = d.colours.size();
+    const qsizetype length = d.colors.size();
     if (length == 0 || length > RampCapacity)
         return false;
     std::vector<quint32> red(std::size_t(length + 1)), green(red.size()), blue(red.size());
     for (qsizetype l = 1; l <= length; ++l) {
-        const Color c = d.colours[l - 1];
+        const Color c = d.colors[l - 1];
         red[l] = HexPairWords[std::size_t(RedOf(c))];
         green[l] = HexPairWords[std::size_t(GreenOf(c))];
         blue[l] = HexPairWords[std::size_t(BlueOf(c))];
@@ -777,7 +777,7 @@ std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
         d.accessible = p.accessible;
         d.stops = p.stops;
         d.format = format;
-        if (!detail::ColourCharacters(d, p.pieces))
+        if (!detail::ColorCharacters(d, p.pieces))
             return std::nullopt;
         if (format == Dialect::Gradient) {
             d.merged = false;
@@ -792,39 +792,39 @@ std::optional<DecodedMarkup> ReadOwn(QStringView markup, Dialect format)
 
 namespace detail {
 
-bool ColourCharacters(DecodedMarkup &d, const std::vector<PieceStart> &pieces)
+bool ColorCharacters(DecodedMarkup &d, const std::vector<PieceStart> &pieces)
 {
-    d.colours.clear();
+    d.colors.clear();
     d.merged = false;
     std::vector<qsizetype> bounds;
     const bool unitEach = EveryUnitIsACharacter(d.text);
     const qsizetype count = unitEach ? d.text.size() : SplitCharacters(d.text, d.text.size() + 1, bounds);
-    d.colours.reserve(count);
+    d.colors.reserve(count);
     std::size_t piece = 0;
     std::size_t before = std::size_t(-1);
-    std::optional<Color> firstColour;
+    std::optional<Color> firstColor;
     for (qsizetype c = 0; c < count; ++c) {
         const qsizetype at = unitEach ? c : bounds[std::size_t(c)];
         while (piece + 1 < pieces.size() && pieces[piece + 1].at <= at)
             ++piece;
-        Color colour = NoColour;
+        Color color = NoColor;
         if (piece < pieces.size() && pieces[piece].at <= at) {
-            colour = pieces[piece].colour;
-            if (piece == before && colour != NoColour)
+            color = pieces[piece].color;
+            if (piece == before && color != NoColor)
                 d.merged = true;
             before = piece;
         }
-        if (colour != NoColour && !firstColour)
-            firstColour = colour;
-        d.colours.push_back(colour);
+        if (color != NoColor && !firstColor)
+            firstColor = color;
+        d.colors.push_back(color);
     }
-    if (!firstColour)
+    if (!firstColor)
         return false;
-    Color last = *firstColour;
-    for (Color &colour : d.colours) {
-        if (colour == NoColour)
-            colour = last;
-        last = colour;
+    Color last = *firstColor;
+    for (Color &color : d.colors) {
+        if (color == NoColor)
+            color = last;
+        last = color;
     }
     return true;
 }
@@ -834,13 +834,13 @@ bool ColourCharacters(DecodedMarkup &d, const std::vector<PieceStart> &pieces)
 DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedFormat)
 {
     if (forcedFormat && *forcedFormat == Dialect::Template)
-        throw NothingColoured(DialectName(*forcedFormat));
+        throw NothingColored(DialectName(*forcedFormat));
     if (forcedFormat) {
         if (std::optional<DecodedMarkup> own = ReadOwn(markup, *forcedFormat))
             return *own;
         if (std::optional<DecodedMarkup> foreign = detail::DecodeForeign(markup, forcedFormat))
             return *foreign;
-        throw NothingColoured(DialectName(*forcedFormat));
+        throw NothingColored(DialectName(*forcedFormat));
     }
     std::optional<DecodedMarkup> near;
     qsizetype start = 0;
@@ -867,7 +867,7 @@ DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedForm
         return *foreign;
     if (near)
         return *near;
-    throw NothingColoured();
+    throw NothingColored();
 }
 
 } // namespace tintwell

@@ -18,8 +18,8 @@ namespace tintwell {
 
 struct DecodedMarkup
 {
-    QString text;         // the characters, every entity and escape undone
-    QList<Color> colours; // one per character (grapheme cluster, as a run counts them)
+    QString text;        // the characters, every entity and escape undone
+    QList<Color> colors; // one per character (grapheme cluster, as a run counts them)
     StyleSwitches switches;
     // The size as written (the <font> markup's exact text; html's keyword and bbcode's digit as
     // the size 1..7 that gives them; empty where none was written) and the link.
@@ -34,7 +34,7 @@ struct DecodedMarkup
     // Colour values given to characters that could not be read (a misspelt name, a style sheet's
     // `var(--x)`), each once, the first few: those characters take their neighbours' colours, so
     // the colours are not all known and a fit to them is never exact.
-    QStringList unreadColours;
+    QStringList unreadColors;
 };
 
 // Reads markup in the format detected, or in `forcedFormat` when given (Template is not read).
@@ -50,13 +50,13 @@ std::optional<DecodedMarkup> DecodeJsonComponents(QStringView markup);
 // Splits `pieces` (where each coloured piece begins in `text`, with its colour; NoColour for text
 // that has none) into the characters' colours. False when nothing is coloured. Characters before
 // the first coloured piece take its colour, others without a colour the one before them.
-inline constexpr Color NoColour = 0xFF000000u;
+inline constexpr Color NoColor = 0xFF000000u;
 struct PieceStart
 {
     qsizetype at;
-    Color colour;
+    Color color;
 };
-bool ColourCharacters(DecodedMarkup &decoded, const std::vector<PieceStart> &pieces);
+bool ColorCharacters(DecodedMarkup &decoded, const std::vector<PieceStart> &pieces);
 } // namespace detail
 
 } // namespace tintwell

@@ -123,7 +123,7 @@ inline char16_t *PutCharacter(char16_t *out, const char16_t *units, qsizetype si
 }
 
 // "RRGGBB" of position l.
-inline char16_t *PutColour(char16_t *out, const RunView &run, qsizetype l)
+inline char16_t *PutColor(char16_t *out, const RunView &run, qsizetype l)
 {
     std::memcpy(out, &run.red[l], 4);
     std::memcpy(out + 2, &run.green[l], 4);
@@ -254,7 +254,7 @@ struct HtmlPieces
             out = Put(out, u"<sup>");
         else if (phase == 2)
             out = Put(out, u"<sub>");
-        out = PutColour(Put(out, u"<span style=\"color:#"), run, l);
+        out = PutColor(Put(out, u"<span style=\"color:#"), run, l);
         out = Put(Escape()(Put(out, u"\">"), character, size), u"</span>");
         if (phase == 0)
             out = Put(out, u"</sup>");
@@ -284,7 +284,7 @@ struct BbCodePieces
             out = Put(out, u"[sup]");
         else if (phase == 2)
             out = Put(out, u"[sub]");
-        out = Put(PutColour(Put(out, u"[color=#"), run, l), u"]");
+        out = Put(PutColor(Put(out, u"[color=#"), run, l), u"]");
         out = Put(PutCharacter(out, character, size), u"[/color]");
         if (phase == 0)
             out = Put(out, u"[/sup]");
@@ -301,7 +301,7 @@ struct MiniMessagePieces
     RunView run;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
-        out = Put(PutColour(Put(out, u"<color:#"), run, l), u">");
+        out = Put(PutColor(Put(out, u"<color:#"), run, l), u">");
         return Put(Escape()(out, character, size), u"</color>");
     }
 };
@@ -316,7 +316,7 @@ struct LegacyPieces
     qsizetype stylesSize;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
-        out = PutColour(Put(out, u"&#"), run, l);
+        out = PutColor(Put(out, u"&#"), run, l);
         std::memcpy(out, styles.data(), sizeof styles);
         return PutCharacter(out + stylesSize, character, size);
     }
@@ -408,7 +408,7 @@ struct JsonPieces
         if (l > 1)
             *out++ = u',';
         out = Escape()(Put(out, u"{\"text\":\""), character, size);
-        out = Put(PutColour(Put(out, u"\",\"color\":\"#"), run, l), u"\"");
+        out = Put(PutColor(Put(out, u"\",\"color\":\"#"), run, l), u"\"");
         return Put(out, tail);
     }
 };
@@ -423,7 +423,7 @@ struct FontPieces
     QStringView size;
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype units) const
     {
-        out = PutColour(Put(out, FontOpen), run, l);
+        out = PutColor(Put(out, FontOpen), run, l);
         if (l == 1)
             out = Put(Put(out, SizePart), size);
         *out++ = u'>';
@@ -444,7 +444,7 @@ template <char16_t Mark> struct HexCodePieces
     char16_t *operator()(char16_t *out, qsizetype l, const char16_t *character, qsizetype size) const
     {
         char16_t hex[6];
-        PutColour(hex, run, l);
+        PutColor(hex, run, l);
         *out++ = Mark;
         *out++ = u'x';
         for (char16_t digit : hex) {
@@ -499,12 +499,12 @@ struct TemplatePieces
                 out = Put(out, QStringView(character, size));
                 break;
             case Kind::Hex:
-                out = PutColour(out, run, l);
+                out = PutColor(out, run, l);
                 for (char16_t *digit = out - 6; digit < out; ++digit)
                     *digit |= 0x20;
                 break;
             case Kind::HexUpper:
-                out = PutColour(out, run, l);
+                out = PutColor(out, run, l);
                 break;
             case Kind::Red:
                 out = PutDecimal(out, HexPairWordValue(run.red[l]));
@@ -517,8 +517,8 @@ struct TemplatePieces
                 break;
             case Kind::Irc: {
                 const int number =
-                    NearestIrcColour(HexPairWordValue(run.red[l]), HexPairWordValue(run.green[l]),
-                                     HexPairWordValue(run.blue[l]));
+                    NearestIrcColor(HexPairWordValue(run.red[l]), HexPairWordValue(run.green[l]),
+                                    HexPairWordValue(run.blue[l]));
                 *out++ = char16_t(u'0' + number / 10);
                 *out++ = char16_t(u'0' + number % 10);
                 break;
@@ -536,7 +536,7 @@ template <class Piece> inline void ForEachPiece(const RunView &view, Piece &&pie
     if (view.merge) {
         for (qsizetype l = 1; l <= view.pieces;) {
             qsizetype last = l;
-            while (last < view.pieces && view.sameColour(last + 1, l))
+            while (last < view.pieces && view.sameColor(last + 1, l))
                 ++last;
             piece(l, view.character(l), view.unitsBetween(l, last));
             l = last + 1;

@@ -31,7 +31,7 @@ struct RunView
     {
         return bounds ? bounds[last] - bounds[first - 1] : last - first + 1;
     }
-    bool sameColour(qsizetype a, qsizetype b) const
+    bool sameColor(qsizetype a, qsizetype b) const
     {
         return red[a] == red[b] && green[a] == green[b] && blue[a] == blue[b];
     }

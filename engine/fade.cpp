@@ -15,9 +15,9 @@ namespace tintwell {
 namespace {
 
 // Units of K characters over a text of `length`: the last may be shorter.
-qsizetype UnitCount(qsizetype length, int perColour)
+qsizetype UnitCount(qsizetype length, int perColor)
 {
-    return (length + perColour - 1) / perColour;
+    return (length + perColor - 1) / perColor;
 }
 
 int Digits(quint32 entry)
@@ -74,9 +74,9 @@ RunOutcome FadeEngine::Build(std::span<const Color> colors, QStringView text, co
     m_report.reset();
     m_contrast = contrast;
     if (colors.size() < 2)
-        return RunOutcome::TooFewColours;
+        return RunOutcome::TooFewColors;
     if (colors.size() > std::size_t(SlotCount))
-        throw TooManyColours();
+        throw TooManyColors();
     if (!ContrastReachable(contrast)) {
         output.resize(0);
         throw ContrastUnreachable(contrast.background, contrast.minimum,
@@ -126,13 +126,13 @@ const ContrastReport &FadeEngine::Contrast() const
                                 HexPairWordValue(blue[from])),
                       int(count));
         };
-        for (qsizetype first = 1; first <= m_length; first += m_perColour) {
+        for (qsizetype first = 1; first <= m_length; first += m_perColor) {
             if (red[first] != red[from] || green[first] != green[from] || blue[first] != blue[from]) {
                 add();
                 from = first;
                 count = 0;
             }
-            const qsizetype last = std::min<qsizetype>(first + m_perColour - 1, m_length);
+            const qsizetype last = std::min<qsizetype>(first + m_perColor - 1, m_length);
             for (qsizetype l = first; l <= last; ++l)
                 count += inked(l) ? 1 : 0;
         }
@@ -159,11 +159,11 @@ void FadeEngine::run(QStringView text, const StyleSwitches &switches, const Link
 
     const bool limited = layout.maxLength > 0;
     if (limited && m_length <= RampCapacity) {
-        m_perColour = fit(text, switches, options, mixing, dialect, layout, output);
+        m_perColor = fit(text, switches, options, mixing, dialect, layout, output);
         return;
     }
-    m_perColour = limited ? 1 : std::max(1, layout.perColour);
-    buildUnitColours(mixing, m_perColour);
+    m_perColor = limited ? 1 : std::max(1, layout.perColor);
+    buildUnitColors(mixing, m_perColor);
     write(text, switches, options, dialect, layout.merge || limited, layout, output);
 }
 
@@ -208,13 +208,13 @@ void FadeEngine::liftUnits(qsizetype count)
         const std::array<quint32, 3> entry{red[u], green[u], blue[u]};
         if (entry != built) {
             built = entry;
-            const Color colour =
+            const Color color =
                 MakeColor(HexPairWordValue(entry[0]), HexPairWordValue(entry[1]), HexPairWordValue(entry[2]));
-            const Color to = m_lifter.lift(colour);
-            lifted = to == colour ? entry
-                                  : std::array<quint32, 3>{HexPairWords[std::size_t(RedOf(to))],
-                                                           HexPairWords[std::size_t(GreenOf(to))],
-                                                           HexPairWords[std::size_t(BlueOf(to))]};
+            const Color to = m_lifter.lift(color);
+            lifted = to == color ? entry
+                                 : std::array<quint32, 3>{HexPairWords[std::size_t(RedOf(to))],
+                                                          HexPairWords[std::size_t(GreenOf(to))],
+                                                          HexPairWords[std::size_t(BlueOf(to))]};
         }
         red[u] = lifted[0];
         green[u] = lifted[1];
@@ -222,21 +222,21 @@ void FadeEngine::liftUnits(qsizetype count)
     }
 }
 
-void FadeEngine::buildUnitColours(Mixing mixing, int perColour)
+void FadeEngine::buildUnitColors(Mixing mixing, int perColor)
 {
-    buildRamps(mixing, UnitCount(m_length, perColour), RampCapacity);
-    if (perColour == 1)
+    buildRamps(mixing, UnitCount(m_length, perColor), RampCapacity);
+    if (perColor == 1)
         return;
     // Unit u's colour goes to its characters (u - 1) K + 1 .. u K, none of them before u: from the
     // last unit down, each entry is read before anything is written over it.
     const qsizetype characters = std::min<qsizetype>(m_length, RampCapacity);
-    const qsizetype units = UnitCount(characters, perColour);
+    const qsizetype units = UnitCount(characters, perColor);
     for (Ramp *ramp : {&m_tables.RedRamp, &m_tables.GreenRamp, &m_tables.BlueRamp}) {
         quint32 *const entries = ramp->entries.data();
         for (qsizetype u = units; u >= 1; --u) {
             const quint32 entry = entries[u];
-            const qsizetype last = std::min<qsizetype>(u * perColour, characters);
-            for (qsizetype l = (u - 1) * perColour + 1; l <= last; ++l)
+            const qsizetype last = std::min<qsizetype>(u * perColor, characters);
+            for (qsizetype l = (u - 1) * perColor + 1; l <= last; ++l)
                 entries[l] = entry;
         }
     }
@@ -291,13 +291,13 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
     // ramps too long): one piece per run of units of one colour, or one per character.
     // Too few units for the stops: this K fails, and so does every larger one. Known before the
     // ramps are built, which would throw.
-    const auto tooFewUnits = [&](int perColour) {
-        const qsizetype units = UnitCount(m_length, perColour);
+    const auto tooFewUnits = [&](int perColor) {
+        const qsizetype units = UnitCount(m_length, perColor);
         return mixing != Mixing::Srgb ? units == 0 : SrgbSegmentLength(units, m_tables.StopCodes.count) == 0;
     };
-    const auto piecesPart = [&](int perColour) -> std::optional<qsizetype> {
-        const qsizetype units = UnitCount(m_length, perColour);
-        if (tooFewUnits(perColour))
+    const auto piecesPart = [&](int perColor) -> std::optional<qsizetype> {
+        const qsizetype units = UnitCount(m_length, perColor);
+        if (tooFewUnits(perColor))
             return std::nullopt;
         try {
             buildRamps(mixing, units, units);
@@ -307,30 +307,30 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
         qsizetype pieces = 0;
         for (qsizetype u = 1; u <= units; ++u) {
             if (!merge)
-                pieces += pieceCost(u) * (u < units ? perColour : m_length - (units - 1) * perColour);
+                pieces += pieceCost(u) * (u < units ? perColor : m_length - (units - 1) * perColor);
             else if (u == 1 || red[u] != red[u - 1] || green[u] != green[u - 1] || blue[u] != blue[u - 1])
                 pieces += pieceCost(u);
         }
         return pieces;
     };
-    const auto writeWith = [&](int perColour) {
-        buildUnitColours(mixing, perColour);
+    const auto writeWith = [&](int perColor) {
+        buildUnitColors(mixing, perColor);
         write(text, switches, options, dialect, true, layout, output);
     };
 
     // Every K with the same number of units as the one before gives the same output's length.
     const int largest = int(std::max<qsizetype>(m_length, 1));
-    const auto sameAsBefore = [&](int perColour, int before) {
+    const auto sameAsBefore = [&](int perColor, int before) {
         return before >= 1 && before <= largest &&
-               UnitCount(m_length, perColour) == UnitCount(m_length, before);
+               UnitCount(m_length, perColor) == UnitCount(m_length, before);
     };
 
     std::optional<qsizetype> unchanging; // what no K changes
-    for (int perColour = largest; perColour >= 1 && !unchanging; --perColour) {
-        if (sameAsBefore(perColour, perColour + 1) || tooFewUnits(perColour))
+    for (int perColor = largest; perColor >= 1 && !unchanging; --perColor) {
+        if (sameAsBefore(perColor, perColor + 1) || tooFewUnits(perColor))
             continue;
-        if (const std::optional<qsizetype> pieces = piecesPart(perColour)) {
-            writeWith(perColour);
+        if (const std::optional<qsizetype> pieces = piecesPart(perColor)) {
+            writeWith(perColor);
             unchanging = CountLength(output, count) - *pieces;
         }
     }
@@ -341,24 +341,24 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
     }
 
     qsizetype shortest = std::numeric_limits<qsizetype>::max();
-    for (int perColour = 1; perColour <= largest; ++perColour) {
+    for (int perColor = 1; perColor <= largest; ++perColor) {
         // Counted as written, K's pieces hold other characters than K - 1's even with as many
         // units, and where halves meet can differ.
-        if (!asWritten && sameAsBefore(perColour, perColour - 1))
+        if (!asWritten && sameAsBefore(perColor, perColor - 1))
             continue;
-        if (tooFewUnits(perColour))
+        if (tooFewUnits(perColor))
             break;
-        const std::optional<qsizetype> pieces = piecesPart(perColour);
+        const std::optional<qsizetype> pieces = piecesPart(perColor);
         if (!pieces)
             continue;
         if (asWritten)
-            writeWith(perColour);
+            writeWith(perColor);
         const qsizetype length = asWritten ? CountLength(output, count) : *unchanging + *pieces;
         if (length <= layout.maxLength) {
             if (!asWritten)
-                writeWith(perColour);
+                writeWith(perColor);
             Q_ASSERT(CountLength(output, count) == length);
-            return perColour;
+            return perColor;
         }
         shortest = std::min(shortest, length);
     }

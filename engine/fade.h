@@ -62,7 +62,7 @@ public:
                      const ContrastGoal &contrast = {});
 
     // The characters per colour the last run used: the layout's K, or the one the limit chose.
-    int PerColour() const { return m_perColour; }
+    int PerColor() const { return m_perColor; }
 
     // How the last run's characters stand against its goal's background (white unless the goal
     // named another), on the colours it wrote, after any lift; for the gradient dialect, on the
@@ -90,7 +90,7 @@ private:
     // The ramps for a text of `units` characters, carried up to entry `fillTo`.
     void buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo);
     // The ramps for the text's units of `perColour` characters, then spread to the characters.
-    void buildUnitColours(Mixing mixing, int perColour);
+    void buildUnitColors(Mixing mixing, int perColor);
     void write(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Dialect dialect,
                bool merge, const RunLayout &layout, QString &output);
     int fit(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,
@@ -107,7 +107,7 @@ private:
     // ink on the page; the caller's text may be gone (or be the output) by then.
     QString m_text;
     std::vector<Color> m_stops;
-    int m_perColour = 1;
+    int m_perColor = 1;
 
     ContrastGoal m_contrast;
     ContrastLifter m_lifter;

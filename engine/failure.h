@@ -30,7 +30,7 @@ inline constexpr int DoesNotFit = 77;
 // Ours, for a least contrast that no colour reaches against the background, not even black or white.
 inline constexpr int ContrastUnreachable = 78;
 // Ours, for markup read back in which no character carries a colour that can be read.
-inline constexpr int NothingColoured = 79;
+inline constexpr int NothingColored = 79;
 } // namespace FailureNumber
 
 } // namespace tintwell

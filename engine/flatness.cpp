@@ -26,7 +26,7 @@ double Distance(Color a, Color b)
 }
 
 // Unit `i` (from 0) of `units` as linear mixing gives it, as BuildLinearRamps works it out.
-Color LinearColourAt(const QList<Color> &stops, qsizetype units, qsizetype i)
+Color LinearColorAt(const QList<Color> &stops, qsizetype units, qsizetype i)
 {
     const SegmentPlace p = SegmentOf(i, units, stops.size());
     const Color a = stops[p.segment];
@@ -48,8 +48,8 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
         EveryUnitIsACharacter(inputs.text) ? inputs.text.size() : CharacterCount(inputs.text);
     if (characters > RampCapacity)
         return std::nullopt;
-    const int perColour = std::max(1, inputs.layout.perColour);
-    const qsizetype units = (characters + perColour - 1) / perColour;
+    const int perColor = std::max(1, inputs.layout.perColor);
+    const qsizetype units = (characters + perColor - 1) / perColor;
     const qsizetype least = LeastFlatStretch(units);
     if (units < least || SrgbSegmentLength(units, int(stops.size())) == 0)
         return std::nullopt;
@@ -76,15 +76,15 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
         while (to <= units && red[to] == red[from] && green[to] == green[from] && blue[to] == blue[from])
             ++to;
         const qsizetype length = to - from;
-        if (length < least || (found && length * perColour <= found->length))
+        if (length < least || (found && length * perColor <= found->length))
             continue;
         // Linear mixing spreads the same stops evenly: where it too holds one colour (equal
         // neighbouring stops), the flat stretch is the stops' own, not the ramps'.
-        if (Distance(LinearColourAt(stops, units, from - 1), LinearColourAt(stops, units, to - 2)) <
+        if (Distance(LinearColorAt(stops, units, from - 1), LinearColorAt(stops, units, to - 2)) <
             NoticeableDifference)
             continue;
-        const qsizetype first = (from - 1) * perColour;
-        const qsizetype last = std::min<qsizetype>((to - 1) * perColour, characters);
+        const qsizetype first = (from - 1) * perColor;
+        const qsizetype last = std::min<qsizetype>((to - 1) * perColor, characters);
         found = FlatStretch{first, last - first, characters,
                             MakeColor(HexPairWordValue(red[from]), HexPairWordValue(green[from]),
                                       HexPairWordValue(blue[from]))};

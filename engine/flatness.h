@@ -19,7 +19,7 @@ struct FlatStretch
     qsizetype first = 0;      // where it starts, from 0
     qsizetype length = 0;     // how many characters it holds
     qsizetype characters = 0; // how many characters the run has
-    Color colour = 0;         // the colour they share, as mixed (before any contrast lift)
+    Color color = 0;          // the colour they share, as mixed (before any contrast lift)
 };
 
 // A stretch is long when it holds at least this many characters' colours (units of the layout's

@@ -140,7 +140,7 @@ template <std::size_t N, typename Keep> constexpr std::array<Dialect, N> Dialect
 inline constexpr auto WholeRun = [](const Format &f) {
     return !f.needsPiece;
 };
-inline constexpr auto EveryCharacterColoured = [](const Format &f) {
+inline constexpr auto EveryCharacterColored = [](const Format &f) {
     return f.perCharacter;
 };
 } // namespace detail
@@ -156,8 +156,7 @@ inline constexpr auto AllDialects =
     detail::DialectsWhere<detail::CountFormats(detail::WholeRun)>(detail::WholeRun);
 // The dialects where every character carries the run's own colour.
 inline constexpr auto PerCharacterDialects =
-    detail::DialectsWhere<detail::CountFormats(detail::EveryCharacterColoured)>(
-        detail::EveryCharacterColoured);
+    detail::DialectsWhere<detail::CountFormats(detail::EveryCharacterColored)>(detail::EveryCharacterColored);
 
 // "font", "html", "bbcode", …: the table's names; the reverse takes any case.
 QString DialectName(Dialect dialect);

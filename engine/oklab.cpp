@@ -174,7 +174,7 @@ namespace {
 
 // One character's colour as the definition reads: its place t, its segment k and its share u,
 // the mix in OKLab, then back to sRGB.
-void ExactColour(std::span<const Lab> stops, int length, int i, std::array<int, 3> &channels)
+void ExactColor(std::span<const Lab> stops, int length, int i, std::array<int, 3> &channels)
 {
     const SegmentPlace p = SegmentOf(i, length, qsizetype(stops.size()));
     const double u = p.share();
@@ -381,7 +381,7 @@ void MixInto(std::span<const Lab> stops, int length, quint32 *red, quint32 *gree
     quint32 *const out[3] = {red, green, blue};
     const auto exact = [&](int i) {
         std::array<int, 3> channels;
-        ExactColour(stops, length, i, channels);
+        ExactColor(stops, length, i, channels);
         for (std::size_t c = 0; c < 3; ++c)
             out[c][i] = HexPairWords[std::size_t(channels[c])];
     };

@@ -149,7 +149,7 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
     return result;
 }
 
-int NearestIrcColour(int red, int green, int blue)
+int NearestIrcColor(int red, int green, int blue)
 {
     // IRC's sixteen colours as mIRC, the common reference, shows them.
     static constexpr std::array<std::array<int, 3>, 16> Palette = {{

@@ -54,6 +54,6 @@ std::variant<PieceTemplate, TemplateError> ParseTemplate(QStringView piece, QStr
                                                          QStringView suffix = {});
 
 // The IRC colour number ("00".."15") nearest to a colour, as {irc} writes it.
-int NearestIrcColour(int red, int green, int blue);
+int NearestIrcColor(int red, int green, int blue);
 
 } // namespace tintwell

@@ -38,7 +38,7 @@ Failure TooShort(qsizetype length, int stops)
                 .arg((stops - 1) / 2 + 1)};
 }
 
-Failure TooManyColours()
+Failure TooManyColors()
 {
     return {FailureNumber::TooLong,
             QCoreApplication::translate("tintwell::Failure", "颜色太多：最多使用 %1 种渐变颜色。")
@@ -66,21 +66,21 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count)
 
 Failure ContrastUnreachable(Color background, double minimum, double highest)
 {
-    const QString colour = HexColor(background);
+    const QString color = HexColor(background);
     return {FailureNumber::ContrastUnreachable,
             QCoreApplication::translate("tintwell::Failure",
                                         "对比度无法达到：在背景色 %1 上，最高只有 %2:1（黑色或白色），"
                                         "达不到要求的 %3:1。")
-                .arg(colour, RatioText(highest), QString::number(minimum))};
+                .arg(color, RatioText(highest), QString::number(minimum))};
 }
 
-Failure NothingColoured(const QString &format)
+Failure NothingColored(const QString &format)
 {
     if (format.isEmpty())
-        return {FailureNumber::NothingColoured,
+        return {FailureNumber::NothingColored,
                 QCoreApplication::translate("tintwell::Failure",
                                             "没有找到带颜色的文字：这段代码里没有读得出颜色的字。")};
-    return {FailureNumber::NothingColoured,
+    return {FailureNumber::NothingColored,
             QCoreApplication::translate("tintwell::Failure", "没有找到带颜色的文字：这段代码不是 %1 格式。")
                 .arg(format)};
 }

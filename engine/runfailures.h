@@ -14,7 +14,7 @@ Failure TooLong(qsizetype length);
 // No text, or too few characters for the number of stops.
 Failure TooShort(qsizetype length, int stops);
 // More stops than a run takes.
-Failure TooManyColours();
+Failure TooManyColors();
 // What a length is counted in, after its number: "个字符", "个 UTF-16 单元", "个字节".
 QString LengthUnitWords(LengthCount count);
 // No characters per colour make the output fit `limit`; `shortest` is the least any of them takes.
@@ -24,6 +24,6 @@ Failure DoesNotFit(qsizetype limit, qsizetype shortest, LengthCount count);
 Failure ContrastUnreachable(Color background, double minimum, double highest);
 // Markup read back in which no character has a colour (or, with `format` named, none in that
 // format).
-Failure NothingColoured(const QString &format = {});
+Failure NothingColored(const QString &format = {});
 
 } // namespace tintwell

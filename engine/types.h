@@ -39,8 +39,8 @@ struct StyleSwitches
 };
 
 enum class RunOutcome {
-    Completed,     // the output holds the markup
-    TooFewColours, // fewer than two stops; the output was not touched
+    Completed,    // the output holds the markup
+    TooFewColors, // fewer than two stops; the output was not touched
 };
 
 // How the colours between two stops are found.
@@ -69,7 +69,7 @@ struct RunLayout
 {
     // K: the characters are taken K at a time as units, and the units are faded as a text of that
     // many characters would be; every character of a unit carries its unit's colour.
-    int perColour = 1;
+    int perColor = 1;
     // Neighbouring characters of one colour share one piece (except where a dialect writes the
     // wave, which gives each character its own).
     bool merge = false;

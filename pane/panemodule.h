@@ -58,7 +58,7 @@ public:
     virtual void setMarkup(const QString &html, const QUrl &baseUrl) = 0;
     // The colour the page is shown on where it does not paint its own background: the page the
     // user's markup will be read on. The page itself is left as it is.
-    virtual void setBackground(const QColor &colour) = 0;
+    virtual void setBackground(const QColor &color) = 0;
 };
 
 // The module's root object. The window uses a module only when it was built with the program, the

@@ -85,9 +85,9 @@ WebPane::WebPane(QWidget *window) : QWebEngineView(window)
     connect(this, &QWebEngineView::loadFinished, this, [this] { applyBackground(); });
 }
 
-void WebPane::setBackground(const QColor &colour)
+void WebPane::setBackground(const QColor &color)
 {
-    m_background = colour;
+    m_background = color;
     applyBackground();
 }
 

@@ -46,7 +46,7 @@ public:
     void setUrl(const QUrl &url) override { QWebEngineView::setUrl(url); }
     QUrl url() const override { return QWebEngineView::url(); }
     void setMarkup(const QString &html, const QUrl &baseUrl) override { setHtml(html, baseUrl); }
-    void setBackground(const QColor &colour) override;
+    void setBackground(const QColor &color) override;
     QColor background() const { return m_background; }
 
 private:

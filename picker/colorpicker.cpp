@@ -229,9 +229,9 @@ void ColorPicker::SetWidth(int width)
     setFixedSize(width, WindowHeight);
 }
 
-void ColorPicker::ShowCollapsed(Color colour, const QString &title)
+void ColorPicker::ShowCollapsed(Color color, const QString &title)
 {
-    m_preview->setColor(colour);
+    m_preview->setColor(color);
     ShowCollapsed();
     m_title->setText(title);
 }
@@ -304,10 +304,10 @@ void ColorPicker::RefreshChannelBoxes()
 {
     TrapWithErrorBox([this] {
         LetPendingEventsRun();
-        const Color colour = PreviewColor();
-        const QString blue = QString::number(BlueOf(colour));
-        const QString green = QString::number(GreenOf(colour));
-        const QString red = QString::number(RedOf(colour));
+        const Color color = PreviewColor();
+        const QString blue = QString::number(BlueOf(color));
+        const QString green = QString::number(GreenOf(color));
+        const QString red = QString::number(RedOf(color));
         // The boxes are written one by one; a recompute in between would read the old text of the
         // boxes not yet written (and report it if it is not a number), although the preview already
         // holds the colour all three will give back.
@@ -320,35 +320,35 @@ void ColorPicker::RefreshChannelBoxes()
 
 void ColorPicker::WriteChannelBoxes()
 {
-    const Color colour = PreviewColor();
+    const Color color = PreviewColor();
     const QScopedValueRollback quiet(m_refreshing, true);
-    m_channels[2]->setText(QString::number(BlueOf(colour)));
-    m_channels[1]->setText(QString::number(GreenOf(colour)));
-    m_channels[0]->setText(QString::number(RedOf(colour)));
+    m_channels[2]->setText(QString::number(BlueOf(color)));
+    m_channels[1]->setText(QString::number(GreenOf(color)));
+    m_channels[0]->setText(QString::number(RedOf(color)));
 }
 
 void ColorPicker::FollowPreview()
 {
-    const Color colour = PreviewColor();
-    m_preview->setAccessibleDescription(ColorName(colour));
-    if (m_pressed && m_pressed->second != colour)
+    const Color color = PreviewColor();
+    m_preview->setAccessibleDescription(ColorName(color));
+    if (m_pressed && m_pressed->second != color)
         m_pressed.reset();
     const QSize shown = m_spectrum->contentsRect().size().boundedTo(m_spectrum->image().size());
-    m_spectrum->setMark(m_pressed ? m_pressed->first : SpectrumPlace(colour, shown));
+    m_spectrum->setMark(m_pressed ? m_pressed->first : SpectrumPlace(color, shown));
     // A code being typed that already gives this colour stays as typed ("#f00" is not rewritten
     // under the cursor); anything else shows the preview's code.
-    const std::optional<Color> typed = ReadColourText(m_code->text().trimmed());
-    if (!(m_code->hasFocus() && typed == colour) || sender() == m_code)
-        m_code->setText(ColorName(colour));
+    const std::optional<Color> typed = ReadColorText(m_code->text().trimmed());
+    if (!(m_code->hasFocus() && typed == color) || sender() == m_code)
+        m_code->setText(ColorName(color));
 }
 
 void ColorPicker::TakeCode(const QString &text)
 {
     m_code->setAccessibleDescription(QString()); // an earlier refusal no longer stands
-    const std::optional<Color> colour = ReadColourText(text.trimmed());
-    if (!colour || *colour == PreviewColor())
+    const std::optional<Color> color = ReadColorText(text.trimmed());
+    if (!color || *color == PreviewColor())
         return;
-    m_preview->setColor(*colour);
+    m_preview->setColor(*color);
     WriteChannelBoxes();
 }
 
@@ -357,7 +357,7 @@ void ColorPicker::LeaveCode()
     // A code the field cannot read is said in words before the preview's code takes its place:
     // typed or pasted, it would otherwise just vanish.
     const QString typed = m_code->text().trimmed();
-    if (!typed.isEmpty() && !ReadColourText(typed)) {
+    if (!typed.isEmpty() && !ReadColorText(typed)) {
         Beep();
         const QString note =
             tr("“%1”不是颜色代码：可以用 #RRGGBB、#RGB、rgb(r, g, b) 或颜色名称。").arg(typed.left(32));

@@ -50,7 +50,7 @@ public:
     void ShowCollapsed();
     // The same, opened on `colour` under `title` (a pick that is not for a slot): the preview, the
     // boxes and the spectrum's mark show it, and OK without another choice confirms it.
-    void ShowCollapsed(Color colour, const QString &title);
+    void ShowCollapsed(Color color, const QString &title);
 
     // What a pick leaves for the next one to start from: the preview and the selected swatch.
     struct Left

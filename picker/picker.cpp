@@ -47,7 +47,7 @@ Color PickColor(const PickStart &start)
     ColorPicker *window = PickerWindow();
     const ColorPicker::Left slotsLeft = window->left();
     State().session.picker.startPick();
-    window->ShowCollapsed(start.colour, start.title);
+    window->ShowCollapsed(start.color, start.title);
     const Color answer = AwaitAnswer();
     if (!ProgramEnding())
         window->restore(slotsLeft);

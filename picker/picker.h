@@ -33,7 +33,7 @@ Color PickColor();
 // that says what is being chosen.
 struct PickStart
 {
-    Color colour = 0;
+    Color color = 0;
     QString title;
 };
 // The same wait, on the picker opened at `start`; afterwards the picker holds again what the last

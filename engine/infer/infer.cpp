@@ -56,12 +56,12 @@ constexpr qint64 WalkAgainWork = 3 * SharedWork;
 constexpr std::size_t KeptWhenCrowded = 512;
 
 // Each character's colour from its unit's.
-std::vector<Color> Spread(const std::vector<Color> &units, int perColour, qsizetype length)
+std::vector<Color> Spread(const std::vector<Color> &units, int perColor, qsizetype length)
 {
-    std::vector<Color> colours(static_cast<std::size_t>(length));
+    std::vector<Color> colors(static_cast<std::size_t>(length));
     for (qsizetype i = 0; i < length; ++i)
-        colours[std::size_t(i)] = units[std::size_t(i / perColour)];
-    return colours;
+        colors[std::size_t(i)] = units[std::size_t(i / perColor)];
+    return colors;
 }
 
 std::array<Channel, 3> ChannelsOf(const std::vector<Color> &units)
@@ -78,8 +78,8 @@ std::array<Channel, 3> ChannelsOf(const std::vector<Color> &units)
 // One K's units, their channels and their OKLab colours, worked out once for every number of stops.
 struct Units
 {
-    int perColour;
-    std::vector<Color> colours;
+    int perColor;
+    std::vector<Color> colors;
     std::array<Channel, 3> channels;
     std::array<std::optional<Runs>, 3> runs; // each channel's, once its search is first reached
     UnitLabs labs;
@@ -87,7 +87,7 @@ struct Units
 
 } // namespace
 
-std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsizetype units)
+std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units)
 {
     static thread_local RunTables tables;
     tables.StopCodes.count = 0;
@@ -100,12 +100,12 @@ std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsiz
         BuildLinearRamps(tables, units);
     else
         BuildSrgbRamps(tables, units, std::min<qsizetype>(units, RampCapacity));
-    std::vector<Color> colours(static_cast<std::size_t>(units));
+    std::vector<Color> colors(static_cast<std::size_t>(units));
     for (qsizetype u = 0; u < units; ++u)
-        colours[std::size_t(u)] = MakeColor(HexPairWordValue(tables.RedRamp.entries[std::size_t(u + 1)]),
-                                            HexPairWordValue(tables.GreenRamp.entries[std::size_t(u + 1)]),
-                                            HexPairWordValue(tables.BlueRamp.entries[std::size_t(u + 1)]));
-    return colours;
+        colors[std::size_t(u)] = MakeColor(HexPairWordValue(tables.RedRamp.entries[std::size_t(u + 1)]),
+                                           HexPairWordValue(tables.GreenRamp.entries[std::size_t(u + 1)]),
+                                           HexPairWordValue(tables.BlueRamp.entries[std::size_t(u + 1)]));
+    return colors;
 }
 
 namespace {
@@ -115,11 +115,11 @@ namespace {
 // HandMadeLongest or shorter than four characters. A short fade written by hand, its colours a few
 // units off a straight line each, needs about a stop a character to be given exactly; five stops are
 // half the most a text can need.
-std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colours,
+std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colors,
                                          const std::array<Channel, 3> &channels)
 {
     // Fewer than four characters are given exactly by fewer than twice two stops.
-    const qsizetype length = qsizetype(colours.size());
+    const qsizetype length = qsizetype(colors.size());
     if (length > HandMadeLongest || length < 4)
         return std::nullopt;
     for (int stops = 2; 2 * stops <= SlotCount; ++stops) {
@@ -131,7 +131,7 @@ std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colours,
             continue;
         for (int tolerance = 1; tolerance <= HandMadeDeviation; ++tolerance) {
             if (std::optional<QList<Color>> found = within(tolerance)) {
-                const int deviation = Deviation(FadeColours(*found, Mixing::Linear, length), colours);
+                const int deviation = Deviation(FadeColors(*found, Mixing::Linear, length), colors);
                 return InferredFade{*found, Mixing::Linear, 1, false, deviation};
             }
         }
@@ -141,22 +141,22 @@ std::optional<InferredFade> HandMadeFade(const std::vector<Color> &colours,
 
 } // namespace
 
-InferredFade InferFade(std::span<const Color> colours)
+InferredFade InferFade(std::span<const Color> colors)
 {
-    const qsizetype length = qsizetype(colours.size());
+    const qsizetype length = qsizetype(colors.size());
     if (length == 0)
         throw TooShort(0, 2);
     if (length > RampCapacity)
         throw TooLong(length);
-    const std::vector<Color> wanted(colours.begin(), colours.end());
+    const std::vector<Color> wanted(colors.begin(), colors.end());
 
     // 1. K divides every place the colour changes at.
     qsizetype common = 0;
     for (qsizetype i = 1; i < length && common != 1; ++i)
-        if (colours[std::size_t(i)] != colours[std::size_t(i - 1)])
+        if (colors[std::size_t(i)] != colors[std::size_t(i - 1)])
             common = std::gcd(common, i);
     if (common == 0) // one colour: two equal stops say it most plainly
-        return {{colours[0], colours[0]}, Mixing::Linear, 1, true, 0};
+        return {{colors[0], colors[0]}, Mixing::Linear, 1, true, 0};
     std::vector<Units> eachK;
     for (qsizetype k = common; k >= 1; --k) {
         if (common % k != 0)
@@ -164,24 +164,24 @@ InferredFade InferFade(std::span<const Color> colours)
         std::vector<Color> units;
         units.reserve(std::size_t((length + k - 1) / k));
         for (qsizetype i = 0; i < length; i += k)
-            units.push_back(colours[std::size_t(i)]);
+            units.push_back(colors[std::size_t(i)]);
         std::array<Channel, 3> channels = ChannelsOf(units);
         UnitLabs labs(units);
         eachK.push_back({int(k), std::move(units), std::move(channels), {}, std::move(labs)});
     }
-    const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColour, qsizetype units) {
+    const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColor, qsizetype units) {
         try {
-            return Spread(FadeColours(stops, mixing, units), perColour, length) == wanted;
+            return Spread(FadeColors(stops, mixing, units), perColor, length) == wanted;
         } catch (const Failure &) {
             return false;
         }
     };
     // An exact fade of K's units, checked; the stops then those a person recognises.
     const auto recognisable = [&](const QList<Color> &stops, Mixing mixing, const Units &k) {
-        const qsizetype count = qsizetype(k.colours.size());
+        const qsizetype count = qsizetype(k.colors.size());
         return PreferRecognised(
-            {stops, mixing, k.perColour, true, 0}, k.colours, k.channels,
-            [&](const QList<Color> &s, Mixing m) { return gives(s, m, k.perColour, count); });
+            {stops, mixing, k.perColor, true, 0}, k.colors, k.channels,
+            [&](const QList<Color> &s, Mixing m) { return gives(s, m, k.perColor, count); });
     };
 
     // 2. A short text within a hand's wobble of a fade of a few stops is taken as that fade where
@@ -209,14 +209,14 @@ InferredFade InferFade(std::span<const Color> colours)
         // that step 4 keeps some; split evenly among the short texts' Ks.
         WorkBudget walks = shared.part(shared.left() / (SlotCount + 2 - stops));
         int walksLeft = int(std::count_if(eachK.begin(), eachK.end(), [&](const Units &k) {
-            return Short(k.colours.size()) && 2 * qsizetype(k.colours.size()) + 1 >= stops;
+            return Short(k.colors.size()) && 2 * qsizetype(k.colors.size()) + 1 >= stops;
         }));
         for (Units &k : eachK) {
-            const qsizetype count = qsizetype(k.colours.size());
+            const qsizetype count = qsizetype(k.colors.size());
             if (2 * count + 1 < stops)
                 continue;
             const auto found = [&](const std::optional<QList<Color>> &stopsFound, Mixing mixing) {
-                if (!stopsFound || !gives(*stopsFound, mixing, k.perColour, count))
+                if (!stopsFound || !gives(*stopsFound, mixing, k.perColor, count))
                     return false;
                 first = {*stopsFound, mixing};
                 firstK = &k;
@@ -237,14 +237,14 @@ InferredFade InferFade(std::span<const Color> colours)
                       Mixing::Linear))
                 break;
             std::optional<QList<Color>> oklab;
-            if (Short(k.colours.size())) {
+            if (Short(k.colors.size())) {
                 WorkBudget walk = walks.part(walks.left() / walksLeft--);
-                Walked walked = OklabFromBothEnds(k.colours, stops, walk, SIZE_MAX);
+                Walked walked = OklabFromBothEnds(k.colors, stops, walk, SIZE_MAX);
                 oklab = std::move(walked.stops);
                 if (walked.gaveUp)
                     walkAgain.push_back({stops, &k});
             } else {
-                oklab = SearchOklabStops(k.colours, k.labs, stops, shared);
+                oklab = SearchOklabStops(k.colors, k.labs, stops, shared);
             }
             if (found(oklab, Mixing::Oklab))
                 break;
@@ -253,11 +253,11 @@ InferredFade InferFade(std::span<const Color> colours)
     // 4. The short texts' search.
     for (int stops = 2; stops < firstStops && stops <= mostStops; ++stops) {
         for (Units &k : eachK) {
-            const qsizetype count = qsizetype(k.colours.size());
-            if (2 * count + 1 < stops || !Short(k.colours.size()))
+            const qsizetype count = qsizetype(k.colors.size());
+            if (2 * count + 1 < stops || !Short(k.colors.size()))
                 continue;
-            if (auto found = SearchOklabStops(k.colours, k.labs, stops, shared);
-                found && gives(*found, Mixing::Oklab, k.perColour, count))
+            if (auto found = SearchOklabStops(k.colors, k.labs, stops, shared);
+                found && gives(*found, Mixing::Oklab, k.perColor, count))
                 return recognisable(*found, Mixing::Oklab, k);
         }
     }
@@ -268,7 +268,7 @@ InferredFade InferFade(std::span<const Color> colours)
     // text's walks above had a share of the budget only.
     for (int stops = 2; stops <= mostStops; ++stops)
         for (Units &k : eachK)
-            if (!Short(k.colours.size()) && 2 * qsizetype(k.colours.size()) + 1 >= stops)
+            if (!Short(k.colors.size()) && 2 * qsizetype(k.colors.size()) + 1 >= stops)
                 walkAgain.push_back({stops, &k});
     std::stable_sort(walkAgain.begin(), walkAgain.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -281,18 +281,18 @@ InferredFade InferFade(std::span<const Color> colours)
         Walked walked;
         {
             WorkBudget half = walk.part(walk.left() / 2);
-            walked = OklabFromBothEnds(k->colours, stops, half, SIZE_MAX);
+            walked = OklabFromBothEnds(k->colors, stops, half, SIZE_MAX);
         }
         if (!walked.stops && walked.gaveUp)
-            walked = OklabFromBothEnds(k->colours, stops, walk, KeptWhenCrowded);
-        if (walked.stops && gives(*walked.stops, Mixing::Oklab, k->perColour, qsizetype(k->colours.size())))
+            walked = OklabFromBothEnds(k->colors, stops, walk, KeptWhenCrowded);
+        if (walked.stops && gives(*walked.stops, Mixing::Oklab, k->perColor, qsizetype(k->colors.size())))
             return recognisable(*walked.stops, Mixing::Oklab, *k);
     }
 
     // 6. Nothing this program makes exactly.
     if (handMade) {
         PreferRecognisedStops(handMade->stops, Mixing::Linear, wanted, [&](const QList<Color> &stops) {
-            return Deviation(FadeColours(stops, Mixing::Linear, length), wanted) <= handMade->deviation;
+            return Deviation(FadeColors(stops, Mixing::Linear, length), wanted) <= handMade->deviation;
         });
         return *handMade;
     }
@@ -305,13 +305,13 @@ InferredFade InferFade(std::span<const Color> colours)
             if (auto found = PerChannel([&](std::size_t c) {
                     return LinearChannel(channels[c], stops, std::min(tolerance, 255));
                 })) {
-                const std::vector<Color> mixed = FadeColours(*found, Mixing::Linear, length);
+                const std::vector<Color> mixed = FadeColors(*found, Mixing::Linear, length);
                 return {*found, Mixing::Linear, 1, false, Deviation(mixed, wanted)};
             }
         }
     }
     const QList<Color> ends{wanted.front(), wanted.back()};
-    return {ends, Mixing::Linear, 1, false, Deviation(FadeColours(ends, Mixing::Linear, length), wanted)};
+    return {ends, Mixing::Linear, 1, false, Deviation(FadeColors(ends, Mixing::Linear, length), wanted)};
 }
 
 InferredRun InferDecoded(const DecodedMarkup &decoded)
@@ -329,21 +329,21 @@ InferredRun InferDecoded(const DecodedMarkup &decoded)
     inputs.layout.accessible = decoded.accessible;
     if (decoded.format == Dialect::Gradient && decoded.stops.size() >= 2) {
         // The tag holds the stops; linear mixing fails on no text the others do not.
-        if (decoded.colours.size() > RampCapacity)
-            throw TooLong(decoded.colours.size());
+        if (decoded.colors.size() > RampCapacity)
+            throw TooLong(decoded.colors.size());
         run.fade = {decoded.stops, Mixing::Linear, 1, true, 0};
     } else {
-        run.fade = InferFade(decoded.colours);
+        run.fade = InferFade(decoded.colors);
     }
     // A character whose colour could not be read may have had any colour.
-    run.unreadColours = decoded.unreadColours;
-    if (!run.unreadColours.isEmpty()) {
+    run.unreadColors = decoded.unreadColors;
+    if (!run.unreadColors.isEmpty()) {
         run.fade.exact = false;
-        run.fade.deviation = UnknownColourDeviation;
+        run.fade.deviation = UnknownColorDeviation;
     }
     inputs.stops = run.fade.stops;
     inputs.mixing = run.fade.mixing;
-    inputs.layout.perColour = run.fade.perColour;
+    inputs.layout.perColor = run.fade.perColor;
     return run;
 }
 

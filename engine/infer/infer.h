@@ -14,7 +14,7 @@ namespace tintwell {
 
 // The colours of a fade of `units` units, as a run mixes them (FadeColours(stops, mixing, units)[u]
 // is unit u's colour). Throws Failure as a run does for too short or too long a text.
-std::vector<Color> FadeColours(std::span<const Color> stops, Mixing mixing, qsizetype units);
+std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units);
 
 // A short fade written by hand, its colours a few units off a fade of a few stops, is read as that
 // fade rather than as the stop a character that gives it exactly. At most 21 characters: eleven
@@ -31,7 +31,7 @@ inline constexpr int HandMadeDeviation = 4;
 // most five, comes within HandMadeDeviation of is that fade, not exact, where the exact one would
 // need at least twice as many and a stop every two characters. Throws Failure TooShort for no
 // colours and TooLong past 1000.
-InferredFade InferFade(std::span<const Color> colours);
+InferredFade InferFade(std::span<const Color> colors);
 
 // A run that writes the markup read back again: its inputs (the gradient's own stops; otherwise the
 // inferred fade, the text, styles, size, link, characters per colour, merging and accessible form),
@@ -44,9 +44,9 @@ struct InferredRun
     InferredFade fade;
     // The decoded markup's colour values that could not be read: with any, the fade is not exact and
     // its deviation is UnknownColourDeviation, as those characters' colours are not known.
-    QStringList unreadColours;
+    QStringList unreadColors;
 };
-inline constexpr int UnknownColourDeviation = 255;
+inline constexpr int UnknownColorDeviation = 255;
 InferredRun InferDecoded(const DecodedMarkup &decoded);
 
 } // namespace tintwell

@@ -13,7 +13,7 @@ struct InferredFade
 {
     QList<Color> stops; // two to eleven, in order
     Mixing mixing = Mixing::Linear;
-    int perColour = 1;  // K
+    int perColor = 1;   // K
     bool exact = false; // the fade gives every character's colour exactly
     int deviation = 0;  // otherwise the largest difference of a channel from the colours given
 };

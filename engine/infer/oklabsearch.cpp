@@ -63,7 +63,7 @@ public:
     OklabSearch(const std::vector<Color> &units, UnitLabs &labs, int stops, WorkBudget &work)
         : m_units(units), m_labs(labs), m_stops(stops),
           m_den(std::max<qsizetype>(qsizetype(units.size()) - 1, 1)), m_found(stops),
-          m_foundLabs(std::size_t(stops), {detail::NoColour, oklab::Lab{}}),
+          m_foundLabs(std::size_t(stops), {detail::NoColor, oklab::Lab{}}),
           m_segments(static_cast<std::size_t>(stops - 1)), m_shared(work), m_work(&work)
     {}
 
@@ -122,10 +122,10 @@ private:
     // Stop j's colour in OKLab, worked out once for each colour the stop takes.
     const oklab::Lab &foundLab(int j)
     {
-        auto &[colour, lab] = m_foundLabs[std::size_t(j)];
-        if (colour != m_found[j]) {
-            colour = m_found[j];
-            lab = LabOf(colour);
+        auto &[color, lab] = m_foundLabs[std::size_t(j)];
+        if (color != m_found[j]) {
+            color = m_found[j];
+            lab = LabOf(color);
         }
         return lab;
     }

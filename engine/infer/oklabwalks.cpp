@@ -21,7 +21,7 @@ namespace {
 
 // A box of sRGB colours: per channel the least and the most value; empty when a least is over its
 // most.
-struct ColourBox
+struct ColorRange
 {
     std::array<int, 3> least{0, 0, 0};
     std::array<int, 3> most{255, 255, 255};
@@ -39,9 +39,9 @@ struct ColourBox
         return r >= least[0] && r <= most[0] && g >= least[1] && g <= most[1] && b >= least[2] &&
                b <= most[2];
     }
-    ColourBox intersected(const ColourBox &other) const
+    ColorRange intersected(const ColorRange &other) const
     {
-        ColourBox both;
+        ColorRange both;
         for (std::size_t c = 0; c < 3; ++c) {
             both.least[c] = std::max(least[c], other.least[c]);
             both.most[c] = std::min(most[c], other.most[c]);
@@ -60,34 +60,34 @@ constexpr int MostCuts = 4 * int(MostBoxes);
 constexpr qint64 SmallestCut = 64;
 
 // The colours a stop can have: a few boxes, which may overlap.
-struct StopColours
+struct StopColors
 {
-    std::vector<ColourBox> boxes;
+    std::vector<ColorRange> boxes;
 
     qint64 volume() const
     {
         qint64 v = 0;
-        for (const ColourBox &box : boxes)
+        for (const ColorRange &box : boxes)
             v += box.volume();
         return v;
     }
-    bool contains(Color colour) const
+    bool contains(Color color) const
     {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const ColourBox &box) {
-            return box.contains(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        return std::any_of(boxes.begin(), boxes.end(), [&](const ColorRange &box) {
+            return box.contains(RedOf(color), GreenOf(color), BlueOf(color));
         });
     }
-    void intersect(const StopColours &other)
+    void intersect(const StopColors &other)
     {
-        std::vector<ColourBox> both;
-        for (const ColourBox &a : boxes)
-            for (const ColourBox &b : other.boxes)
-                if (const ColourBox c = a.intersected(b); !c.empty())
+        std::vector<ColorRange> both;
+        for (const ColorRange &a : boxes)
+            for (const ColorRange &b : other.boxes)
+                if (const ColorRange c = a.intersected(b); !c.empty())
                     both.push_back(c);
         // Rarely two clipped units: the last two boxes made one until few are left.
         while (both.size() > MostBoxes) {
-            ColourBox &last = both[both.size() - 2];
-            const ColourBox &after = both.back();
+            ColorRange &last = both[both.size() - 2];
+            const ColorRange &after = both.back();
             for (std::size_t c = 0; c < 3; ++c) {
                 last.least[c] = std::min(last.least[c], after.least[c]);
                 last.most[c] = std::max(last.most[c], after.most[c]);
@@ -100,7 +100,7 @@ struct StopColours
     template <class Visit> bool forEach(Visit visit) const
     {
         for (std::size_t j = 0; j < boxes.size(); ++j) {
-            const ColourBox &box = boxes[j];
+            const ColorRange &box = boxes[j];
             const auto earlier = [&](int r, int g, int b) {
                 for (std::size_t i = 0; i < j; ++i)
                     if (boxes[i].contains(r, g, b))
@@ -184,7 +184,7 @@ constexpr double BendPerWidth = 1.0 / 16;
 // it toward the stop. Between the corners the stop's channels change smoothly, about as along a
 // straight line, so a margin covers how far they bend. Empty when every corner points outside sRGB
 // the same way in one channel.
-ColourBox CornerBox(const std::array<double, 3> &other, const CornerRoots &corners, double share)
+ColorRange CornerBox(const std::array<double, 3> &other, const CornerRoots &corners, double share)
 {
     std::array<double, 3> least{HUGE_VAL, HUGE_VAL, HUGE_VAL}, most{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     const double rest = 1 - share;
@@ -203,7 +203,7 @@ ColourBox CornerBox(const std::array<double, 3> &other, const CornerRoots &corne
             most[std::size_t(c)] = std::max(most[std::size_t(c)], encoded);
         }
     }
-    ColourBox box;
+    ColorRange box;
     for (std::size_t c = 0; c < 3; ++c) {
         const double margin = CornerMargin + (most[c] - least[c]) * BendPerWidth;
         // Held to 0..256 first: a corner far outside sRGB, or not a number, is no channel.
@@ -219,16 +219,16 @@ ColourBox CornerBox(const std::array<double, 3> &other, const CornerRoots &corne
 // as for CornerBox. A channel the unit has clipped to 0 or 255 spans a long way, and the stops it
 // leaves form a thin bent tube that one box would hold loosely: the largest box is cut in two,
 // halving such a channel, up to MostBoxes boxes. Each box worked out is spent from `work`.
-StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, double share, WorkBudget &work)
+StopColors StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, double share, WorkBudget &work)
 {
     struct Piece
     {
         LinearBox linear;
-        ColourBox box;
+        ColorRange box;
     };
     std::vector<Piece> pieces;
     work.spend(WorkBudget::Box);
-    if (const ColourBox box = CornerBox(other, unit.roots, share); !box.empty())
+    if (const ColorRange box = CornerBox(other, unit.roots, share); !box.empty())
         pieces.push_back({unit.box, box});
     const bool anyClipped = unit.clipped[0] || unit.clipped[1] || unit.clipped[2];
     for (int cuts = 0; anyClipped && !pieces.empty() && pieces.size() < MostBoxes && cuts < MostCuts;
@@ -252,14 +252,14 @@ StopColours StopBoxes(const std::array<double, 3> &other, const UnitBox &unit, d
         upper[std::size_t(widest)].first = middle;
         for (const LinearBox &half : {lower, upper}) {
             work.spend(WorkBudget::CutBox);
-            if (const ColourBox box = CornerBox(other, RootsOfCorners(half), share); !box.empty())
+            if (const ColorRange box = CornerBox(other, RootsOfCorners(half), share); !box.empty())
                 pieces.push_back({half, box});
         }
     }
-    StopColours colours;
+    StopColors colors;
     for (const Piece &piece : pieces)
-        colours.boxes.push_back(piece.box);
-    return colours;
+        colors.boxes.push_back(piece.box);
+    return colors;
 }
 
 // The units nearest a stop pin it most closely: the boxes of this many of them, intersected, are
@@ -300,15 +300,15 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
     std::vector<std::optional<UnitBox>> unitBoxes(units.size()); // each worked out when first asked for
     // The colours segment k's units leave its stop k + 1 (walking forward) or k (walking back)
     // beside the colour `known` of its other stop; the unit's own where a unit lands on the stop.
-    const auto coloursOf = [&](int k, Color known, bool walkingForward) {
+    const auto colorsOf = [&](int k, Color known, bool walkingForward) {
         const qsizetype there = on[std::size_t(walkingForward ? k + 1 : k)];
         if (there >= 0) {
             const Color c = units[std::size_t(there)];
-            return StopColours{
-                {ColourBox{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
+            return StopColors{
+                {ColorRange{{RedOf(c), GreenOf(c), BlueOf(c)}, {RedOf(c), GreenOf(c), BlueOf(c)}}}};
         }
         const std::array<double, 3> other = RootsOf(known);
-        StopColours colours{{ColourBox{}}};
+        StopColors colors{{ColorRange{}}};
         const auto &segment = segments[std::size_t(k)];
         const std::size_t nearest = std::min<std::size_t>(segment.size(), NearestUnits);
         for (std::size_t n = 0; n < nearest; ++n) {
@@ -319,11 +319,11 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
             auto &unit = unitBoxes[std::size_t(i)];
             if (!unit)
                 unit.emplace(units[std::size_t(i)]);
-            colours.intersect(StopBoxes(other, *unit, share, work));
-            if (colours.boxes.empty())
+            colors.intersect(StopBoxes(other, *unit, share, work));
+            if (colors.boxes.empty())
                 break;
         }
-        return colours;
+        return colors;
     };
     // Each stop's colours found from one end, each with the colour of the stop before it (walking
     // forward) or after it (walking back) that it was found from.
@@ -333,23 +333,23 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
     backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
     // Past MostWalkedColours the walk gives up; with `keep` below them it keeps the first `keep` it
     // finds and goes on.
-    const std::size_t most = std::min(keep, MostWalkedColours);
+    const std::size_t most = std::min(keep, MostWalkedColors);
     // Every colour of the next stop with which segment k gives its units beside a colour the walk
     // has for the stop before.
     const auto step = [&](const Reached &known, Reached &next, int k, bool walkingForward) {
         for (const auto &reached : known) {
             if (work.spent())
                 return;
-            const Color colour = reached.first; // named: a lambda below captures it
-            const oklab::Lab knownLab = LabOf(colour);
-            const bool goOn = coloursOf(k, colour, walkingForward).forEach([&](Color candidate) {
+            const Color color = reached.first; // named: a lambda below captures it
+            const oklab::Lab knownLab = LabOf(color);
+            const bool goOn = colorsOf(k, color, walkingForward).forEach([&](Color candidate) {
                 if (!work.look() || work.spent() || next.size() >= most)
                     return false;
                 if (next.contains(candidate))
                     return true;
                 const oklab::Lab lab = LabOf(candidate);
                 if (walkingForward ? gives(k, knownLab, lab) : gives(k, lab, knownLab))
-                    next.emplace(candidate, colour);
+                    next.emplace(candidate, color);
                 return true;
             });
             if (!goOn)
@@ -366,8 +366,8 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
             if (at++ % every != 0)
                 continue;
             const qint64 before = work.left();
-            const StopColours colours = coloursOf(k, reached.first, walkingForward);
-            sampled += double(before - work.left()) + double(colours.volume());
+            const StopColors colors = colorsOf(k, reached.first, walkingForward);
+            sampled += double(before - work.left()) + double(colors.volume());
             ++samples;
         }
         return double(known.size()) * (sampled / double(samples) + 2);
@@ -403,7 +403,7 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
                 backwardCost = cost(backward[std::size_t(high)], high - 1, false);
         }
         const std::size_t reached[2] = {forward[std::size_t(low)].size(), backward[std::size_t(high)].size()};
-        if (work.spent() || std::max(reached[0], reached[1]) >= MostWalkedColours)
+        if (work.spent() || std::max(reached[0], reached[1]) >= MostWalkedColors)
             return {std::nullopt, true};
         if (std::max(reached[0], reached[1]) >= most)
             gaveUp = true; // kept only some
@@ -417,9 +417,9 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
     const Reached &fewer = fromForward ? from : to, &more = fromForward ? to : from;
     std::optional<QList<Color>> found;
     for (const auto &reached : fewer) {
-        const Color colour = reached.first; // named: a lambda below captures it
-        const StopColours colours = coloursOf(low, colour, fromForward);
-        const oklab::Lab lab = LabOf(colour);
+        const Color color = reached.first; // named: a lambda below captures it
+        const StopColors colors = colorsOf(low, color, fromForward);
+        const oklab::Lab lab = LabOf(color);
         const auto tryPair = [&](Color other) {
             if (!work.look() || work.spent())
                 return false;
@@ -428,14 +428,14 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
             const oklab::Lab otherLab = LabOf(other);
             if (!(fromForward ? gives(low, lab, otherLab) : gives(low, otherLab, lab)))
                 return true;
-            found = fromForward ? joined(low, colour, other) : joined(low, other, colour);
+            found = fromForward ? joined(low, color, other) : joined(low, other, color);
             return false;
         };
-        if (colours.volume() < qint64(more.size())) {
-            colours.forEach(tryPair);
+        if (colors.volume() < qint64(more.size())) {
+            colors.forEach(tryPair);
         } else {
             for (const auto &[other, beyond] : more) {
-                if (colours.contains(other) ? !tryPair(other) : !work.look() || work.spent())
+                if (colors.contains(other) ? !tryPair(other) : !work.look() || work.spent())
                     break;
             }
         }

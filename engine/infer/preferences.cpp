@@ -11,22 +11,22 @@ namespace tintwell::infer {
 
 namespace {
 
-bool Seen(Color colour, const std::vector<Color> &units)
+bool Seen(Color color, const std::vector<Color> &units)
 {
-    return std::find(units.begin(), units.end(), colour) != units.end();
+    return std::find(units.begin(), units.end(), color) != units.end();
 }
 
 // A stop a person would recognise as one they picked: a colour the text shows, or a colour with a
 // CSS name (the pure colours among them). The window's own ramps seldom reach their last stop, so a
 // run made from red to blue shows no blue; counting only colours the text shows would read it back
 // as a linear fade to the purple its last character has.
-bool Recognised(Color colour, const std::vector<Color> &units)
+bool Recognised(Color color, const std::vector<Color> &units)
 {
-    if (Seen(colour, units))
+    if (Seen(color, units))
         return true;
-    const auto names = CssColourNames();
+    const auto names = CssColorNames();
     return std::any_of(names.begin(), names.end(),
-                       [colour](const NamedColour &named) { return named.colour == colour; });
+                       [color](const NamedColor &named) { return named.color == color; });
 }
 
 int RecognisedStops(const QList<Color> &stops, const std::vector<Color> &units)

@@ -19,9 +19,9 @@ namespace tintwell::infer {
 using Channel = std::vector<int>; // one channel (0..255) of the units' colours, in order
 
 // Channel c (0 red, 1 green, 2 blue) of a colour.
-inline int ChannelOf(Color colour, int c)
+inline int ChannelOf(Color color, int c)
 {
-    return c == 0 ? RedOf(colour) : c == 1 ? GreenOf(colour) : BlueOf(colour);
+    return c == 0 ? RedOf(color) : c == 1 ? GreenOf(color) : BlueOf(color);
 }
 
 // ---- sRGB ramps (srgb.cpp)
@@ -139,7 +139,7 @@ struct Walked
 // At most this many colours a walk keeps for a stop: past them it gives up. A stop that takes more is
 // pinned too loosely for a walk to end in reasonable time, and the table of what it has reached would
 // grow past a few megabytes.
-inline constexpr std::size_t MostWalkedColours = 100000;
+inline constexpr std::size_t MostWalkedColors = 100000;
 
 // OKLab stops for a text with a unit in every segment, found by walking every colour each stop can
 // take from both ends until the walks meet; at most `keep` colours a stop (and MostWalkedColours),

@@ -142,8 +142,8 @@ private slots:
     void previewPageCannotBeShown_messageWithTheReason();
     void writeFailureReason_commonCasesInChinese_data();
     void writeFailureReason_commonCasesInChinese();
-    void damagedSettingsFile_startsWithSoundColours_data();
-    void damagedSettingsFile_startsWithSoundColours();
+    void damagedSettingsFile_startsWithSoundColors_data();
+    void damagedSettingsFile_startsWithSoundColors();
     void gradientName_builtInRefusedSavedAskedFirst();
     void gradientImport_asksBeforeReplacing();
     void gradientNotes_fitAtTheirLongestInBothLanguages_data();
@@ -158,7 +158,7 @@ private:
         return m_fixture.child<MultiLineTextBox>(MainWindowNames::MarkupBox);
     }
     void click(QWidget *window, QStringView name) { test::Click(window, name); }
-    void chooseTwoColours() { m_fixture.chooseRedAndBlue(); }
+    void chooseTwoColors() { m_fixture.chooseRedAndBlue(); }
     void paste(const QString &text);
     MainWindow *window() const { return m_fixture.window(); }
 
@@ -201,7 +201,7 @@ void BadInputTest::pastedMegabyte_refusedWithNothingLost_data()
 void BadInputTest::pastedMegabyte_refusedWithNothingLost()
 {
     QFETCH(QString, text);
-    chooseTwoColours();
+    chooseTwoColors();
     m_fixture.child<QPlainTextEdit>(MainWindowNames::MarkupBox)->setPlainText(u"before"_s);
 
     QElapsedTimer clock;
@@ -366,7 +366,7 @@ void BadInputTest::pastedText_markupKeepsEveryCharacterWhole_data()
 void BadInputTest::pastedText_markupKeepsEveryCharacterWhole()
 {
     QFETCH(QString, text);
-    chooseTwoColours();
+    chooseTwoColors();
     paste(text);
     QCOMPARE(input()->text(), text);
 
@@ -421,7 +421,7 @@ void BadInputTest::optionsSize_storedAsTheRuleSays()
     QCOMPARE(State().session.options.fontSize, stored);
     QCOMPARE(box->text(), size);
 
-    chooseTwoColours();
+    chooseTwoColors();
     paste(u"AB"_s);
     click(window(), MainWindowNames::GenerateButton);
     QCOMPARE(markup(), u"<font color=FF0000 size=%1>A<font color=7F0080>B"_s.arg(stored));
@@ -466,7 +466,7 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
     qputenv("TINTWELL_PREVIEW_DIR", QFile::encodeName(folder));
     const QString path = folder + u"/review.htm"_s;
 
-    chooseTwoColours();
+    chooseTwoColors();
     paste(u"渐变文字"_s);
     const QUrl shown = window()->previewPane()->url();
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -498,7 +498,7 @@ void BadInputTest::previewCannotBeWritten_messageAndNothingLost()
 
 void BadInputTest::previewPageCannotBeShown_messageWithTheReason()
 {
-    chooseTwoColours();
+    chooseTwoColors();
     paste(u"AB"_s);
     QFile::remove(PreviewFilePath());
     // The file is taken away between being written and being shown: the command lets events run
@@ -552,7 +552,7 @@ void BadInputTest::writeFailureReason_commonCasesInChinese()
     QCOMPARE(WriteFailureReason(error, u"system words"_s), reason);
 }
 
-void BadInputTest::damagedSettingsFile_startsWithSoundColours_data()
+void BadInputTest::damagedSettingsFile_startsWithSoundColors_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("rewritten"); // the file then holds the default theme
@@ -564,7 +564,7 @@ void BadInputTest::damagedSettingsFile_startsWithSoundColours_data()
     QTest::newRow("unreadable file") << u"mode 000"_s << false;
 }
 
-void BadInputTest::damagedSettingsFile_startsWithSoundColours()
+void BadInputTest::damagedSettingsFile_startsWithSoundColors()
 {
     QFETCH(QString, damage);
     QFETCH(bool, rewritten);

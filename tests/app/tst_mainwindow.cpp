@@ -966,18 +966,18 @@ void MainWindowTest::read_shownStateFollows_data()
 
     const QString eightText = u"ABCDEFGH"_s;
     FadeInputs fade{{Blue, Black}, eightText, {}, StartupOptions(), Mixing::Linear};
-    const QString onePerColour = FadeText(fade, Dialect::Font);
-    fade.layout.perColour = 2;
-    const QString twoPerColour = FadeText(fade, Dialect::Font);
-    const QString twoPerColourSaid = u"已读取。读到的代码每 2 个字共用一种颜色，而本窗口给每个字各一种颜色，"
-                                     u"所以现在显示的代码逐字变色，与读到的不同。"_s;
+    const QString onePerColor = FadeText(fade, Dialect::Font);
+    fade.layout.perColor = 2;
+    const QString twoPerColor = FadeText(fade, Dialect::Font);
+    const QString twoPerColorSaid = u"已读取。读到的代码每 2 个字共用一种颜色，而本窗口给每个字各一种颜色，"
+                                    u"所以现在显示的代码逐字变色，与读到的不同。"_s;
     QTest::newRow("two characters per colour: written one per character, and said")
-        << u"plain"_s << twoPerColour << QString() << onePerColour << twoPerColourSaid;
+        << u"plain"_s << twoPerColor << QString() << onePerColor << twoPerColorSaid;
     // A colour name nobody knows: that character takes its neighbour's colour, so the fit is not exact.
-    QString unreadColour = twoPerColour;
-    unreadColour.replace(u"<font color=0000FF>B"_s, u"<font color=bleu>B"_s);
+    QString unreadColor = twoPerColor;
+    unreadColor.replace(u"<font color=0000FF>B"_s, u"<font color=bleu>B"_s);
     QTest::newRow("two characters per colour and a colour not read: both said")
-        << u"plain"_s << unreadColour << QString() << onePerColour
+        << u"plain"_s << unreadColor << QString() << onePerColor
         << u"已读取。有 1 个颜色值无法识别：bleu。用到它们的字已改用相邻字的颜色。另外，读到的代码每 2 "
            u"个字共用一种颜色，而本窗口给每个字各一种颜色，所以现在显示的代码逐字变色，与读到的不同。"_s;
     const QString sameEitherWay =

@@ -93,12 +93,12 @@ private slots:
     void copyAs_keptLimitFitsEachFormat();
     void contrast_noteLiftAndBackgroundRemembered();
     void backgroundItem_picksOnceTheMenuIsDone();
-    void backgroundItem_opensOnThePageColour();
+    void backgroundItem_opensOnThePageColor();
     void accessibleHtml_copiedAndRemembered();
     void gradients_applySaveRestartRenameDelete();
     void gradients_importAndExport();
     void readClipboard_bringsTheRunBackAndUndoes();
-    void readClipboard_nothingColouredChangesNothing();
+    void readClipboard_nothingColoredChangesNothing();
 
 private:
     ColorBox *slot(int n) const { return m_fixture.child<ColorBox>(MainWindowNames::Slot(n)); }
@@ -162,9 +162,9 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
         QCOMPARE(store.values.value(MixKey), u"oklab"_s);
 
-        for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+        for (const auto &[n, color] : {std::pair{1, Red}, std::pair{2, Blue}}) {
             auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
-            box->setColor(colour);
+            box->setColor(color);
             box->setTag(u"t"_s);
         }
         test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(run.text);
@@ -280,9 +280,9 @@ void MenusTest::contrast_noteLiftAndBackgroundRemembered()
         return label->isVisible() ? label->text() : QString();
     };
     const auto run = [](MainWindow &window, const QString &text) {
-        for (const auto &[n, colour] : {std::pair{1, PaleYellow}, std::pair{2, Pink}}) {
+        for (const auto &[n, color] : {std::pair{1, PaleYellow}, std::pair{2, Pink}}) {
             auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
-            box->setColor(colour);
+            box->setColor(color);
             box->setTag(u"t"_s);
         }
         test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(text);
@@ -381,7 +381,7 @@ void MenusTest::backgroundItem_picksOnceTheMenuIsDone()
 
 // "背景颜色…" opens the picker on the page colour as it is, titled for the page; OK without a choice
 // keeps that colour, and the title is the slots' again at the next slot's pick.
-void MenusTest::backgroundItem_opensOnThePageColour()
+void MenusTest::backgroundItem_opensOnThePageColor()
 {
     static constexpr Color Page = MakeColor(0x12, 0x34, 0x56);
     test::MemoryStore store;
@@ -412,9 +412,9 @@ void MenusTest::accessibleHtml_copiedAndRemembered()
     test::MemoryStore store;
     MainWindow window;
     window.Load(store, [] {});
-    for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+    for (const auto &[n, color] : {std::pair{1, Red}, std::pair{2, Blue}}) {
         auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
-        box->setColor(colour);
+        box->setColor(color);
         box->setTag(u"t"_s);
     }
     test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(u"Hi you"_s);
@@ -475,9 +475,9 @@ void MenusTest::gradients_applySaveRestartRenameDelete()
         QVERIFY(!store.values.contains(SavedGradientsKey.toString()));
 
         // Red, green and blue in slots 1, 3 and 5, smooth mixing, saved as "三原色".
-        for (const auto &[n, colour] : {std::pair{1, Red}, std::pair{3, Green}, std::pair{5, Blue}}) {
+        for (const auto &[n, color] : {std::pair{1, Red}, std::pair{3, Green}, std::pair{5, Blue}}) {
             auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
-            box->setColor(colour);
+            box->setColor(color);
             box->setTag(u"t"_s);
         }
         MarkSlotChosen(test::Control<ColorBox>(&window, MainWindowNames::Slot(2)), false);
@@ -652,7 +652,7 @@ void MenusTest::readClipboard_bringsTheRunBackAndUndoes()
     QVERIFY(!m_fixture.window()->canUndoRead());
 }
 
-void MenusTest::readClipboard_nothingColouredChangesNothing()
+void MenusTest::readClipboard_nothingColoredChangesNothing()
 {
     m_fixture.chooseRedAndBlue();
     generate(u"keep me"_s);
@@ -768,9 +768,9 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     test::MemoryStore store;
     MainWindow window;
     window.Load(store, [] {});
-    for (auto [n, colour] : {std::pair{1, Red}, std::pair{2, Blue}}) {
+    for (auto [n, color] : {std::pair{1, Red}, std::pair{2, Blue}}) {
         auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
-        box->setColor(colour);
+        box->setColor(color);
         box->setTag(u"t"_s);
     }
     const QString text = u"Tintwell 渐变文字 for everyone 🎨"_s;
@@ -799,13 +799,13 @@ void MenusTest::fitWindow_copiesTheFittedRunAndKeepsTheChoice()
     QString expected;
     engine.Build(run.stops, run.text, run.switches, run.options, expected, run.mixing, Dialect::Ampersand,
                  layout);
-    QVERIFY(engine.PerColour() > 1);
+    QVERIFY(engine.PerColor() > 1);
     const qsizetype length = CountLength(expected, LengthCount(count));
     QVERIFY(CountLength(expected, LengthCount::Chars) < CountLength(expected, LengthCount::Utf16) &&
             CountLength(expected, LengthCount::Utf16) < CountLength(expected, LengthCount::Bytes));
     QVERIFY2(ResultText(fit).contains(u"长度：%1 / 256 %2"_s.arg(length).arg(unit)),
              qPrintable(ResultText(fit)));
-    QVERIFY2(ResultText(fit).contains(u"每 %1 个字共用一种颜色"_s.arg(engine.PerColour())),
+    QVERIFY2(ResultText(fit).contains(u"每 %1 个字共用一种颜色"_s.arg(engine.PerColor())),
              qPrintable(ResultText(fit)));
 
     QTest::keyClick(fit, Qt::Key_Return);

@@ -97,7 +97,7 @@ private slots:
 
     void windowsAreFirstTouchedInCreationOrder();
     void everyControlOfTheMapTakesItsRole();
-    void pressedColoursAndOwnColoursAreNotPainted();
+    void pressedColorsAndOwnColorsAreNotPainted();
     void messageAndErrorBoxesArePaintedWhole();
     void fitWindow_disabledCopyLooksDisabled_data();
     void fitWindow_disabledCopyLooksDisabled();
@@ -146,7 +146,7 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
     }
 }
 
-void TestPaintMap::pressedColoursAndOwnColoursAreNotPainted()
+void TestPaintMap::pressedColorsAndOwnColorsAreNotPainted()
 {
     QStringList slotNames;
     for (const PaintRule &rule : PaintMap()) {

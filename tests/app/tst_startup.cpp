@@ -103,7 +103,7 @@ private slots:
     void secondInstance_bringsTheRunningWindowToTheFront();
     void secondInstance_noOneToAskEndsAtOnce_data();
     void secondInstance_noOneToAskEndsAtOnce();
-    void beforeTheme_windowsShowCreationColours();
+    void beforeTheme_windowsShowCreationColors();
     void firstStart_defaultThemeAndStartupValues();
     void storedTheme_paintsEveryWindowByTheMap();
     void failureDuringLoad_showsErrorBoxAndWindow();
@@ -261,7 +261,7 @@ void StartupTest::secondInstance_noOneToAskEndsAtOnce()
     }
 }
 
-void StartupTest::beforeTheme_windowsShowCreationColours()
+void StartupTest::beforeTheme_windowsShowCreationColors()
 {
     // Until the theme paints them (and for good where it never does), the windows show the colours
     // they are built with: the default theme's, with text boxes and slots in a light tone.

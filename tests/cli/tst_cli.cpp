@@ -181,10 +181,10 @@ private slots:
     }
 
     // One character over two stops takes the first stop's colour exactly.
-    void colourForms_data()
+    void colorForms_data()
     {
-        QTest::addColumn<QString>("colour");
-        QTest::addColumn<QByteArray>("markupColour");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QByteArray>("markupColor");
         QTest::newRow("#RRGGBB") << u"#FF8800"_s << QByteArray("FF8800");
         QTest::newRow("RRGGBB lower case") << u"ff8800"_s << QByteArray("FF8800");
         QTest::newRow("#RGB") << u"#f80"_s << QByteArray("FF8800");
@@ -193,12 +193,12 @@ private slots:
         QTest::newRow("CSS green is not lime") << u"green"_s << QByteArray("008000");
         QTest::newRow("name newer than the toolkit's table") << u"RebeccaPurple"_s << QByteArray("663399");
     }
-    void colourForms()
+    void colorForms()
     {
-        QFETCH(QString, colour);
-        QFETCH(QByteArray, markupColour);
-        const Result result = RunCli({u"--text"_s, u"A"_s, colour, u"white"_s});
-        QCOMPARE(result.out, "<font color=" + markupColour + " size=4>A\n");
+        QFETCH(QString, color);
+        QFETCH(QByteArray, markupColor);
+        const Result result = RunCli({u"--text"_s, u"A"_s, color, u"white"_s});
+        QCOMPARE(result.out, "<font color=" + markupColor + " size=4>A\n");
         QCOMPARE(result.exitCode, 0);
     }
 
@@ -343,9 +343,9 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("error");
-        const QList<QByteArray> colours{"red", "blue"};
+        const QList<QByteArray> colors{"red", "blue"};
         const auto input = [&](const char *name, const QByteArray &bytes, int at) {
-            QTest::newRow(name) << colours << bytes
+            QTest::newRow(name) << colors << bytes
                                 << "tintwell-cli: standard input is not valid UTF-8 (byte " +
                                        QByteArray::number(at) + ")\n";
         };
@@ -577,7 +577,7 @@ private slots:
     void reverse_isReversedStops_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QStringList>("colours");
+        QTest::addColumn<QStringList>("colors");
         QTest::newRow("two") << QStringList() << QStringList{u"red"_s, u"#00ff80"_s};
         QTest::newRow("five, wave and bold")
             << QStringList{u"--wave"_s, u"--bold"_s}
@@ -590,15 +590,15 @@ private slots:
     void reverse_isReversedStops()
     {
         QFETCH(QStringList, options);
-        QFETCH(QStringList, colours);
-        QStringList reversed = colours;
+        QFETCH(QStringList, colors);
+        QStringList reversed = colors;
         std::reverse(reversed.begin(), reversed.end());
         const QStringList text{u"--text"_s, u"The quick brown fox 渐变"_s};
-        const Result viaOption = RunCli(options + text + QStringList{u"--reverse"_s} + colours);
+        const Result viaOption = RunCli(options + text + QStringList{u"--reverse"_s} + colors);
         const Result byHand = RunCli(options + text + reversed);
         QCOMPARE(viaOption.exitCode, 0);
         QCOMPARE(viaOption.out, byHand.out);
-        QVERIFY(viaOption.out != RunCli(options + text + colours).out);
+        QVERIFY(viaOption.out != RunCli(options + text + colors).out);
     }
 
     // --lines: each line of standard input its own run, with every option of a run; a line that
@@ -795,7 +795,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QList<QByteArray>, files);
         QFETCH(QByteArray, text);
-        const QStringList colours{u"red"_s, u"gold"_s, u"blue"_s};
+        const QStringList colors{u"red"_s, u"gold"_s, u"blue"_s};
         QTemporaryDir dir;
         QStringList inputs;
         for (const QByteArray &content : files) {
@@ -803,9 +803,9 @@ private slots:
             QVERIFY(!inputs.last().isEmpty());
         }
         const Result result =
-            RunCli(arguments + inputs + colours, files.isEmpty() ? text + "\n" : QByteArray());
+            RunCli(arguments + inputs + colors, files.isEmpty() ? text + "\n" : QByteArray());
         const Result single = RunCli(QStringList{u"--text="_s + QString::fromUtf8(text)} +
-                                     arguments.filter(u"--format"_s) + colours);
+                                     arguments.filter(u"--format"_s) + colors);
         QCOMPARE(result.err, single.err);
         QCOMPARE(result.out, single.out);
         QCOMPARE(result.exitCode, single.exitCode);
@@ -855,14 +855,17 @@ private slots:
             << QByteArray();
         QTest::newRow("a colour not understood: named, never exact")
             << QStringList{u"--decode"_s, u"--json"_s}
-            << QByteArray("<span style=\"color:notacolour\">a</span><span style=\"color:#0000FF\">b</span>") << 0
-            << QByteArray(R"({"accessible":false,"colours":["#0000FF","#0000FF"],)"
-                          R"("command":"tintwell-cli --format html --mix linear --text=ab 0000FF 0000FF",)"
-                          R"("deviation":255,"exact":false,"format":"html","link":null,"merge":false,)"
-                          R"("mixing":"linear","perColour":1,"size":"4","styles":{"bold":false,)"
-                          R"("italic":false,"underline":false,"wave":false},"text":"ab","unread":["notacolour"]})"
-                          "\n")
-            << QByteArray("tintwell-cli: note: colours not understood, given their neighbours' colours: notacolour\n");
+            << QByteArray("<span style=\"color:notacolour\">a</span><span style=\"color:#0000FF\">b</span>")
+            << 0
+            << QByteArray(
+                   R"({"accessible":false,"colours":["#0000FF","#0000FF"],)"
+                   R"("command":"tintwell-cli --format html --mix linear --text=ab 0000FF 0000FF",)"
+                   R"("deviation":255,"exact":false,"format":"html","link":null,"merge":false,)"
+                   R"("mixing":"linear","perColour":1,"size":"4","styles":{"bold":false,)"
+                   R"("italic":false,"underline":false,"wave":false},"text":"ab","unread":["notacolour"]})"
+                   "\n")
+            << QByteArray("tintwell-cli: note: colours not understood, given their neighbours' colours: "
+                          "notacolour\n");
         QTest::newRow("--format forces the format")
             << QStringList{u"--decode"_s, u"--format=ampersand"_s} << QByteArray("&#FF0000a&#0000FFb") << 0
             << QByteArray("tintwell-cli --format ampersand --mix linear --text=ab FF0000 0000FF\n")

@@ -41,6 +41,7 @@ const QString BuiltPane = QStringLiteral(TINTWELL_PANE);
 QString Program;
 const QString NotifierStandIn = QStringLiteral(NOTIFIER_STANDIN);
 const QString Grab = QStringLiteral(GRAB);
+const QString KeyboardHeldProbe = QStringLiteral(KEYBOARD_HELD);
 const QString Cli = QStringLiteral(TINTWELL_CLI);
 const QString NotifyRecord = u"tintwell\tOther information,Not used.\n"_s;
 
@@ -231,6 +232,8 @@ constexpr QPoint GenerateButton{165, 405};
 constexpr QPoint CopyButton{165, 432};
 constexpr QPoint WaveBox{30, 71};
 constexpr QPoint CloseButton{320, 14};
+// A point on every window's title text, the drag handle: a click there changes nothing.
+constexpr QPoint TitleText{40, 12};
 QPoint SlotPoint(int slot)
 {
     return {5 + 30 * (slot - 1) + 14, 98};
@@ -255,8 +258,8 @@ constexpr QPoint OptionsCancel{135, 140};
 
 // Gives slots their colours as a user does: a click on the slot, then on a swatch (column, row) and
 // OK in the picker. False when the picker does not open.
-bool PickColours(Instance &program, const QString &window,
-                 std::initializer_list<std::tuple<int, int, int>> picks)
+bool PickColors(Instance &program, const QString &window,
+                std::initializer_list<std::tuple<int, int, int>> picks)
 {
     for (const auto &[slot, column, row] : picks) {
         program.click(window, SlotPoint(slot));
@@ -280,7 +283,7 @@ const QString ChatLine = u"Tintwell fits colourful chat lines into the box they 
 // preview file is written. The file is removed first, so an old one is never taken for it.
 bool GenerateChatLine(Instance &program, const QString &window, const QString &preview)
 {
-    if (!PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}))
+    if (!PickColors(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}))
         return false;
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
@@ -396,6 +399,13 @@ QStringList VisibleWindows(QProcess &process)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// True once a window holds the keyboard grab: an open menu does, from a moment after its window maps
+// (keys sent before that reach the window below it) until it closes.
+bool KeyboardHeld()
+{
+    return QProcess::execute(KeyboardHeldProbe, {}) == 0;
+}
+
 // Opens the context menu of the control at `point` with a right click: the menu's window once it
 // shows, empty when none did.
 QString OpenMenu(Instance &program, const QString &window, QPoint point)
@@ -422,9 +432,9 @@ void MenuKeys(Instance &program, const QString &window, QPoint point, const QStr
               const QString &shot = {})
 {
     const QString menu = OpenMenu(program, window, point);
-    // The menu's window maps before the menu holds the keyboard, and nothing outside the program
-    // tells when it does; keys sent in between go to the window below.
-    QTest::qWait(200);
+    // The menu's window maps before the menu holds the keyboard; keys sent in between go to the
+    // window below.
+    (void)QTest::qWaitFor(KeyboardHeld, 10000);
     QStringList arguments{u"key"_s, u"--delay"_s, u"120"_s};
     arguments << keys.mid(0, keys.size() - 1);
     if (keys.size() > 1)
@@ -595,10 +605,14 @@ private:
             return u"no context menu"_s;
         if (!m_program->running())
             return u"the menu ended the program"_s;
+        // Until the menu holds the keyboard, a key would reach the box below it.
+        if (!QTest::qWaitFor([&] { return KeyboardHeld() || openMenu(on).isEmpty(); }, 20000))
+            return u"the menu never took the keyboard"_s;
         Run(u"xdotool"_s, {u"key"_s, u"p"_s}); // 粘贴(P), greyed out or not
-        // A greyed-out item leaves the menu open: Esc closes it.
-        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 2000) && !openMenu(on).isEmpty())
-            Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+        // A greyed-out item leaves the menu open. A click on the window's title closes it, and does
+        // nothing if the menu closed meanwhile (an Esc sent then would cancel the dialog below).
+        if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 2000))
+            clickAt(on, TitleText);
         if (!QTest::qWaitFor([&] { return openMenu(on).isEmpty(); }, 20000) || !answering())
             return u"the menu's paste left the window hanging"_s;
         if (!m_program->running())
@@ -630,7 +644,7 @@ void PasteRows()
 struct PaneLook
 {
     double page = 0; // the share of pixels within a few steps of the page colour
-    int coloured = 0;
+    int colored = 0;
     int grey = 0;
 };
 
@@ -650,7 +664,7 @@ PaneLook Look(const QImage &pane, QColor page)
                 24)
                 ++onPage;
             else if (high - low > 120)
-                ++look.coloured;
+                ++look.colored;
             else if (high - low < 24 && low > 60 && high < 200)
                 ++look.grey;
         }
@@ -710,7 +724,7 @@ private slots:
     void fitWindow_ampersandWithinTheLimit();
     void livePreview_paneFollowsTheTyping();
     void flatRun_noteAndItsRemedyByKeys();
-    void pageColour_blackUnderEveryPage();
+    void pageColor_blackUnderEveryPage();
     void copyAs_eachFormatFittedToTheKeptLimit();
     void pasteInMainWindow_neverEndsTheProgram_data() { PasteRows(); }
     void pasteInMainWindow_neverEndsTheProgram();
@@ -849,7 +863,7 @@ void EndToEndTest::generate_writesPreviewAndRestartShowsIt()
         QVERIFY(!window.isEmpty());
 
         // Two colours from the picker, a text, then generate and preview.
-        QVERIFY2(PickColours(program, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
+        QVERIFY2(PickColors(program, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
                  "the colour picker did not open");
         program.click(window, InputLine);
         // The box selects its text when it takes the focus; when the window gave it the focus
@@ -1026,7 +1040,7 @@ void EndToEndTest::keysOnly_sameMarkupAsTheMouse()
         Instance program(env, m_log);
         const QString window = program.waitForWindow();
         QVERIFY(!window.isEmpty());
-        QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
+        QVERIFY(PickColors(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
         program.click(window, InputLine);
         // The box selects its text when it takes the focus; when the window gave it the focus
         // already, the click only places the cursor. Select all, as a user who saw that would.
@@ -1373,7 +1387,7 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
     };
 
     // Pale yellow and pale pink, the palest row of the picker.
-    QVERIFY(PickColours(program, window, {std::tuple{1, 3, 0}, std::tuple{2, 7, 0}}));
+    QVERIFY(PickColors(program, window, {std::tuple{1, 3, 0}, std::tuple{2, 7, 0}}));
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
     Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Sunny day"_s});
@@ -1416,7 +1430,7 @@ void EndToEndTest::readBack_bbcodeFromTheClipboardAndUndo()
         Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
         const QString window = program.waitForWindow();
         QVERIFY(!window.isEmpty());
-        QVERIFY(PickColours(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 6, 2}}));
+        QVERIFY(PickColors(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 6, 2}}));
         program.click(window, InputLine);
         Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
         Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Read me back"_s});
@@ -1500,8 +1514,7 @@ void EndToEndTest::gradients_savedThenAppliedAfterARestart()
         Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
         const QString window = program.waitForWindow();
         QVERIFY(!window.isEmpty());
-        QVERIFY(
-            PickColours(program, window, {std::tuple{1, 2, 2}, std::tuple{2, 4, 3}, std::tuple{3, 7, 1}}));
+        QVERIFY(PickColors(program, window, {std::tuple{1, 2, 2}, std::tuple{2, 4, 3}, std::tuple{3, 7, 1}}));
         before = generate(program, window);
         QVERIFY(!before.isEmpty());
         // 渐变方案 (third from the bottom), then up from its first item past the items that are
@@ -1557,7 +1570,7 @@ void EndToEndTest::noPaneModule_windowShowsAndPreviewSaysWhy()
         QVERIFY(QTest::qWaitFor([&] { return !instance.running() || instance.caption() != caption; }, 10000));
     }
     QVERIFY(instance.running());
-    QVERIFY2(PickColours(instance, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
+    QVERIFY2(PickColors(instance, window, {std::tuple{1, 0, 1}, std::tuple{2, 7, 5}}),
              "the colour picker did not open");
     instance.click(window, GenerateButton);
 
@@ -1646,7 +1659,7 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
         MenuKeys(program, window, MarkupBox, {u"Up"_s, u"Return"_s});
     };
 
-    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
+    QVERIFY(PickColors(program, window, {std::tuple{1, 1, 1}, std::tuple{2, 4, 3}}));
     toggleLive();
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
@@ -1663,7 +1676,7 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     QVERIFY2(!QFile::exists(preview), "live preview wrote the preview file");
 
     // A third colour, picked: the pane follows it too.
-    QVERIFY(PickColours(program, window, {std::tuple{3, 6, 2}}));
+    QVERIFY(PickColors(program, window, {std::tuple{3, 6, 2}}));
     QVERIFY(QTest::qWaitFor([&] { return pane() != before; }, 5000));
     QTest::qWait(300);
     shot(u"picked"_s);
@@ -1785,7 +1798,7 @@ void EndToEndTest::flatRun_noteAndItsRemedyByKeys()
 // fails (its reason, grey), the same page again once its renderer was killed, and black chosen
 // again. The pane is read from pictures of the window; a state counts once it has held for a few
 // pictures, since a page that comes up white would come up just after its load.
-void EndToEndTest::pageColour_blackUnderEveryPage()
+void EndToEndTest::pageColor_blackUnderEveryPage()
 {
     const QString preview = QFileInfo(Program).absolutePath() + u"/review.htm"_s;
     QFile::remove(preview);
@@ -1817,15 +1830,15 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
             },
             30000);
         if (!settled)
-            qWarning() << "the pane:" << last.page << "page," << last.coloured << "coloured," << last.grey
+            qWarning() << "the pane:" << last.page << "page," << last.colored << "coloured," << last.grey
                        << "grey";
         return settled;
     };
-    const auto blackWithColours = [](const PaneLook &pane) {
-        return pane.page > 0.6 && pane.coloured > 20;
+    const auto blackWithColors = [](const PaneLook &pane) {
+        return pane.page > 0.6 && pane.colored > 20;
     };
     const auto blackWithGrey = [](const PaneLook &pane) {
-        return pane.page > 0.6 && pane.grey > 10 && pane.coloured == 0;
+        return pane.page > 0.6 && pane.grey > 10 && pane.colored == 0;
     };
     const auto shot = [&](const QString &name) {
         if (!shots.isEmpty())
@@ -1843,7 +1856,7 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
     };
 
     // Red and cyan, full, on the black page.
-    QVERIFY(PickColours(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 5, 2}}));
+    QVERIFY(PickColors(program, window, {std::tuple{1, 1, 2}, std::tuple{2, 5, 2}}));
     QVERIFY2(pickBlack(), "the picker did not open for the page colour, or did not close");
     QVERIFY2(settles([](const PaneLook &pane) { return pane.page > 0.98; }), "the empty page is not black");
 
@@ -1852,7 +1865,7 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"key"_s, u"ctrl+a"_s});
     Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Black page"_s});
-    QVERIFY2(settles(blackWithColours), "typing with live preview: not the run on black");
+    QVERIFY2(settles(blackWithColors), "typing with live preview: not the run on black");
     QVERIFY(!paneUrls(port, u"title"_s).contains(u"review.htm"_s));
     shot(u"typed"_s);
     QVERIFY(!QFile::exists(preview));
@@ -1862,7 +1875,7 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
     QVERIFY2(QTest::qWaitFor([&] { return paneUrls(port, u"title"_s).contains(u"review.htm"_s); }, 15000),
              qPrintable(paneUrls(port, u"title"_s).join(u' ')));
-    QVERIFY2(settles(blackWithColours), "after the button: not the run on black");
+    QVERIFY2(settles(blackWithColors), "after the button: not the run on black");
     shot(u"generated"_s);
     // The file is the markup alone: the page colour is the pane's, never written into it.
     const QByteArray written = ReadFile(preview);
@@ -1894,7 +1907,7 @@ void EndToEndTest::pageColour_blackUnderEveryPage()
     QVERIFY(pickBlack());
     program.click(window, InputLine);
     Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, u"Again"_s});
-    QVERIFY2(settles(blackWithColours), "black chosen again: not the run on black");
+    QVERIFY2(settles(blackWithColors), "black chosen again: not the run on black");
     QVERIFY(program.running());
     QFile::remove(preview);
 }

@@ -59,7 +59,7 @@ QStringList Characters(const QString &text)
 
 // The ramp phase: each channel steps on its own from stop to stop, then every ramp's last entry
 // fills it to 1000.
-std::vector<Rgb> SrgbColours(const QList<Color> &stops, qsizetype length)
+std::vector<Rgb> SrgbColors(const QList<Color> &stops, qsizetype length)
 {
     const auto round = [](double x) {
         return qsizetype(std::nearbyint(x));
@@ -86,10 +86,10 @@ std::vector<Rgb> SrgbColours(const QList<Color> &stops, qsizetype length)
     }
     for (std::vector<int> &ramp : ramps)
         ramp.resize(RampCapacity, ramp.back());
-    std::vector<Rgb> colours;
+    std::vector<Rgb> colors;
     for (int l = 0; l < RampCapacity; ++l)
-        colours.push_back({ramps[0][l], ramps[1][l], ramps[2][l]});
-    return colours;
+        colors.push_back({ramps[0][l], ramps[1][l], ramps[2][l]});
+    return colors;
 }
 
 struct Lab
@@ -163,9 +163,9 @@ double Ratio(double a, double b)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-Rgb RgbOf(Color colour)
+Rgb RgbOf(Color color)
 {
-    return {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+    return {RedOf(color), GreenOf(color), BlueOf(color)};
 }
 
 Color ToColor(const Rgb &c)
@@ -204,13 +204,13 @@ LinearRgb Clipped(double l, double a, double b)
 // A colour below the minimum: its lightness halved toward white and toward black to where its
 // luminance reaches the target, the smaller move taken (down on a tie), then rounded and stepped
 // on by 1/1024 while the rounding falls short.
-Rgb LiftedRgb(const Rgb &colour, const ContrastGoal &goal)
+Rgb LiftedRgb(const Rgb &color, const ContrastGoal &goal)
 {
     const double background = Luminance(RgbOf(goal.background));
     const double r = goal.minimum;
-    if (!(r > 0) || Ratio(Luminance(colour), background) >= r)
-        return colour;
-    const Lab lab = ToLab(ToColor(colour));
+    if (!(r > 0) || Ratio(Luminance(color), background) >= r)
+        return color;
+    const Lab lab = ToLab(ToColor(color));
     const auto halved = [&](int direction) {
         const double target = direction > 0 ? r * (background + 0.05) - 0.05 : (background + 0.05) / r - 0.05;
         double near = lab.L, far = direction > 0 ? 1.0 : 0.0;
@@ -237,7 +237,7 @@ Rgb LiftedRgb(const Rgb &colour, const ContrastGoal &goal)
         direction = up ? 1 : -1;
         lightness = halved(direction);
     } else {
-        return colour;
+        return color;
     }
     for (int k = 0;; ++k) {
         const double l = direction > 0 ? lightness + k / 1024.0 : lightness - k / 1024.0;
@@ -252,40 +252,40 @@ Rgb LiftedRgb(const Rgb &colour, const ContrastGoal &goal)
 
 // Lifts are slow done this plainly, and the tests and the fuzzer ask for the same ones again and
 // again.
-Rgb LiftedRgbRemembered(const Rgb &colour, const ContrastGoal &goal)
+Rgb LiftedRgbRemembered(const Rgb &color, const ContrastGoal &goal)
 {
     static std::map<std::tuple<Color, Color, double>, Rgb> lifted;
-    const auto key = std::tuple{ToColor(colour), goal.background, goal.minimum};
+    const auto key = std::tuple{ToColor(color), goal.background, goal.minimum};
     const auto found = lifted.find(key);
     if (found != lifted.end())
         return found->second;
     if (lifted.size() > 200000)
         lifted.clear();
-    return lifted[key] = LiftedRgb(colour, goal);
+    return lifted[key] = LiftedRgb(color, goal);
 }
 
 // Character i of L sits at t = i (n - 1) / (L - 1) and mixes stops k and k + 1 at t - k.
-std::vector<Rgb> OklabColours(const QList<Color> &stops, qsizetype length)
+std::vector<Rgb> OklabColors(const QList<Color> &stops, qsizetype length)
 {
     if (length == 0)
         throw Failed{FailureNumber::TooShort};
     if (length > RampCapacity)
         throw Failed{FailureNumber::TooLong};
     const qsizetype n = stops.size();
-    std::vector<Rgb> colours;
+    std::vector<Rgb> colors;
     for (qsizetype i = 0; i < length; ++i) {
         const double t = length == 1 ? 0.0 : double(i * (n - 1)) / double(length - 1);
         const qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
         const double u = t - double(k);
         const Lab a = ToLab(stops[k]), b = ToLab(stops[k + 1]);
-        colours.push_back(ToRgb(Lab{a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
+        colors.push_back(ToRgb(Lab{a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
     }
-    return colours;
+    return colors;
 }
 
 // Linear mixing: the same spread, each channel a + (b - a) (t - k) rounded half up, worked out as
 // exact fractions over 2 (L - 1).
-std::vector<Rgb> LinearColours(const QList<Color> &stops, qsizetype length)
+std::vector<Rgb> LinearColors(const QList<Color> &stops, qsizetype length)
 {
     if (length == 0)
         throw Failed{FailureNumber::TooShort};
@@ -293,7 +293,7 @@ std::vector<Rgb> LinearColours(const QList<Color> &stops, qsizetype length)
         throw Failed{FailureNumber::TooLong};
     const qint64 n = stops.size();
     const qint64 den = length == 1 ? 1 : length - 1;
-    std::vector<Rgb> colours;
+    std::vector<Rgb> colors;
     for (qint64 i = 0; i < length; ++i) {
         const qint64 k = std::min(i * (n - 1) / den, n - 2);
         const qint64 past = i * (n - 1) - k * den; // (t - k) den
@@ -302,9 +302,9 @@ std::vector<Rgb> LinearColours(const QList<Color> &stops, qsizetype length)
             const qint64 twice = 2 * (from * den + (to - from) * past) + den; // 2 den (value + 1/2)
             return int(twice / (2 * den));
         };
-        colours.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+        colors.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
     }
-    return colours;
+    return colors;
 }
 
 std::optional<int> SizeNumber(const QString &size)
@@ -381,7 +381,7 @@ QString MiniMessageEscaped(const QString &text)
 
 // The colour codes of Section and Ampersand: x, then each of the six lower-case hex digits, every
 // one after the marker; then the style codes.
-QString ColourCodes(QChar marker, const Rgb &c, const StyleSwitches &switches)
+QString ColorCodes(QChar marker, const Rgb &c, const StyleSwitches &switches)
 {
     const QString rgb = (Hex(c.red) + Hex(c.green) + Hex(c.blue)).toLower();
     QString codes = QString(marker) + u'x';
@@ -423,7 +423,7 @@ QString TemplatePiece(const PieceTemplate &pieceTemplate, const Rgb &c, const QS
             piece += QString::number(c.blue);
             break;
         case PieceTemplate::Kind::Irc:
-            piece += QString::number(NearestIrcColour(c.red, c.green, c.blue)).rightJustified(2, u'0');
+            piece += QString::number(NearestIrcColor(c.red, c.green, c.blue)).rightJustified(2, u'0');
             break;
         }
     }
@@ -482,9 +482,9 @@ QString Piece(Dialect dialect, qsizetype l, const Rgb &c, const QString &x, cons
                              : QString()) +
                u"}"_s;
     case Dialect::Section:
-        return ColourCodes(QChar(0x00A7), c, switches) + x;
+        return ColorCodes(QChar(0x00A7), c, switches) + x;
     case Dialect::Ampersand:
-        return ColourCodes(u'&', c, switches) + x;
+        return ColorCodes(u'&', c, switches) + x;
     case Dialect::Template:
         return TemplatePiece(pieceTemplate, c, x);
     case Dialect::Gradient: // written whole, not in pieces
@@ -601,29 +601,29 @@ struct Written
 // With a least contrast every unit's colour is lifted, or for the gradient dialect every stop.
 Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, const QStringList &escaped,
                 const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing, Dialect dialect,
-                const RunLayout &layout, const ContrastGoal &contrast, qsizetype perColour, bool merge)
+                const RunLayout &layout, const ContrastGoal &contrast, qsizetype perColor, bool merge)
 {
     const bool lift = contrast.minimum > 0;
     if (lift && dialect == Dialect::Gradient)
         for (Color &stop : stops)
             stop = ToColor(LiftedRgbRemembered(RgbOf(stop), contrast));
-    const qsizetype units = (length + perColour - 1) / perColour;
-    std::vector<Rgb> unitColours;
+    const qsizetype units = (length + perColor - 1) / perColor;
+    std::vector<Rgb> unitColors;
     try {
-        unitColours = mixing == Mixing::Oklab    ? OklabColours(stops, units)
-                      : mixing == Mixing::Linear ? LinearColours(stops, units)
-                                                 : SrgbColours(stops, units);
+        unitColors = mixing == Mixing::Oklab    ? OklabColors(stops, units)
+                     : mixing == Mixing::Linear ? LinearColors(stops, units)
+                                                : SrgbColors(stops, units);
     } catch (const Failed &failed) {
         return {QString(), failed.number};
     }
     if (lift && dialect != Dialect::Gradient)
-        for (Rgb &colour : unitColours)
-            colour = LiftedRgbRemembered(colour, contrast);
+        for (Rgb &color : unitColors)
+            color = LiftedRgbRemembered(color, contrast);
     const QString text = plain.join(QString());
     const PieceTemplate &pieceTemplate = layout.pieceTemplate;
     // Character l (from 1) belongs to unit ceil(l / K), entry (l - 1) / K from 0.
-    const auto colourOf = [&](qsizetype l) {
-        return unitColours[std::size_t((l - 1) / perColour)];
+    const auto colorOf = [&](qsizetype l) {
+        return unitColors[std::size_t((l - 1) / perColor)];
     };
 
     if (dialect == Dialect::Gradient) {
@@ -642,14 +642,14 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
     const bool oneEach = !merge || (switches.wave && writesWave);
     QString joined;
     for (qsizetype l = 1; l <= escaped.size();) {
-        const Rgb colour = colourOf(l);
+        const Rgb color = colorOf(l);
         QString x = escaped[l - 1];
         qsizetype next = l + 1;
-        while (!oneEach && next <= escaped.size() && colourOf(next) == colour)
+        while (!oneEach && next <= escaped.size() && colorOf(next) == color)
             x += escaped[(next++) - 1];
         if (l > 1 && dialect == Dialect::Json)
             joined += u',';
-        joined += Piece(dialect, l, colour, x, switches, options, pieceTemplate);
+        joined += Piece(dialect, l, color, x, switches, options, pieceTemplate);
         l = next;
     }
     if (length > RampCapacity) // no colour for character 1001: the pieces so far, unwrapped
@@ -681,27 +681,27 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
         plain << characters[l - 1];
         escaped << Escaped(dialect, characters[l - 1]);
     }
-    const auto runWith = [&](qsizetype perColour, bool merge) {
+    const auto runWith = [&](qsizetype perColor, bool merge) {
         return RunWith(stops, characters.size(), plain, escaped, switches, options, mixing, dialect, layout,
-                       contrast, perColour, merge);
+                       contrast, perColor, merge);
     };
-    const auto result = [](const Written &written, int perColour) {
-        return Result{written.output, written.failure, false, written.failure == 0 ? perColour : 0};
+    const auto result = [](const Written &written, int perColor) {
+        return Result{written.output, written.failure, false, written.failure == 0 ? perColor : 0};
     };
     if (layout.maxLength <= 0)
-        return result(runWith(layout.perColour, layout.merge), layout.perColour);
+        return result(runWith(layout.perColor, layout.merge), layout.perColor);
 
     // A limit: every K from 1 up, merged, until one completes and fits.
     const qsizetype n = characters.size();
     if (n <= RampCapacity) {
         bool anyCompleted = false;
-        for (qsizetype perColour = 1; perColour <= std::max<qsizetype>(n, 1); ++perColour) {
-            const Written written = runWith(perColour, true);
+        for (qsizetype perColor = 1; perColor <= std::max<qsizetype>(n, 1); ++perColor) {
+            const Written written = runWith(perColor, true);
             if (written.failure != 0)
                 continue;
             anyCompleted = true;
             if (Measured(written.output, layout.count) <= layout.maxLength)
-                return result(written, int(perColour));
+                return result(written, int(perColor));
         }
         if (anyCompleted)
             return {QString(), FailureNumber::DoesNotFit, false};
@@ -717,10 +717,10 @@ Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwit
     QString output = previous;
     Result result;
     try {
-        result.tooFewColours = engine.Build(stops, text, switches, options, output, mixing, dialect, layout,
-                                            contrast) == RunOutcome::TooFewColours;
-        if (!result.tooFewColours)
-            result.perColour = engine.PerColour();
+        result.tooFewColors = engine.Build(stops, text, switches, options, output, mixing, dialect, layout,
+                                           contrast) == RunOutcome::TooFewColors;
+        if (!result.tooFewColors)
+            result.perColor = engine.PerColor();
     } catch (const Failure &failure) {
         result.failure = failure.number;
     }
@@ -729,9 +729,9 @@ Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwit
     return result;
 }
 
-Color Lifted(Color colour, const ContrastGoal &contrast)
+Color Lifted(Color color, const ContrastGoal &contrast)
 {
-    return ToColor(LiftedRgb(RgbOf(colour), contrast));
+    return ToColor(LiftedRgb(RgbOf(color), contrast));
 }
 
 } // namespace tintwell::oracle

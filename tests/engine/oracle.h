@@ -15,8 +15,8 @@ struct Result
 {
     std::optional<QString> output; // none: the run left the output as it was
     int failure = 0;               // 0 when the run completed or was refused
-    bool tooFewColours = false;
-    int perColour = 0; // the characters per colour a completed run used
+    bool tooFewColors = false;
+    int perColor = 0; // the characters per colour a completed run used
 };
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
@@ -29,6 +29,6 @@ Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwit
                  const ContrastGoal &contrast = {}, const QString &previous = QStringLiteral("previous"));
 
 // The colour a run writes for `colour` under `contrast`, as this generator lifts it.
-Color Lifted(Color colour, const ContrastGoal &contrast);
+Color Lifted(Color color, const ContrastGoal &contrast);
 
 } // namespace tintwell::oracle

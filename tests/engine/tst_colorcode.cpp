@@ -133,30 +133,30 @@ private slots:
 
     // The table of CSS's colour names holds the toolkit's SVG names with their colours, and
     // rebeccapurple, which the toolkit's table is older than; each is found in any case.
-    void cssColourNames_areTheToolkitsAndRebeccapurple()
+    void cssColorNames_areTheToolkitsAndRebeccapurple()
     {
-        const std::span<const NamedColour> names = CssColourNames();
+        const std::span<const NamedColor> names = CssColorNames();
         QCOMPARE(names.size(), std::size_t(148));
         QStringList toolkit = QColor::colorNames();
         toolkit.removeOne(u"transparent"_s);
         toolkit << u"rebeccapurple"_s;
         toolkit.sort();
         QStringList ours;
-        for (const NamedColour &named : names)
+        for (const NamedColor &named : names)
             ours << QString::fromUtf16(named.name);
         QCOMPARE(ours, toolkit); // alphabetical, as the lookup needs
-        for (const NamedColour &named : names) {
+        for (const NamedColor &named : names) {
             const QString name = QString::fromUtf16(named.name);
             const QColor expected =
                 name == u"rebeccapurple"_s ? QColor(0x66, 0x33, 0x99) : QColor::fromString(name);
-            QCOMPARE(ColorCode(named.colour),
+            QCOMPARE(ColorCode(named.color),
                      ColorCode(MakeColor(expected.red(), expected.green(), expected.blue())));
-            QCOMPARE(CssColourByName(name.toUpper()), std::optional(named.colour));
+            QCOMPARE(CssColorByName(name.toUpper()), std::optional(named.color));
         }
     }
 
     // The command line's completion offers the same names, from a copy the shell can read.
-    void cssColourNames_areTheCompletionsOffered()
+    void cssColorNames_areTheCompletionsOffered()
     {
         QFile script(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../packaging/completion/tintwell-cli"));
         QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -168,12 +168,12 @@ private slots:
         const QStringList offered =
             text.sliced(start, end - start).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
         QStringList ours;
-        for (const NamedColour &named : CssColourNames())
+        for (const NamedColor &named : CssColorNames())
             ours << QString::fromUtf16(named.name);
         QCOMPARE(offered, ours);
     }
 
-    void readColourText_data()
+    void readColorText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("code"); // empty: not read
@@ -197,12 +197,12 @@ private slots:
         QTest::newRow("longer than any name") << u"lightgoldenrodyellowish"_s << QString();
         QTest::newRow("nothing") << QString() << QString();
     }
-    void readColourText()
+    void readColorText()
     {
         QFETCH(QString, text);
         QFETCH(QString, code);
-        const std::optional<Color> colour = ReadColourText(text);
-        QCOMPARE(colour ? ColorCode(*colour) : QString(), code);
+        const std::optional<Color> color = ReadColorText(text);
+        QCOMPARE(color ? ColorCode(*color) : QString(), code);
     }
 
     // Every name the command line takes is read as the table's colour in any case, and the hex the
@@ -210,22 +210,22 @@ private slots:
     void everyCssName_readsBackThroughHex_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<Color>("colour");
-        for (const NamedColour &named : CssColourNames())
+        QTest::addColumn<Color>("color");
+        for (const NamedColor &named : CssColorNames())
             QTest::newRow(qPrintable(QString::fromUtf16(named.name)))
-                << QString::fromUtf16(named.name) << named.colour;
+                << QString::fromUtf16(named.name) << named.color;
     }
     void everyCssName_readsBackThroughHex()
     {
         QFETCH(QString, name);
-        QFETCH(Color, colour);
-        QCOMPARE(ReadColourText(name), std::optional(colour));
-        QCOMPARE(ReadColourText(name.toUpper()), std::optional(colour));
-        const QString hex = HexColor(colour);
-        QCOMPARE(hex, u'#' + HexColorDigits(colour));
-        QCOMPARE(ReadHexColor(hex), std::optional(colour));
-        QCOMPARE(ReadColourText(hex), std::optional(colour));
-        QCOMPARE(ReadColourText(hex.sliced(1).toLower()), std::optional(colour));
+        QFETCH(Color, color);
+        QCOMPARE(ReadColorText(name), std::optional(color));
+        QCOMPARE(ReadColorText(name.toUpper()), std::optional(color));
+        const QString hex = HexColor(color);
+        QCOMPARE(hex, u'#' + HexColorDigits(color));
+        QCOMPARE(ReadHexColor(hex), std::optional(color));
+        QCOMPARE(ReadColorText(hex), std::optional(color));
+        QCOMPARE(ReadColorText(hex.sliced(1).toLower()), std::optional(color));
     }
 
     // The program's own stored form is read strictly: "#RRGGBB" and nothing else, so that a
@@ -250,8 +250,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, written);
-        const std::optional<Color> colour = ReadHexColor(text);
-        QCOMPARE(colour ? HexColor(*colour) : QString(), written);
+        const std::optional<Color> color = ReadHexColor(text);
+        QCOMPARE(color ? HexColor(*color) : QString(), written);
     }
 };
 

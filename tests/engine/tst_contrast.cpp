@@ -24,9 +24,9 @@ constexpr Color Hex(quint32 rrggbb)
     return MakeColor(int(rrggbb >> 16), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
 }
 
-QString Named(Color colour)
+QString Named(Color color)
 {
-    return u'#' + HexPair(RedOf(colour)) + HexPair(GreenOf(colour)) + HexPair(BlueOf(colour));
+    return u'#' + HexPair(RedOf(color)) + HexPair(GreenOf(color)) + HexPair(BlueOf(color));
 }
 
 ContrastGoal Goal(double minimum, Color background = White)
@@ -34,10 +34,10 @@ ContrastGoal Goal(double minimum, Color background = White)
     return {background, minimum};
 }
 
-RunLayout Layout(int perColour, bool merge, qsizetype maxLength = 0)
+RunLayout Layout(int perColor, bool merge, qsizetype maxLength = 0)
 {
     RunLayout layout;
-    layout.perColour = perColour;
+    layout.perColor = perColor;
     layout.merge = merge;
     layout.maxLength = maxLength;
     return layout;
@@ -49,7 +49,7 @@ struct Run
     int failure = 0;
     QString reason;
     ContrastReport report;
-    int perColour = 0;
+    int perColor = 0;
 };
 
 Run Fade(const QList<Color> &stops, const QString &text, Dialect dialect, const RunLayout &layout,
@@ -60,7 +60,7 @@ Run Fade(const QList<Color> &stops, const QString &text, Dialect dialect, const 
     run.output = previous;
     try {
         engine.Build(stops, text, {}, {}, run.output, mixing, dialect, layout, goal);
-        run.perColour = engine.PerColour();
+        run.perColor = engine.PerColor();
     } catch (const Failure &failure) {
         run.failure = failure.number;
         run.reason = failure.description;
@@ -87,9 +87,9 @@ struct Hue
     double chroma;
     double lightness;
 };
-Hue HueOf(Color colour)
+Hue HueOf(Color color)
 {
-    const oklab::Lab lab = oklab::FromSrgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    const oklab::Lab lab = oklab::FromSrgb(RedOf(color), GreenOf(color), BlueOf(color));
     return {std::atan2(lab.b, lab.a), std::hypot(lab.a, lab.b), lab.L};
 }
 
@@ -157,20 +157,20 @@ private slots:
             const ContrastGoal goal = Goal(1 + random.bounded(20.0), background);
             if (!ContrastReachable(goal))
                 continue;
-            const Color colour = Color(random.bounded(0x1000000));
-            const Color lift = LiftToContrast(colour, goal);
+            const Color color = Color(random.bounded(0x1000000));
+            const Color lift = LiftToContrast(color, goal);
             lifter.setGoal(goal);
-            const QString what = u"%1 on %2 at %3: %4"_s.arg(Named(colour), Named(background))
+            const QString what = u"%1 on %2 at %3: %4"_s.arg(Named(color), Named(background))
                                      .arg(goal.minimum)
                                      .arg(Named(lift));
-            QCOMPARE(lifter.lift(colour), lift);
+            QCOMPARE(lifter.lift(color), lift);
             QVERIFY2(ContrastRatio(lift, background) >= goal.minimum, qPrintable(what));
-            if (ContrastRatio(colour, background) >= goal.minimum) {
-                QCOMPARE(lift, colour);
+            if (ContrastRatio(color, background) >= goal.minimum) {
+                QCOMPARE(lift, color);
                 continue;
             }
             ++lifted;
-            const Hue before = HueOf(colour);
+            const Hue before = HueOf(color);
             const Hue after = HueOf(lift);
             if (after.lightness >= 0.2 && after.chroma >= 0.05 && before.chroma >= 0.05) {
                 const double turn = std::remainder(after.angle - before.angle, 2 * std::numbers::pi);
@@ -254,7 +254,7 @@ private slots:
 
     // Every unit's colour is lifted before anything else, whatever the layout: each written colour
     // is the lift of the one the same run writes without a minimum, and reaches it.
-    void run_writesTheLiftedColours_data()
+    void run_writesTheLiftedColors_data()
     {
         QTest::addColumn<RunLayout>("layout");
         QTest::addColumn<Mixing>("mixing");
@@ -263,7 +263,7 @@ private slots:
         QTest::newRow("K=3, sRGB") << Layout(3, false) << Mixing::Srgb;
         QTest::newRow("K=4, OKLab") << Layout(4, false) << Mixing::Oklab;
     }
-    void run_writesTheLiftedColours()
+    void run_writesTheLiftedColors()
     {
         QFETCH(RunLayout, layout);
         QFETCH(Mixing, mixing);
@@ -286,7 +286,7 @@ private slots:
     }
 
     // Merging sees the lifted colours: light greys all lift to #767676, one piece.
-    void merge_seesTheLiftedColours()
+    void merge_seesTheLiftedColors()
     {
         const Run run = Fade({White, Hex(0xEEEEEE)}, u"ABCDEF"_s, Dialect::Html, Layout(1, true), Goal(4.5));
         QCOMPARE(run.output,
@@ -295,14 +295,14 @@ private slots:
 
     // A limit fits what is written: the lifted colours, their merges and, for ANSI, their decimal
     // digits. The limit is what K = 3 writes, so the fit takes K = 3 or less.
-    void fit_countsTheLiftedColours_data()
+    void fit_countsTheLiftedColors_data()
     {
         QTest::addColumn<Dialect>("dialect");
         QTest::newRow("html") << Dialect::Html;
         QTest::newRow("ansi") << Dialect::Ansi;
         QTest::newRow("legacy") << Dialect::Legacy;
     }
-    void fit_countsTheLiftedColours()
+    void fit_countsTheLiftedColors()
     {
         QFETCH(Dialect, dialect);
         const QList<Color> stops{Hex(0xFFFF00), White, Hex(0x00FFFF), Hex(0xFFFFFF), Hex(0xADFF2F)};
@@ -312,14 +312,14 @@ private slots:
         QCOMPARE(byK.failure, 0);
         const Run fitted = Fade(stops, text, dialect, Layout(1, false, byK.output.size()), goal);
         QCOMPARE(fitted.failure, 0);
-        QVERIFY(fitted.perColour <= 3);
+        QVERIFY(fitted.perColor <= 3);
         QVERIFY(CountLength(fitted.output, LengthCount::Chars) <= byK.output.size());
-        QCOMPARE(fitted.output, Fade(stops, text, dialect, Layout(fitted.perColour, true), goal).output);
+        QCOMPARE(fitted.output, Fade(stops, text, dialect, Layout(fitted.perColor, true), goal).output);
         QVERIFY(fitted.report.characters == text.size() && fitted.report.belowBody == 0);
         QVERIFY(fitted.report.lowest >= 4.5);
         if (dialect == Dialect::Html)
-            for (const auto &[colour, characters] : HtmlPieces(fitted.output))
-                QVERIFY(ContrastRatio(colour, White) >= 4.5);
+            for (const auto &[color, characters] : HtmlPieces(fitted.output))
+                QVERIFY(ContrastRatio(color, White) >= 4.5);
     }
 
     // The gradient dialect writes only its stops: those are lifted.
@@ -355,8 +355,8 @@ private slots:
             Fade({Hex(0x000000), Hex(0xFFD700), Hex(0x1E90FF), White}, text, Dialect::Html, layout, goal);
         QCOMPARE(run.failure, 0);
         ContrastTally tally(goal.background);
-        for (const auto &[colour, characters] : HtmlPieces(run.output))
-            tally.add(colour, characters);
+        for (const auto &[color, characters] : HtmlPieces(run.output))
+            tally.add(color, characters);
         QCOMPARE(run.report.characters, text.size());
         QCOMPARE(run.report.belowBody, tally.report().belowBody);
         QCOMPARE(run.report.belowLarge, tally.report().belowLarge);
@@ -373,7 +373,7 @@ private slots:
     void report_countsOnlyInk_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<int>("ink");
         QTest::newRow("letters and spaces") << u"a b  c"_s << 1 << 3;
         QTest::newRow("tab, no-break, ideographic and em spaces") << u"a\tb\u00A0c\u3000d\u2003e"_s << 1 << 5;
@@ -389,9 +389,9 @@ private slots:
     void report_countsOnlyInk()
     {
         QFETCH(QString, text);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(int, ink);
-        const Run run = Fade({White, White}, text, Dialect::Font, Layout(perColour, false), {});
+        const Run run = Fade({White, White}, text, Dialect::Font, Layout(perColor, false), {});
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.report.characters, ink);
         QCOMPARE(run.report.belowBody, ink);

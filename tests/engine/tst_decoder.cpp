@@ -48,7 +48,7 @@ RandomRun MakeRun(QRandomGenerator &random, qsizetype longest, bool oklab)
     in.options.target = (flags & 32) ? u"https://example.org/?a=1&b='2'"_s : u"x"_s;
     const QString sizes[] = {u"4"_s, u"+2"_s, u"7"_s, u"1"_s, u"-1"_s};
     in.options.fontSize = sizes[random.bounded(5)];
-    in.layout.perColour = random.bounded(3) == 0 ? 1 + random.bounded(5) : 1;
+    in.layout.perColor = random.bounded(3) == 0 ? 1 + random.bounded(5) : 1;
     in.layout.merge = flags & 64;
     in.layout.accessible = run.dialect == Dialect::Html && (flags & 128);
     return run;
@@ -69,20 +69,19 @@ QString Describe(const RandomRun &run)
         stops << ColorCode(c);
     return u"%1 %2 K=%3 merge=%4 stops %5 text '%6'"_s
         .arg(DialectName(run.dialect), MixingName(run.inputs.mixing))
-        .arg(run.inputs.layout.perColour)
+        .arg(run.inputs.layout.perColor)
         .arg(run.inputs.layout.merge)
         .arg(stops.join(u' '), run.inputs.text);
 }
 
 // Another tool's html: a span for each character with its colour, red first.
-QString Spans(const std::vector<Color> &colours)
+QString Spans(const std::vector<Color> &colors)
 {
     QString markup;
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        markup +=
-            u"<span style=\"color:#%1%2%3\">%4</span>"_s
-                .arg(HexPair(RedOf(colours[i])), HexPair(GreenOf(colours[i])), HexPair(BlueOf(colours[i])))
-                .arg(QChar(u'a' + int(i % 26)));
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        markup += u"<span style=\"color:#%1%2%3\">%4</span>"_s
+                      .arg(HexPair(RedOf(colors[i])), HexPair(GreenOf(colors[i])), HexPair(BlueOf(colors[i])))
+                      .arg(QChar(u'a' + int(i % 26)));
     return markup;
 }
 
@@ -91,15 +90,15 @@ QString Spans(const std::vector<Color> &colours)
 std::vector<Color> Wobbled(const QList<Color> &stops, int length, int wobble)
 {
     static constexpr int Pattern[] = {2, -1, 0, -2, 1, 2, -2, 1, -1, 0, 2, -2, 0, 1, -1};
-    std::vector<Color> colours = FadeColours(stops, Mixing::Linear, length);
+    std::vector<Color> colors = FadeColors(stops, Mixing::Linear, length);
     int at = 0;
     const auto moved = [&](int channel) {
         const int offset = Pattern[at++ % std::size(Pattern)] * wobble / 2;
         return std::clamp(channel + offset, 0, 255);
     };
-    for (Color &c : colours)
+    for (Color &c : colors)
         c = MakeColor(moved(RedOf(c)), moved(GreenOf(c)), moved(BlueOf(c)));
-    return colours;
+    return colors;
 }
 
 } // namespace
@@ -159,10 +158,10 @@ private slots:
         const QString markup = u"&#FF0000a&#0000FFb"_s;
         QCOMPARE(DecodeMarkup(markup).format, Dialect::Legacy);
         QCOMPARE(DecodeMarkup(markup, Dialect::Ampersand).format, Dialect::Ampersand);
-        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u"plain words"_s); }), FailureNumber::NothingColoured);
+        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u"plain words"_s); }), FailureNumber::NothingColored);
         QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u"<color:#FF0000>a</color>"_s, Dialect::Template); }),
-                 FailureNumber::NothingColoured);
-        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u""_s); }), FailureNumber::NothingColoured);
+                 FailureNumber::NothingColored);
+        QCOMPARE(FailureNumberOf([&] { DecodeMarkup(u""_s); }), FailureNumber::NothingColored);
     }
 
     // One sample of each other tool's form: its text, its first and last colours, and its format.
@@ -214,18 +213,18 @@ private slots:
         QFETCH(Dialect, format);
         const DecodedMarkup decoded = DecodeMarkup(markup);
         QCOMPARE(decoded.text, text);
-        QCOMPARE(decoded.colours.size(), CharacterCount(text));
-        QCOMPARE(ColorCode(decoded.colours.front()), ColorCode(first));
-        QCOMPARE(ColorCode(decoded.colours.back()), ColorCode(last));
+        QCOMPARE(decoded.colors.size(), CharacterCount(text));
+        QCOMPARE(ColorCode(decoded.colors.front()), ColorCode(first));
+        QCOMPARE(ColorCode(decoded.colors.back()), ColorCode(last));
         QCOMPARE(decoded.format, format);
     }
 
     // Another tool's ANSI, every character's colour: the bright colours are not the dark ones, and a
     // background, dark or bright, leaves the characters' colour as it was.
-    void otherToolsAnsi_everyCharactersColour_data()
+    void otherToolsAnsi_everyCharactersColor_data()
     {
         QTest::addColumn<QString>("markup");
-        QTest::addColumn<QString>("colours"); // red first, one a character
+        QTest::addColumn<QString>("colors"); // red first, one a character
         QString sixteen;
         for (int i = 0; i < 16; ++i)
             sixteen += u"\x1b[%1m%2"_s.arg(i < 8 ? 30 + i : 90 + i - 8).arg(QChar(u'a' + i));
@@ -236,16 +235,16 @@ private slots:
             << u"\x1b[31ma\x1b[41mb\x1b[101mc\x1b[91;47md\x1b[107me\x1b[0m"_s
             << u"800000 800000 800000 FF0000 FF0000"_s;
     }
-    void otherToolsAnsi_everyCharactersColour()
+    void otherToolsAnsi_everyCharactersColor()
     {
         QFETCH(QString, markup);
-        QFETCH(QString, colours);
+        QFETCH(QString, colors);
         const DecodedMarkup decoded = DecodeMarkup(markup);
         QCOMPARE(decoded.format, Dialect::Ansi);
         QStringList read;
-        for (Color c : decoded.colours)
+        for (Color c : decoded.colors)
             read << HexPair(RedOf(c)) + HexPair(GreenOf(c)) + HexPair(BlueOf(c));
-        QCOMPARE(read.join(u' '), colours);
+        QCOMPARE(read.join(u' '), colors);
     }
 
     // OKLab fades with about a character a stop, every stop but the ends between two characters:
@@ -282,14 +281,14 @@ private slots:
     {
         QFETCH(QString, stops);
         QFETCH(int, length);
-        std::vector<Color> colours;
+        std::vector<Color> colors;
         for (const QString &code : stops.split(u' '))
-            colours.push_back(code.toUInt(nullptr, 16));
-        const std::vector<Color> given = FadeColours(colours, Mixing::Oklab, length);
+            colors.push_back(code.toUInt(nullptr, 16));
+        const std::vector<Color> given = FadeColors(colors, Mixing::Oklab, length);
         const InferredFade fade = InferFade(given);
         QVERIFY(fade.exact);
-        QVERIFY(fade.stops.size() <= qsizetype(colours.size()));
-        QCOMPARE(FadeColours(fade.stops, fade.mixing, length), given);
+        QVERIFY(fade.stops.size() <= qsizetype(colors.size()));
+        QCOMPARE(FadeColors(fade.stops, fade.mixing, length), given);
     }
 
     // A straightforward lerp of another tool (t = i / (L - 1), rounded down or to nearest) comes back
@@ -311,7 +310,7 @@ private slots:
         QFETCH(QList<Color>, stops);
         QFETCH(int, length);
         QFETCH(bool, truncated);
-        std::vector<Color> colours;
+        std::vector<Color> colors;
         const int segments = int(stops.size()) - 1;
         for (int i = 0; i < length; ++i) {
             const double t = double(i) / (length - 1) * segments;
@@ -321,11 +320,11 @@ private slots:
                 const double v = a + (b - a) * u;
                 return truncated ? int(v) : int(std::lround(v));
             };
-            colours.push_back(MakeColor(mix(RedOf(stops[k]), RedOf(stops[k + 1])),
-                                        mix(GreenOf(stops[k]), GreenOf(stops[k + 1])),
-                                        mix(BlueOf(stops[k]), BlueOf(stops[k + 1]))));
+            colors.push_back(MakeColor(mix(RedOf(stops[k]), RedOf(stops[k + 1])),
+                                       mix(GreenOf(stops[k]), GreenOf(stops[k + 1])),
+                                       mix(BlueOf(stops[k]), BlueOf(stops[k + 1]))));
         }
-        const InferredFade fade = InferFade(colours);
+        const InferredFade fade = InferFade(colors);
         QVERIFY(fade.stops.size() <= stops.size());
         QVERIFY2(fade.deviation <= 2, qPrintable(QString::number(fade.deviation)));
     }
@@ -360,17 +359,17 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, wobble);
         QFETCH(bool, exact);
-        const std::vector<Color> colours = Wobbled(stops, length, wobble);
-        const InferredRun run = InferDecoded(DecodeMarkup(Spans(colours)));
+        const std::vector<Color> colors = Wobbled(stops, length, wobble);
+        const InferredRun run = InferDecoded(DecodeMarkup(Spans(colors)));
         const InferredFade &fade = run.fade;
         QCOMPARE(fade.exact, exact);
         QVERIFY2(fade.stops.size() <= stops.size(), qPrintable(QString::number(fade.stops.size())));
-        const std::vector<Color> mixed = FadeColours(fade.stops, fade.mixing, length);
+        const std::vector<Color> mixed = FadeColors(fade.stops, fade.mixing, length);
         int deviation = 0;
         for (int i = 0; i < length; ++i)
             for (int shift : {0, 8, 16})
                 deviation = std::max(deviation, std::abs(int((mixed[i] >> shift) & 0xFF) -
-                                                         int((colours[std::size_t(i)] >> shift) & 0xFF)));
+                                                         int((colors[std::size_t(i)] >> shift) & 0xFF)));
         QCOMPARE(fade.deviation, deviation);
         QVERIFY(deviation <= (exact ? 0 : wobble));
     }
@@ -378,18 +377,18 @@ private slots:
     // Every name the command line takes for a colour, read from markup in every form that carries
     // a CSS colour word and in capitals, is the colour the command line writes for it. (MiniMessage
     // and JSON components mean Minecraft's colours by the names they share.)
-    void cssColourNames_readAsTheCommandLineWritesThem()
+    void cssColorNames_readAsTheCommandLineWritesThem()
     {
-        for (const NamedColour &named : CssColourNames()) {
+        for (const NamedColor &named : CssColorNames()) {
             const QString name = QString::fromUtf16(named.name);
-            const std::optional<Color> written = cli::ParseColour(name);
+            const std::optional<Color> written = cli::ParseColor(name);
             QVERIFY2(written, qPrintable(name));
             for (const QString &markup : {u"<span style=\"color:%1\">a</span>"_s,
                                           u"<font color=%1>a</font>"_s, u"[color=%1]a[/color]"_s}) {
                 for (const QString &spelt : {name, name.toUpper()}) {
                     const DecodedMarkup decoded = DecodeMarkup(QString(markup.arg(spelt) + Spans({Black})));
-                    QVERIFY2(decoded.unreadColours.isEmpty(), qPrintable(markup.arg(spelt)));
-                    QCOMPARE(ColorCode(decoded.colours.front()), ColorCode(*written));
+                    QVERIFY2(decoded.unreadColors.isEmpty(), qPrintable(markup.arg(spelt)));
+                    QCOMPARE(ColorCode(decoded.colors.front()), ColorCode(*written));
                     QVERIFY(InferDecoded(decoded).fade.exact);
                 }
             }
@@ -398,7 +397,7 @@ private slots:
 
     // A colour the reader cannot read leaves its characters' colours unknown: the read is never
     // exact, and says which values it could not read; with no colour read at all, nothing is.
-    void unreadableColour_neverExact_data()
+    void unreadableColor_neverExact_data()
     {
         QTest::addColumn<QString>("markup");
         QTest::addColumn<QString>("unread"); // empty: the read is exact
@@ -423,18 +422,18 @@ private slots:
         QTest::newRow("around no character")
             << u"<span style=\"color:nope\"></span><span style=\"color:red\">a</span>"_s + blue << QString();
     }
-    void unreadableColour_neverExact()
+    void unreadableColor_neverExact()
     {
         QFETCH(QString, markup);
         QFETCH(QString, unread);
         const DecodedMarkup decoded = DecodeMarkup(markup);
-        QCOMPARE(decoded.unreadColours, unread.isEmpty() ? QStringList() : QStringList{unread});
+        QCOMPARE(decoded.unreadColors, unread.isEmpty() ? QStringList() : QStringList{unread});
         const InferredRun run = InferDecoded(decoded);
-        QCOMPARE(run.unreadColours, decoded.unreadColours);
+        QCOMPARE(run.unreadColors, decoded.unreadColors);
         QCOMPARE(run.fade.exact, unread.isEmpty());
-        QCOMPARE(run.fade.deviation, unread.isEmpty() ? 0 : UnknownColourDeviation);
+        QCOMPARE(run.fade.deviation, unread.isEmpty() ? 0 : UnknownColorDeviation);
         QCOMPARE(FailureNumberOf([] { DecodeMarkup(u"<span style=\"color:nope\">a</span>"_s); }),
-                 FailureNumber::NothingColoured);
+                 FailureNumber::NothingColored);
     }
 
     // Where more than one mixing gives the colours exactly with the fewest stops, the one whose
@@ -463,8 +462,8 @@ private slots:
         QFETCH(QList<Color>, stops);
         QFETCH(Mixing, mixing);
         QFETCH(int, length);
-        const std::vector<Color> colours = FadeColours(stops, mixing, length);
-        const InferredFade fade = InferFade(colours);
+        const std::vector<Color> colors = FadeColors(stops, mixing, length);
+        const InferredFade fade = InferFade(colors);
         QVERIFY(fade.exact);
         QCOMPARE(fade.stops, stops);
         QCOMPARE(fade.mixing, mixing);
@@ -477,7 +476,7 @@ private slots:
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<Mixing>("mixing");
         // A step a unit at K = 2 is half a step a character at K = 1, which linear mixing rounds onto
         // the same values; linear mixing at K = 2 writes them too.
@@ -488,16 +487,16 @@ private slots:
     {
         QFETCH(QList<Color>, stops);
         QFETCH(QString, text);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(Mixing, mixing);
         FadeInputs in;
         in.stops = stops;
         in.text = text;
         in.mixing = mixing;
-        in.layout.perColour = perColour;
+        in.layout.perColor = perColor;
         const InferredRun run = InferDecoded(DecodeMarkup(Written(in, Dialect::Font)));
         QVERIFY(run.fade.exact);
-        QCOMPARE(run.fade.perColour, perColour);
+        QCOMPARE(run.fade.perColor, perColor);
         QCOMPARE(run.fade.mixing, mixing);
         QCOMPARE(run.fade.stops, stops);
     }
@@ -547,12 +546,12 @@ private slots:
         QFETCH(QString, markup);
         try {
             const DecodedMarkup decoded = DecodeMarkup(markup);
-            QCOMPARE(decoded.colours.size(), CharacterCount(decoded.text));
+            QCOMPARE(decoded.colors.size(), CharacterCount(decoded.text));
             // More than 1000 characters: a run's limit, said as a run says it.
             const int number = FailureNumberOf([&] { InferDecoded(decoded); });
             QVERIFY(number == 0 || number == FailureNumber::TooLong);
         } catch (const Failure &failure) {
-            QCOMPARE(failure.number, FailureNumber::NothingColoured);
+            QCOMPARE(failure.number, FailureNumber::NothingColored);
             QVERIFY(!failure.description.isEmpty());
         }
     }

@@ -37,7 +37,7 @@ QString Write(Dialect dialect, const QList<Color> &stops, const QString &text, c
 }
 
 // The colours a dialect's output gives its characters, in order, as RRGGBB.
-QStringList ColoursIn(Dialect dialect, const QString &output)
+QStringList ColorsIn(Dialect dialect, const QString &output)
 {
     static const QRegularExpression patterns[] = {
         QRegularExpression(u"<font color=([0-9A-F]{6})"_s),
@@ -50,29 +50,29 @@ QStringList ColoursIn(Dialect dialect, const QString &output)
         QRegularExpression(u"§x((?:§[0-9a-f]){6})"_s),
         QRegularExpression(u"&x((?:&[0-9a-f]){6})"_s),
     };
-    QStringList colours;
+    QStringList colors;
     for (const QRegularExpressionMatch &match : patterns[std::size_t(dialect)].globalMatch(output)) {
         if (dialect == Dialect::Section || dialect == Dialect::Ampersand) {
-            colours << match.captured(1).remove(match.captured(1).at(0)).toUpper();
+            colors << match.captured(1).remove(match.captured(1).at(0)).toUpper();
             continue;
         }
         if (dialect != Dialect::Ansi) {
-            colours << match.captured(1);
+            colors << match.captured(1);
             continue;
         }
         QString rgb;
         for (int i = 1; i <= 3; ++i)
             rgb += HexPair(match.captured(i).toInt());
-        colours << rgb;
+        colors << rgb;
     }
-    return colours;
+    return colors;
 }
 
 // A piece as a reader finds it: the colour it names (RRGGBB) and its text with the dialect's
 // escaping undone.
 struct Piece
 {
-    QString colour;
+    QString color;
     QString text;
 };
 
@@ -81,9 +81,9 @@ struct Piece
 struct ReadBack
 {
     QString text;
-    QStringList colours;
+    QStringList colors;
     qsizetype pieces = 0;
-    bool neighboursShareColour = false;
+    bool neighboursShareColor = false;
     bool malformed = false;
 };
 
@@ -91,11 +91,11 @@ ReadBack FromPieces(const QList<Piece> &pieces)
 {
     ReadBack read;
     for (const Piece &piece : pieces) {
-        if (read.pieces > 0 && pieces[read.pieces - 1].colour == piece.colour)
-            read.neighboursShareColour = true;
+        if (read.pieces > 0 && pieces[read.pieces - 1].color == piece.color)
+            read.neighboursShareColor = true;
         read.text += piece.text;
         for (qsizetype i = 0; i < piece.text.size(); ++i)
-            read.colours << piece.colour;
+            read.colors << piece.color;
         ++read.pieces;
     }
     return read;
@@ -111,7 +111,7 @@ ReadBack Malformed()
 // Pieces that begin at a marker naming the colour and run to the next marker; after the last one,
 // `closing` (anchored at the very end) is what the dialect writes around the whole, not text.
 QList<Piece> BetweenMarkers(const QString &output, const QRegularExpression &marker,
-                            const std::function<QString(const QRegularExpressionMatch &)> &colour,
+                            const std::function<QString(const QRegularExpressionMatch &)> &color,
                             const QRegularExpression &closing)
 {
     QList<Piece> pieces;
@@ -125,7 +125,7 @@ QList<Piece> BetweenMarkers(const QString &output, const QRegularExpression &mar
     for (qsizetype i = 0; i < matches.size(); ++i) {
         const qsizetype from = matches[i].capturedEnd();
         const qsizetype to = i + 1 < matches.size() ? matches[i + 1].capturedStart() : end;
-        pieces << Piece{colour(matches[i]), output.mid(from, to - from)};
+        pieces << Piece{color(matches[i]), output.mid(from, to - from)};
     }
     return pieces;
 }
@@ -190,9 +190,9 @@ ReadBack TemplateRead(const PieceTemplate &pieceTemplate, const QString &output)
                 return Malformed();
             }
         }
-        piece.colour = channels[0] >= 0 ? HexPair(channels[0]) + HexPair(channels[1]) + HexPair(channels[2])
-                                        : hex.toUpper();
-        if (!hex.isEmpty() && hex.toUpper() != piece.colour)
+        piece.color = channels[0] >= 0 ? HexPair(channels[0]) + HexPair(channels[1]) + HexPair(channels[2])
+                                       : hex.toUpper();
+        if (!hex.isEmpty() && hex.toUpper() != piece.color)
             return Malformed();
         pieces << piece;
     }
@@ -218,7 +218,7 @@ ReadBack Read(Dialect dialect, const QString &output, const StyleSwitches &switc
             codes += QString(marker) + u'n';
         return Re::escape(codes);
     };
-    const auto colourCodes = [&](QChar marker) {
+    const auto colorCodes = [&](QChar marker) {
         return BetweenMarkers(
             output,
             Re(Re::escape(QString(marker) + u'x') + u"((?:"_s + Re::escape(QString(marker)) +
@@ -276,9 +276,9 @@ ReadBack Read(Dialect dialect, const QString &output, const StyleSwitches &switc
         return FromPieces(pieces);
     }
     case Dialect::Section:
-        return FromPieces(colourCodes(QChar(0x00A7)));
+        return FromPieces(colorCodes(QChar(0x00A7)));
     case Dialect::Ampersand:
-        return FromPieces(colourCodes(u'&'));
+        return FromPieces(colorCodes(u'&'));
     case Dialect::Template:
         return TemplateRead(pieceTemplate, output);
     case Dialect::Gradient:
@@ -341,7 +341,7 @@ struct Written
 {
     QString output;
     int failure = 0;
-    int perColour = 0;
+    int perColor = 0;
 };
 
 Written Run(Dialect dialect, const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
@@ -351,7 +351,7 @@ Written Run(Dialect dialect, const QList<Color> &stops, const QString &text, con
     Written written;
     written.failure = FailureNumberOf(
         [&] { engine.Build(stops, text, switches, options, written.output, mixing, dialect, layout); });
-    written.perColour = engine.PerColour();
+    written.perColor = engine.PerColor();
     return written;
 }
 
@@ -501,10 +501,10 @@ private slots:
         QTest::addColumn<QString>("output");
 
         const QList<Color> rb{Red, Blue};
-        const auto layout = [](int perColour, bool merge, qsizetype maxLength = 0,
+        const auto layout = [](int perColor, bool merge, qsizetype maxLength = 0,
                                LengthCount count = LengthCount::Chars) {
             RunLayout layout;
-            layout.perColour = perColour;
+            layout.perColor = perColor;
             layout.merge = merge;
             layout.maxLength = maxLength;
             layout.count = count;
@@ -526,7 +526,7 @@ private slots:
                                   u"["_s,
                                   u"]"_s};
         RunLayout channelsMerged = channels;
-        channelsMerged.perColour = 2;
+        channelsMerged.perColor = 2;
         channelsMerged.merge = true;
 
         QTest::newRow("section: lower-case digits, then the styles; no wave, size or link")
@@ -664,7 +664,7 @@ private slots:
                      FailureNumber::TooLong);
             const QString complete = Write(dialect, stops, Repeat(u"x", 1000), Switches(u"wbui"), options);
             QVERIFY2(complete.contains(output), qPrintable(DialectName(dialect)));
-            QCOMPARE(ColoursIn(dialect, output).size(), RampCapacity);
+            QCOMPARE(ColorsIn(dialect, output).size(), RampCapacity);
             const bool wrapped =
                 dialect != Dialect::Legacy && dialect != Dialect::Section && dialect != Dialect::Ampersand;
             QVERIFY(output.size() < complete.size() || !wrapped);
@@ -705,7 +705,7 @@ private slots:
             const LinkAndSize options = Options(u"+1"_s, random.bounded(2), u"t"_s);
             const Mixing mixing = random.bounded(2) ? Mixing::Oklab : Mixing::Srgb;
             RunLayout layout;
-            layout.perColour = random.bounded(3) ? random.bounded(1, 5) : random.bounded(1, 60);
+            layout.perColor = random.bounded(3) ? random.bounded(1, 5) : random.bounded(1, 60);
 
             for (const auto &[dialect, pieceTemplate] : ReadableDialects()) {
                 const QString where = u"round %1, %2"_s.arg(round).arg(DialectName(dialect));
@@ -723,10 +723,10 @@ private slots:
                 QVERIFY2(each.text == text, qPrintable(where));
                 QVERIFY2(each.pieces == CharacterCount(text), qPrintable(where));
                 QVERIFY2(shared.text == text, qPrintable(where));
-                QVERIFY2(shared.colours == each.colours, qPrintable(where));
+                QVERIFY2(shared.colors == each.colors, qPrintable(where));
                 const bool wave = switches.wave && (dialect == Dialect::Font || dialect == Dialect::Html ||
                                                     dialect == Dialect::BbCode);
-                QVERIFY2(wave ? shared.pieces == each.pieces : !shared.neighboursShareColour,
+                QVERIFY2(wave ? shared.pieces == each.pieces : !shared.neighboursShareColor,
                          qPrintable(where));
                 ++compared;
             }
@@ -769,11 +769,11 @@ private slots:
                 RunLayout limited = merged;
                 limited.count = count;
                 limited.maxLength = random.bounded(int(Length(text, count) / 2 + 1), int(ceiling));
-                limited.perColour = random.bounded(1, 4); // ignored under a limit
+                limited.perColor = random.bounded(1, 4); // ignored under a limit
                 const Written run = Run(dialect, stops, text, switches, options, mixing, limited);
                 if (run.failure == FailureNumber::DoesNotFit) {
                     QVERIFY2(run.output.isEmpty(), qPrintable(where));
-                    merged.perColour = int(characters);
+                    merged.perColor = int(characters);
                     const Written oneUnit = Run(dialect, stops, text, switches, options, mixing, merged);
                     QVERIFY2(oneUnit.failure != 0 || Length(oneUnit.output, count) > limited.maxLength,
                              qPrintable(where));
@@ -785,14 +785,14 @@ private slots:
                              qPrintable(where));
                     continue;
                 }
-                const int k = run.perColour;
+                const int k = run.perColor;
                 QVERIFY2(k >= 1 && k <= std::max<qsizetype>(characters, 1), qPrintable(where));
                 QVERIFY2(Length(run.output, count) <= limited.maxLength, qPrintable(where));
-                merged.perColour = k;
+                merged.perColor = k;
                 QVERIFY2(Run(dialect, stops, text, switches, options, mixing, merged).output == run.output,
                          qPrintable(where));
                 if (k > 1) {
-                    merged.perColour = k - 1;
+                    merged.perColor = k - 1;
                     const Written finer = Run(dialect, stops, text, switches, options, mixing, merged);
                     QVERIFY2(finer.failure != 0 || Length(finer.output, count) > limited.maxLength,
                              qPrintable(where));
@@ -834,7 +834,7 @@ private slots:
     // Over random runs, in both mixings, every dialect gives character l exactly the colour the
     // <font> run gives it: entry l of the three ramps. The text's characters cannot spell any
     // dialect's colour marker, so the markers found are the ones the dialect wrote.
-    void everyDialect_carriesFontColours()
+    void everyDialect_carriesFontColors()
     {
         const QStringList alphabet{u"x"_s,  u"Y"_s,  u"7"_s,       u" "_s,        u"<"_s, u">"_s,
                                    u"&"_s,  u"\""_s, u"'"_s,       u"\\"_s,       u"["_s, u"]"_s,
@@ -866,9 +866,9 @@ private slots:
                 expected << font.RedRamp().entry(int(l)) + font.GreenRamp().entry(int(l)) +
                                 font.BlueRamp().entry(int(l));
             for (Dialect dialect : PerCharacterDialects) {
-                const QStringList colours =
-                    ColoursIn(dialect, Write(dialect, stops, text, switches, options, mixing));
-                QVERIFY2(colours == expected,
+                const QStringList colors =
+                    ColorsIn(dialect, Write(dialect, stops, text, switches, options, mixing));
+                QVERIFY2(colors == expected,
                          qPrintable(u"round %1, %2"_s.arg(round).arg(DialectName(dialect))));
             }
             ++checked;

@@ -19,8 +19,8 @@ Channel RedsOfFade(const QList<int> &reds, Mixing mixing, int length)
     for (int red : reds)
         stops.push_back(MakeColor(red, 0, 0));
     Channel channel;
-    for (Color colour : FadeColours(stops, mixing, length))
-        channel.push_back(RedOf(colour));
+    for (Color color : FadeColors(stops, mixing, length))
+        channel.push_back(RedOf(color));
     return channel;
 }
 

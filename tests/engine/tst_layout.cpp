@@ -21,7 +21,7 @@ struct Run
     QString output;
     int failure = 0;
     QString reason;
-    int perColour = 0;
+    int perColor = 0;
 };
 
 Run Fade(const QList<Color> &stops, const QString &text, Dialect dialect, const RunLayout &layout,
@@ -35,14 +35,14 @@ Run Fade(const QList<Color> &stops, const QString &text, Dialect dialect, const 
         run.failure = failure.number;
         run.reason = failure.description;
     }
-    run.perColour = engine.PerColour();
+    run.perColor = engine.PerColor();
     return run;
 }
 
-RunLayout Layout(int perColour, bool merge)
+RunLayout Layout(int perColor, bool merge)
 {
     RunLayout layout;
-    layout.perColour = perColour;
+    layout.perColor = perColor;
     layout.merge = merge;
     return layout;
 }
@@ -66,10 +66,10 @@ class TestLayout : public QObject
 private slots:
     // "ABCD" from red to blue: four units are FF0000 BF0040 7F0080 3F00C0, two are FF0000
     // 7F0080, one is FF0000. The size is "4", which html and bbcode read as large.
-    void perColourAndMerging_data()
+    void perColorAndMerging_data()
     {
         QTest::addColumn<Dialect>("dialect");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<bool>("merge");
         QTest::addColumn<QString>("switches");
         QTest::addColumn<QString>("text");
@@ -139,18 +139,18 @@ private slots:
             u"<b><gradient:#FF0000:#0000FF>\\<A\\\\</gradient></b>"_s, u"<A\\"_s);
         row("gradient K=1", D::Gradient, 1, false, u"", u"<gradient:#FF0000:#0000FF>ABCD</gradient>"_s);
     }
-    void perColourAndMerging()
+    void perColorAndMerging()
     {
         QFETCH(Dialect, dialect);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(bool, merge);
         QFETCH(QString, switches);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        const Run run = Fade({Red, Blue}, text, dialect, Layout(perColour, merge), Switches(switches));
+        const Run run = Fade({Red, Blue}, text, dialect, Layout(perColor, merge), Switches(switches));
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.output, expected);
-        QCOMPARE(run.perColour, perColour);
+        QCOMPARE(run.perColor, perColor);
     }
 
     void templates_data()
@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<QString>("piece");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("suffix");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<bool>("merge");
         QTest::addColumn<QString>("expected");
         QTest::newRow("bbcode-like, merged") << u"[c={hex}]{char}[/c]"_s << QString() << QString() << 2
@@ -190,10 +190,10 @@ private slots:
         QFETCH(QString, piece);
         QFETCH(QString, prefix);
         QFETCH(QString, suffix);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(bool, merge);
         QFETCH(QString, expected);
-        RunLayout layout = Layout(perColour, merge);
+        RunLayout layout = Layout(perColor, merge);
         const auto parsed = ParseTemplate(piece, prefix, suffix);
         if (const auto *error = std::get_if<TemplateError>(&parsed))
             QFAIL(qPrintable(error->reason));
@@ -231,9 +231,9 @@ private slots:
         QVERIFY2(said.contains(reason), qPrintable(said));
     }
 
-    void nearestIrcColour_data()
+    void nearestIrcColor_data()
     {
-        QTest::addColumn<Color>("colour");
+        QTest::addColumn<Color>("color");
         QTest::addColumn<int>("number");
         QTest::newRow("white") << MakeColor(255, 255, 255) << 0;
         QTest::newRow("black") << MakeColor(0, 0, 0) << 1;
@@ -243,11 +243,11 @@ private slots:
         QTest::newRow("teal") << MakeColor(0, 128, 128) << 10;
         QTest::newRow("silver") << MakeColor(200, 200, 200) << 15;
     }
-    void nearestIrcColour()
+    void nearestIrcColor()
     {
-        QFETCH(Color, colour);
+        QFETCH(Color, color);
         QFETCH(int, number);
-        QCOMPARE(NearestIrcColour(RedOf(colour), GreenOf(colour), BlueOf(colour)), number);
+        QCOMPARE(NearestIrcColor(RedOf(color), GreenOf(color), BlueOf(color)), number);
     }
 
     void countLength_data()
@@ -280,7 +280,7 @@ private slots:
     void limit_data()
     {
         QTest::addColumn<qsizetype>("limit");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<int>("failure");
         QTest::newRow("room for one colour each") << qsizetype(100000) << 1 << 0;
         QTest::newRow("exactly the shortest") << qsizetype(68) << 12 << 0;
@@ -290,7 +290,7 @@ private slots:
     void limit()
     {
         QFETCH(qsizetype, limit);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(int, failure);
         const QList<Color> stops{Red, Blue, MakeColor(0, 255, 0)};
         const Run run = Fade(stops, u"Hello, world of colour!"_s, Dialect::Font, Limit(limit));
@@ -300,10 +300,10 @@ private slots:
             QVERIFY2(run.reason.contains(u" 68 "_s), qPrintable(run.reason));
             return;
         }
-        QCOMPARE(run.perColour, perColour);
+        QCOMPARE(run.perColor, perColor);
         QVERIFY(run.output.size() <= limit);
         QCOMPARE(run.output,
-                 Fade(stops, u"Hello, world of colour!"_s, Dialect::Font, Layout(perColour, true)).output);
+                 Fade(stops, u"Hello, world of colour!"_s, Dialect::Font, Layout(perColor, true)).output);
     }
 
     // How the limit counts decides the K: "渐变😀" pieces in section codes.
@@ -311,7 +311,7 @@ private slots:
     {
         QTest::addColumn<LengthCount>("count");
         QTest::addColumn<qsizetype>("limit");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         // One colour each: 3 x 14 + 3 code points, 3 x 14 + 4 UTF-16 units, 3 x 21 + 10 bytes.
         QTest::newRow("chars, all fit") << LengthCount::Chars << qsizetype(45) << 1;
         QTest::newRow("utf16 counts the emoji twice") << LengthCount::Utf16 << qsizetype(45) << 2;
@@ -323,10 +323,10 @@ private slots:
     {
         QFETCH(LengthCount, count);
         QFETCH(qsizetype, limit);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         const Run run = Fade({Red, Blue}, u"渐变😀"_s, Dialect::Section, Limit(limit, count));
         QCOMPARE(run.failure, 0);
-        QCOMPARE(run.perColour, perColour);
+        QCOMPARE(run.perColor, perColor);
         QVERIFY(CountLength(run.output, count) <= limit);
     }
 
@@ -342,7 +342,7 @@ private slots:
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<LengthCount>("count");
         QTest::addColumn<qsizetype>("limit");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<QString>("expected");
         const QString high(QChar(0xD83D)), low(QChar(0xDE00));
         const QString piece = u"{char}"_s + high;
@@ -373,14 +373,14 @@ private slots:
         QFETCH(QList<Color>, stops);
         QFETCH(LengthCount, count);
         QFETCH(qsizetype, limit);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(QString, expected);
         RunLayout layout = Limit(limit, count);
         layout.pieceTemplate = Parsed(piece);
         const Run run = Fade(stops, text, Dialect::Template, layout);
         QCOMPARE(run.failure, 0);
         QCOMPARE(run.output, expected);
-        QCOMPARE(run.perColour, perColour);
+        QCOMPARE(run.perColor, perColor);
     }
 
     // A K whose run fails is passed over; when every K fails, or the text is too long, the run
@@ -391,11 +391,10 @@ private slots:
         QList<Color> eight;
         for (int i = 0; i < 8; ++i)
             eight << (i % 2 ? Red : Blue);
-        QCOMPARE(Fade(eight, Repeat(u"x", 1000), Dialect::Font, {}).failure,
-                 FailureNumber::TooLong);
+        QCOMPARE(Fade(eight, Repeat(u"x", 1000), Dialect::Font, {}).failure, FailureNumber::TooLong);
         Run run = Fade(eight, Repeat(u"x", 1000), Dialect::Font, Limit(1000000));
         QCOMPARE(run.failure, 0);
-        QCOMPARE(run.perColour, 2);
+        QCOMPARE(run.perColor, 2);
 
         run = Fade({Red, Blue, Red}, u"A"_s, Dialect::Legacy, Limit(1000));
         QCOMPARE(run.failure, FailureNumber::TooShort);
@@ -407,7 +406,7 @@ private slots:
 
     // A run over 1000 characters still fails there, whatever K: the pieces of the first 1000 and
     // nothing around them.
-    void perColour_thousandCharacterLimitStands()
+    void perColor_thousandCharacterLimitStands()
     {
         const Run run =
             Fade({Red, Blue}, Repeat(u"x", 1500), Dialect::Json, Layout(3, false), Switches(u"b"));

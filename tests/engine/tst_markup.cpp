@@ -108,11 +108,11 @@ private slots:
     void drift_colorsByPosition()
     {
         const QString markup = Markup({Red, MakeColor(0, 48, 255), Red}, u"abcdefghij"_s);
-        const QStringList colours{u"FF0000"_s, u"CC0A33"_s, u"991466"_s, u"661E99"_s, u"3328CC"_s,
-                                  u"0030FF"_s, u"0026FF"_s, u"331CCC"_s, u"661299"_s, u"990866"_s};
+        const QStringList colors{u"FF0000"_s, u"CC0A33"_s, u"991466"_s, u"661E99"_s, u"3328CC"_s,
+                                 u"0030FF"_s, u"0026FF"_s, u"331CCC"_s, u"661299"_s, u"990866"_s};
         QString expected;
         for (int i = 0; i < 10; ++i)
-            expected += u"<font color="_s + colours[i] + (i == 0 ? u" size=4"_s : QString()) + u">"_s +
+            expected += u"<font color="_s + colors[i] + (i == 0 ? u" size=4"_s : QString()) + u">"_s +
                         QChar(u'a' + i);
         QCOMPARE(markup, expected);
     }

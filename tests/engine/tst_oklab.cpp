@@ -18,15 +18,15 @@ using namespace tintwell::test;
 namespace {
 
 // The colours of an OKLab run, RRGGBB per character.
-QStringList Colours(const QList<Color> &stops, qsizetype length)
+QStringList Colors(const QList<Color> &stops, qsizetype length)
 {
     FadeEngine engine;
     QString output;
     engine.Build(stops, Repeat(u"x", length), {}, {}, output, Mixing::Oklab);
-    QStringList colours;
+    QStringList colors;
     for (int l = 1; l <= length; ++l)
-        colours << engine.RedRamp().entry(l) + engine.GreenRamp().entry(l) + engine.BlueRamp().entry(l);
-    return colours;
+        colors << engine.RedRamp().entry(l) + engine.GreenRamp().entry(l) + engine.BlueRamp().entry(l);
+    return colors;
 }
 
 QString Rrggbb(Color color)
@@ -46,14 +46,14 @@ QStringList MixedBy(oklab::Kernel kernel, const QList<Color> &stops, int length)
     for (std::vector<quint32> &channel : entries)
         channel.assign(std::size_t(length) + 8, Untouched);
     oklab::MixInto(labs, length, entries[0].data(), entries[1].data(), entries[2].data(), kernel);
-    QStringList colours;
+    QStringList colors;
     for (std::size_t i = 0; i < std::size_t(length); ++i)
-        colours << WordText(entries[0][i]) + WordText(entries[1][i]) + WordText(entries[2][i]);
+        colors << WordText(entries[0][i]) + WordText(entries[1][i]) + WordText(entries[2][i]);
     for (std::size_t i = std::size_t(length); i < entries[0].size(); ++i)
         for (const std::vector<quint32> &channel : entries)
             if (channel[i] != Untouched)
-                colours << u"written past the end at %1"_s.arg(i);
-    return colours;
+                colors << u"written past the end at %1"_s.arg(i);
+    return colors;
 }
 
 // The channel straight from the transfer curve.
@@ -76,7 +76,7 @@ private slots:
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<int>("length");
-        QTest::addColumn<QStringList>("colours");
+        QTest::addColumn<QStringList>("colors");
         QTest::newRow("red to blue: a violet, not a muddy purple")
             << QList<Color>{Red, Blue} << 3 << QStringList{u"FF0000"_s, u"8C53A2"_s, u"0000FF"_s};
         QTest::newRow("white to black: a grey of even lightness")
@@ -99,8 +99,8 @@ private slots:
     {
         QFETCH(QList<Color>, stops);
         QFETCH(int, length);
-        QFETCH(QStringList, colours);
-        QCOMPARE(Colours(stops, length), colours);
+        QFETCH(QStringList, colors);
+        QCOMPARE(Colors(stops, length), colors);
     }
 
     // The first and last characters always take the first and last stop exactly, and every stop
@@ -116,10 +116,10 @@ private slots:
                 stops << Color(random.bounded(0x1000000));
             const int step = random.bounded(1, 998 / (n - 1) + 1); // leaves room for one more
             const int length = (n - 1) * step + 1;
-            const QStringList colours = Colours(stops, length);
+            const QStringList colors = Colors(stops, length);
             for (int k = 0; k < n; ++k)
-                QCOMPARE(colours[k * step], Rrggbb(stops[k]));
-            const QStringList uneven = Colours(stops, length + 1); // only the ends are on characters
+                QCOMPARE(colors[k * step], Rrggbb(stops[k]));
+            const QStringList uneven = Colors(stops, length + 1); // only the ends are on characters
             QCOMPARE(uneven.first(), Rrggbb(stops.first()));
             QCOMPARE(uneven.last(), Rrggbb(stops.last()));
         }
@@ -127,7 +127,7 @@ private slots:
 
     // Colours survive the trip into OKLab and back, which is why stops land exactly: every seventh
     // colour, so every value of every channel, and its neighbours too, are tried.
-    void colours_roundTrip()
+    void colors_roundTrip()
     {
         for (Color color = 0; color <= 0xFFFFFF; color += 7) {
             const std::array<double, 3> linear =
@@ -227,8 +227,8 @@ private slots:
         QList<Color> eleven;
         for (int i = 0; i < 11; ++i)
             eleven << MakeColor(20 * i, 255 - 20 * i, 7 * i);
-        QCOMPARE(Colours(eleven, 2), (QStringList{Rrggbb(eleven.first()), Rrggbb(eleven.last())}));
-        QCOMPARE(Colours(eleven, 11).size(), 11);
+        QCOMPARE(Colors(eleven, 2), (QStringList{Rrggbb(eleven.first()), Rrggbb(eleven.last())}));
+        QCOMPARE(Colors(eleven, 11).size(), 11);
     }
 
     // Empty and over-long texts fail as the ramps do, before anything is written.
@@ -253,7 +253,7 @@ private slots:
                      number);
             QCOMPARE(output, QString());
         }
-        QCOMPARE(Colours({Red, Blue}, 1000).size(), 1000);
+        QCOMPARE(Colors({Red, Blue}, 1000).size(), 1000);
     }
 };
 

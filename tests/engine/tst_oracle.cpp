@@ -24,12 +24,12 @@ LinkAndSize Options(const QString &size, bool link, const QString &target)
 
 QString Describe(const oracle::Result &result)
 {
-    if (result.tooFewColours)
+    if (result.tooFewColors)
         return u"too few colours"_s;
     QString text = result.output ? u"\""_s + result.output->left(300) + u"\""_s : u"(untouched)"_s;
     if (result.output && result.output->size() > 300)
         text += u"... (%1 units)"_s.arg(result.output->size());
-    return u"failure %1, %2 per colour, %3"_s.arg(result.failure).arg(result.perColour).arg(text);
+    return u"failure %1, %2 per colour, %3"_s.arg(result.failure).arg(result.perColor).arg(text);
 }
 
 using Kind = PieceTemplate::Kind;
@@ -65,7 +65,8 @@ const QList<PieceTemplate> &Templates()
                   {Kind::HexUpper, {}}}),
         Template({{Kind::Text, {}}}, u"{"_s, u"}"_s),
         Template({{Kind::Blue, {}}, {Kind::Text, {}}}),
-        Template({{Kind::Red, {}}, {Kind::Literal, u"."_s}, {Kind::Red, {}}, {Kind::Green, {}}, {Kind::Text, {}}}),
+        Template(
+            {{Kind::Red, {}}, {Kind::Literal, u"."_s}, {Kind::Red, {}}, {Kind::Green, {}}, {Kind::Text, {}}}),
     };
     return templates;
 }
@@ -79,7 +80,7 @@ QString Compared(const QList<Color> &stops, const QString &text, const StyleSwit
     const oracle::Result actual =
         oracle::EngineRun(stops, text, switches, options, mixing, dialect, layout, contrast);
     if (expected.output == actual.output && expected.failure == actual.failure &&
-        expected.tooFewColours == actual.tooFewColours && expected.perColour == actual.perColour)
+        expected.tooFewColors == actual.tooFewColors && expected.perColor == actual.perColor)
         return {};
     return u"%1/%2:\n  engine %3\n  oracle %4"_s.arg(name, MixingName(mixing), Describe(actual),
                                                      Describe(expected));
@@ -116,10 +117,10 @@ QList<Color> Alternating(int count, Color a, Color b)
     return stops;
 }
 
-RunLayout Layout(int perColour, bool merge, qsizetype maxLength = 0, LengthCount count = LengthCount::Chars)
+RunLayout Layout(int perColor, bool merge, qsizetype maxLength = 0, LengthCount count = LengthCount::Chars)
 {
     RunLayout layout;
-    layout.perColour = perColour;
+    layout.perColor = perColor;
     layout.merge = merge;
     layout.maxLength = maxLength;
     layout.count = count;
@@ -238,12 +239,12 @@ private slots:
         // Two, three and four UTF-8 bytes, a pair, a cluster of three code points, a lone surrogate.
         const QString counted = u"aé渐😀e\u0301\u0308b"_s + QChar(0xDC00) + u"文字👍🏽z"_s;
 
-        for (int perColour : {1, 2, 3}) {
+        for (int perColor : {1, 2, 3}) {
             for (bool merge : {false, true}) {
-                QTest::addRow("K=%d%s", perColour, merge ? ", merged" : "")
-                    << rgb << seven << u"bui"_s << Layout(perColour, merge);
-                QTest::addRow("K=%d%s, clusters, wave", perColour, merge ? ", merged" : "")
-                    << redBlue << clusters << u"wb"_s << Layout(perColour, merge);
+                QTest::addRow("K=%d%s", perColor, merge ? ", merged" : "")
+                    << rgb << seven << u"bui"_s << Layout(perColor, merge);
+                QTest::addRow("K=%d%s, clusters, wave", perColor, merge ? ", merged" : "")
+                    << redBlue << clusters << u"wb"_s << Layout(perColor, merge);
             }
         }
         QTest::newRow("K=2, merged, every switch, characters every dialect treats specially")

@@ -108,8 +108,7 @@ private slots:
             << QList<Color>{Red, Green, Blue} << 1 << FailureNumber::TooShort;
         QTest::newRow("two characters, five stops")
             << QList<Color>{Red, Green, Blue, Red, Green} << 2 << FailureNumber::TooShort;
-        QTest::newRow("1001 characters")
-            << QList<Color>{Red, Blue} << 1001 << FailureNumber::TooLong;
+        QTest::newRow("1001 characters") << QList<Color>{Red, Blue} << 1001 << FailureNumber::TooLong;
         QList<Color> alternating;
         for (int i = 0; i < 11; ++i)
             alternating << (i % 2 ? MakeColor(0x68, 0, 0) : Black);
@@ -141,10 +140,10 @@ private slots:
         QTest::addColumn<QList<Color>>("stops");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Mixing>("mixing");
-        QTest::addColumn<int>("perColour");
+        QTest::addColumn<int>("perColor");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("length");
-        QTest::addColumn<Color>("colour");
+        QTest::addColumn<Color>("color");
         const auto rgb = [](quint32 value) {
             return MakeColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF));
         };
@@ -203,12 +202,12 @@ private slots:
         QFETCH(QList<Color>, stops);
         QFETCH(QString, text);
         QFETCH(Mixing, mixing);
-        QFETCH(int, perColour);
+        QFETCH(int, perColor);
         QFETCH(int, first);
         QFETCH(int, length);
-        QFETCH(Color, colour);
+        QFETCH(Color, color);
         FadeInputs inputs{stops, text, {}, {}, mixing};
-        inputs.layout.perColour = perColour;
+        inputs.layout.perColor = perColor;
         const std::optional<FlatStretch> flat = FindFlatStretch(inputs);
         QCOMPARE(flat.has_value(), length > 0);
         if (!flat)
@@ -216,12 +215,12 @@ private slots:
         QCOMPARE(flat->first, qsizetype(first));
         QCOMPARE(flat->length, qsizetype(length));
         QCOMPARE(flat->characters, CharacterCount(text));
-        QCOMPARE(flat->colour, colour);
+        QCOMPARE(flat->color, color);
         // The run writes that colour on every character of the stretch, and another next to it.
         FadeEngine engine;
         QString output;
         RunLayout layout;
-        layout.perColour = perColour;
+        layout.perColor = perColor;
         engine.Build(stops, text, {}, {}, output, mixing, Dialect::Font, layout);
         const auto written = [&](qsizetype l) -> QString {
             return engine.RedRamp().entry(int(l)) + engine.GreenRamp().entry(int(l)) +

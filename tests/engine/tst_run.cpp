@@ -33,18 +33,18 @@ class TestRun : public QObject
     Q_OBJECT
 
 private slots:
-    void tooFewColours_leavesOutputAlone_data()
+    void tooFewColors_leavesOutputAlone_data()
     {
         QTest::addColumn<QList<Color>>("stops");
         QTest::newRow("no stop") << QList<Color>();
         QTest::newRow("one stop") << Numbered({11});
     }
-    void tooFewColours_leavesOutputAlone()
+    void tooFewColors_leavesOutputAlone()
     {
         QFETCH(QList<Color>, stops);
         FadeEngine engine;
         QString output = u"previous markup"_s;
-        QCOMPARE(engine.Build(stops, u"ABCD"_s, Switches(u"wbui"), {}, output), RunOutcome::TooFewColours);
+        QCOMPARE(engine.Build(stops, u"ABCD"_s, Switches(u"wbui"), {}, output), RunOutcome::TooFewColors);
         QCOMPARE(output, u"previous markup"_s);
     }
 
@@ -136,7 +136,7 @@ private slots:
     {
         FadeEngine engine;
         QString output = u"previous"_s;
-        QCOMPARE(engine.Build(QList<Color>{Red}, u"AB"_s, {}, {}, output), RunOutcome::TooFewColours);
+        QCOMPARE(engine.Build(QList<Color>{Red}, u"AB"_s, {}, {}, output), RunOutcome::TooFewColors);
         QCOMPARE(FailureNumberOf([&] { engine.Build(QList<Color>(12, Red), u"AB"_s, {}, {}, output); }),
                  FailureNumber::TooLong);
         QCOMPARE(output, u"previous"_s);

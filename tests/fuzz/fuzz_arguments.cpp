@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           "a run with too few or too many colours");
     for (Color stop : request.stops)
         Check(stop <= 0xFFFFFFu, "a colour out of range");
-    Check(request.layout.perColour >= 1, "fewer than one character per colour");
+    Check(request.layout.perColor >= 1, "fewer than one character per colour");
     Check(request.layout.maxLength >= 0 && request.layout.maxLength <= std::numeric_limits<int>::max(),
           "a limit out of range");
     Check((request.dialect == Dialect::Template) != request.layout.pieceTemplate.isEmpty(),
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      request.switches, request.options, output, request.mixing, request.dialect,
                      request.layout, request.contrast);
         if (request.verbose)
-            Check(engine.PerColour() >= 1, "a run with fewer than one character per colour");
+            Check(engine.PerColor() >= 1, "a run with fewer than one character per colour");
         if (request.contrastReport) {
             const ContrastReport &report = engine.Contrast();
             Check(report.characters == 0 ? report.lowest == 0 : report.lowest >= 1 && report.lowest <= 21.01,

@@ -48,7 +48,7 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     }
     const uint8_t flags = take();
     const uint8_t choice = take();
-    const uint8_t perColour = take();
+    const uint8_t perColor = take();
     FadeInputs in;
     in.stops = stops;
     in.switches = {bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
@@ -56,7 +56,7 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     in.options.target = (flags & 32) ? QStringLiteral("a\"b'c<&>\\") : QStringLiteral("x");
     in.mixing = AllMixings[std::size_t(choice % 3)];
     const Dialect dialect = AllDialects[std::size_t(choice / 4 % AllDialects.size())];
-    in.layout.perColour = 1 + perColour % 6;
+    in.layout.perColor = 1 + perColor % 6;
     in.layout.merge = flags & 64;
     in.layout.accessible = dialect == Dialect::Html && (flags & 128);
     in.text = Units(data + std::min(at, size), size - std::min(at, size));
@@ -72,8 +72,8 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     // Colours a few units off a fade of a few stops, which only stops chosen that close give, are
     // read as such a fade by hand, as InferFade says; every other run exactly.
     if (!inferred.fade.exact) {
-        Check(decoded.colours.size() <= HandMadeLongest && inferred.fade.deviation <= HandMadeDeviation &&
-                  inferred.fade.mixing == Mixing::Linear && inferred.inputs.layout.perColour == 1 &&
+        Check(decoded.colors.size() <= HandMadeLongest && inferred.fade.deviation <= HandMadeDeviation &&
+                  inferred.fade.mixing == Mixing::Linear && inferred.inputs.layout.perColor == 1 &&
                   2 * inferred.fade.stops.size() <= std::max<qsizetype>(in.stops.size(), 4),
               "a run not found exactly");
         return;
@@ -95,17 +95,16 @@ void Arbitrary(const uint8_t *data, std::size_t size)
     const QString markup = Units(data + 2, size > 2 ? size - 2 : 0);
     try {
         const DecodedMarkup decoded = DecodeMarkup(markup, format);
-        Check(!decoded.colours.isEmpty(), "an answer without colours");
+        Check(!decoded.colors.isEmpty(), "an answer without colours");
         try {
             const InferredRun inferred = InferDecoded(decoded);
-            Check(decoded.unreadColours.isEmpty() || !inferred.fade.exact, "colours not read, yet exact");
+            Check(decoded.unreadColors.isEmpty() || !inferred.fade.exact, "colours not read, yet exact");
             Check(!inferred.inputs.options.fontSize.isEmpty(), "no size to write");
         } catch (const Failure &failure) {
-            Check(failure.number == FailureNumber::TooLong,
-                  "the inference failed otherwise than too long");
+            Check(failure.number == FailureNumber::TooLong, "the inference failed otherwise than too long");
         }
     } catch (const Failure &failure) {
-        Check(failure.number == FailureNumber::NothingColoured, "reading failed otherwise than uncoloured");
+        Check(failure.number == FailureNumber::NothingColored, "reading failed otherwise than uncoloured");
     }
 }
 

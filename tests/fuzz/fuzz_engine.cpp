@@ -48,8 +48,8 @@ namespace {
     std::fprintf(stderr,
                  "engine and oracle differ: %s\n  engine: failure %d, %d per colour, %s\n"
                  "  oracle: failure %d, %d per colour, %s\n",
-                 what, engine.failure, engine.perColour, qUtf8Printable(shown(engine)), expected.failure,
-                 expected.perColour, qUtf8Printable(shown(expected)));
+                 what, engine.failure, engine.perColor, qUtf8Printable(shown(engine)), expected.failure,
+                 expected.perColor, qUtf8Printable(shown(expected)));
     std::abort();
 }
 
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // K: mostly 1 to 8, sometimes in hundreds, which is past most texts; merging; a limit.
         const uint8_t shape = take();
         const int k = shape & 63;
-        layout.perColour = k < 48 ? 1 + k % 8 : 1 + (k - 48) * 80;
+        layout.perColor = k < 48 ? 1 + k % 8 : 1 + (k - 48) * 80;
         layout.merge = (shape & 64) != 0;
         const uint16_t limit = uint16_t(take() | (take() << 8));
         if (shape & 128)
@@ -173,9 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FadeEngine generator;
         const RunOutcome outcome =
             generator.Build(stops, text, switches, options, output, mixing, dialect, layout, contrast);
-        engine.tooFewColours = outcome == RunOutcome::TooFewColours;
-        if (!engine.tooFewColours)
-            engine.perColour = generator.PerColour();
+        engine.tooFewColors = outcome == RunOutcome::TooFewColors;
+        if (!engine.tooFewColors)
+            engine.perColor = generator.PerColor();
     } catch (const Failure &failure) {
         engine.failure = failure.number;
     }
@@ -204,13 +204,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const oracle::Result expected =
         oracle::Run(stops, text, switches, options, mixing, dialect, layout, contrast);
-    if (engine.tooFewColours != expected.tooFewColours)
+    if (engine.tooFewColors != expected.tooFewColors)
         Differ("refusal", engine, expected);
     if (engine.failure != expected.failure)
         Differ("failure number", engine, expected);
     if (engine.output != expected.output)
         Differ("output", engine, expected);
-    if (engine.perColour != expected.perColour)
+    if (engine.perColor != expected.perColor)
         Differ("characters per colour", engine, expected);
     return 0;
 }

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.link = flags & 32;
     RunLayout layout;
     layout.pieceTemplate = pieceTemplate;
-    layout.perColour = 1 + shape % 8;
+    layout.perColor = 1 + shape % 8;
     layout.merge = flags & 1;
     layout.count = LengthCount(shape / 8 % 3);
     // The oracle meets a limit by writing the run for every K: long texts go without one.
@@ -153,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FadeEngine generator;
         const RunOutcome outcome =
             generator.Build(stops, text, switches, options, output, mixing, Dialect::Template, layout);
-        engine.tooFewColours = outcome == RunOutcome::TooFewColours;
-        if (!engine.tooFewColours)
-            engine.perColour = generator.PerColour();
+        engine.tooFewColors = outcome == RunOutcome::TooFewColors;
+        if (!engine.tooFewColors)
+            engine.perColor = generator.PerColor();
     } catch (const Failure &failure) {
         Check(failure.number > 0 && !failure.description.isEmpty(), "a failure without a number or reason");
         engine.failure = failure.number;
@@ -165,13 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const oracle::Result expected =
         oracle::Run(stops, text, switches, options, mixing, Dialect::Template, layout);
-    if (engine.tooFewColours != expected.tooFewColours || engine.failure != expected.failure ||
-        engine.output != expected.output || engine.perColour != expected.perColour) {
+    if (engine.tooFewColors != expected.tooFewColors || engine.failure != expected.failure ||
+        engine.output != expected.output || engine.perColor != expected.perColor) {
         std::fprintf(stderr,
                      "engine and oracle differ\n  engine: failure %d, %d per colour, %s\n"
                      "  oracle: failure %d, %d per colour, %s\n",
-                     engine.failure, engine.perColour, qUtf8Printable(engine.output.value_or(QString())),
-                     expected.failure, expected.perColour,
+                     engine.failure, engine.perColor, qUtf8Printable(engine.output.value_or(QString())),
+                     expected.failure, expected.perColor,
                      qUtf8Printable(expected.output.value_or(QString())));
         std::abort();
     }

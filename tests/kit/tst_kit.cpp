@@ -99,14 +99,14 @@ public:
 };
 
 // The colours a picture holds, each once.
-QSet<QRgb> Colours(const QImage &image)
+QSet<QRgb> Colors(const QImage &image)
 {
-    QSet<QRgb> colours;
+    QSet<QRgb> colors;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y) | 0xFF000000u);
+            colors.insert(image.pixel(x, y) | 0xFF000000u);
     }
-    return colours;
+    return colors;
 }
 
 } // namespace
@@ -201,32 +201,32 @@ void TestKit::disabledControls_lookDisabledInEveryTheme()
 {
     QFETCH(QString, kind);
     QFETCH(ThemeValues, theme);
-    const auto colour = [&theme](Role role) {
+    const auto color = [&theme](Role role) {
         return Of(theme, role);
     };
     QWidget window;
     window.resize(240, 60);
-    ApplyColor(&window, ColorProperty::BackColor, colour(Role::ProgramBG));
+    ApplyColor(&window, ColorProperty::BackColor, color(Role::ProgramBG));
     QWidget *control = nullptr;
     QColor text, background;
     if (kind == u"label-button") {
         LabelButton *button = MakeButton(&window, u"Label1"_s, u"复制 Copy"_s, QRect(10, 10, 101, 21),
                                          u"Shape1"_s, QRect(10, 10, 101, 21));
-        ApplyColor(button->face(), ColorProperty::BackColor, colour(Role::ProgramBG));
-        ApplyColor(button, ColorProperty::ForeColor, colour(Role::ProgramText));
+        ApplyColor(button->face(), ColorProperty::BackColor, color(Role::ProgramBG));
+        ApplyColor(button, ColorProperty::ForeColor, color(Role::ProgramText));
         control = button;
-        text = colour(Role::ProgramText);
-        background = colour(Role::ProgramBG);
+        text = color(Role::ProgramText);
+        background = color(Role::ProgramBG);
     } else if (kind == u"check box") {
         QCheckBox *box = MakeCheckBox(u"Check1"_s, u"波浪 Wave"_s, QRect(10, 10, 150, 21), &window, 12);
-        ApplyColor(box, ColorProperty::BackColor, colour(Role::ProgramBG));
-        ApplyColor(box, ColorProperty::ForeColor, colour(Role::ProgramText));
+        ApplyColor(box, ColorProperty::BackColor, color(Role::ProgramBG));
+        ApplyColor(box, ColorProperty::ForeColor, color(Role::ProgramText));
         control = box;
-        text = colour(Role::ProgramText);
-        background = colour(Role::ProgramBG);
+        text = color(Role::ProgramText);
+        background = color(Role::ProgramBG);
     } else if (kind == u"colour box") {
         auto *box = new ColorBox(u"Picture1"_s, QRect(10, 10, 41, 41), &window);
-        box->setBackColor(colour(Role::ColorBoxBG));
+        box->setBackColor(color(Role::ColorBoxBG));
         control = box;
     } else {
         if (kind == u"text box")
@@ -239,10 +239,10 @@ void TestKit::disabledControls_lookDisabledInEveryTheme()
             box->setPlainText(u"文字 text"_s);
             control = box;
         }
-        ApplyColor(control, ColorProperty::BackColor, colour(Role::TextBoxBG));
-        ApplyColor(control, ColorProperty::ForeColor, colour(Role::TextBoxText));
-        text = colour(Role::TextBoxText);
-        background = colour(Role::TextBoxBG);
+        ApplyColor(control, ColorProperty::BackColor, color(Role::TextBoxBG));
+        ApplyColor(control, ColorProperty::ForeColor, color(Role::TextBoxText));
+        text = color(Role::TextBoxText);
+        background = color(Role::TextBoxBG);
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -254,9 +254,9 @@ void TestKit::disabledControls_lookDisabledInEveryTheme()
     if (text.isValid()) {
         // Text is drawn in the theme's colour when enabled, in the colour between when disabled.
         const QRgb between = DisabledTextColor(text, background).rgb();
-        QVERIFY(Colours(enabled).contains(text.rgb()));
-        QVERIFY2(Colours(disabled).contains(between), qPrintable(QColor(between).name()));
-        QVERIFY(!Colours(disabled).contains(text.rgb()));
+        QVERIFY(Colors(enabled).contains(text.rgb()));
+        QVERIFY2(Colors(disabled).contains(between), qPrintable(QColor(between).name()));
+        QVERIFY(!Colors(disabled).contains(text.rgb()));
         // The background the text sits on stays the theme's.
         const QPoint inside = control->geometry().topLeft() + QPoint(control->width() - 25, 4);
         QCOMPARE(QColor(disabled.pixel(inside)), QColor(enabled.pixel(inside)));
@@ -264,7 +264,7 @@ void TestKit::disabledControls_lookDisabledInEveryTheme()
     // Enabled again, its text is the theme's again.
     control->setEnabled(true);
     if (text.isValid())
-        QVERIFY(Colours(window.grab().toImage()).contains(text.rgb()));
+        QVERIFY(Colors(window.grab().toImage()).contains(text.rgb()));
 }
 
 void TestKit::labelFont()

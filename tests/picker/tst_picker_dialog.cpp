@@ -211,7 +211,7 @@ private slots:
     }
 
     // A press gives exactly the colour drawn under the pointer, with either mouse button.
-    void spectrumPickGivesTheColourShown_data()
+    void spectrumPickGivesTheColorShown_data()
     {
         QTest::addColumn<QPoint>("point"); // in the box, border included
         QTest::addColumn<Qt::MouseButton>("button");
@@ -221,7 +221,7 @@ private slots:
         QTest::newRow("middle, right button") << QPoint(90, 91) << Qt::RightButton;
         QTest::newRow("middle, middle button") << QPoint(91, 91) << Qt::MiddleButton;
     }
-    void spectrumPickGivesTheColourShown()
+    void spectrumPickGivesTheColorShown()
     {
         QFETCH(QPoint, point);
         QFETCH(Qt::MouseButton, button);
@@ -379,7 +379,7 @@ private slots:
     void codeField_data()
     {
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<int>("colour"); // -1: no colour
+        QTest::addColumn<int>("color"); // -1: no colour
         QTest::newRow("#RRGGBB") << u"#1E90FF"_s << int(MakeColor(0x1E, 0x90, 0xFF));
         QTest::newRow("lower case, blanks") << u"  #ff8000 "_s << int(MakeColor(255, 128, 0));
         QTest::newRow("no hash") << u"102030"_s << int(MakeColor(0x10, 0x20, 0x30));
@@ -390,7 +390,7 @@ private slots:
     void codeField()
     {
         QFETCH(QString, pasted);
-        QFETCH(int, colour);
+        QFETCH(int, color);
         QVERIFY(takeKeyboard());
         openPanel();
         Click(m_picker.get(), ColorPickerNames::Swatch(40));
@@ -400,7 +400,7 @@ private slots:
         field->selectAll();
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        const Color expected = colour < 0 ? PresetColors[40] : Color(colour);
+        const Color expected = color < 0 ? PresetColors[40] : Color(color);
         QCOMPARE(m_picker->PreviewColor(), expected);
         QCOMPARE((QStringList{box(1), box(2), box(3)}),
                  (QStringList{QString::number(RedOf(expected)), QString::number(GreenOf(expected)),
@@ -410,7 +410,7 @@ private slots:
         Control(m_picker.get(), ColorPickerNames::RedBox)->setFocus();
         QCOMPARE(code(), ToQColor(expected).name().toUpper());
         // A code it could not read is said in words when the field is left, not dropped unseen.
-        QCOMPARE(field->accessibleDescription().contains(pasted), colour < 0);
+        QCOMPARE(field->accessibleDescription().contains(pasted), color < 0);
     }
 
     // The field and the mark follow the preview whatever changes it.
@@ -441,7 +441,7 @@ private slots:
     }
 
     // Opened for something other than a slot: the given colour and title, for that pick only.
-    void opensOnAGivenColourAndTitle()
+    void opensOnAGivenColorAndTitle()
     {
         m_picker->hide();
         m_picker->ShowCollapsed(MakeColor(0x12, 0x34, 0x56), u"背景颜色"_s);

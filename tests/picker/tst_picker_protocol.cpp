@@ -136,7 +136,7 @@ private slots:
             Click(picker(), ColorPickerNames::Swatch(17));
             Click(picker(), ColorPickerNames::OkButton);
         }));
-        const Color slotsColour = picker()->PreviewColor();
+        const Color slotsColor = picker()->PreviewColor();
         Color returned = 0;
         QString title;
         QVERIFY(play(
@@ -158,7 +158,7 @@ private slots:
             Click(picker(), ColorPickerNames::CancelButton);
         }));
         QCOMPARE(title, u"颜色"_s);
-        QCOMPARE(opensOn, slotsColour);
+        QCOMPARE(opensOn, slotsColor);
         QCOMPARE(picker()->SelectedSwatch(), std::optional<int>(17));
     }
 
@@ -204,22 +204,22 @@ private slots:
     // Cancel leaves an empty slot empty and a chosen slot as it was.
     void cancelLeavesTheSlot_data()
     {
-        QTest::addColumn<Color>("colour");
+        QTest::addColumn<Color>("color");
         QTest::addColumn<QString>("tag");
         QTest::newRow("empty") << EmptyLook << u"a"_s;
         QTest::newRow("chosen") << Color(0x0000FF00) << u"t"_s;
     }
     void cancelLeavesTheSlot()
     {
-        QFETCH(Color, colour);
+        QFETCH(Color, color);
         QFETCH(QString, tag);
-        slot(6)->setColor(colour);
+        slot(6)->setColor(color);
         slot(6)->setTag(tag);
         QVERIFY(clickSlot(6, [this] {
             Click(picker(), ColorPickerNames::Swatch(23));
             Click(picker(), ColorPickerNames::CancelButton);
         }));
-        QCOMPARE(slot(6)->color(), colour);
+        QCOMPARE(slot(6)->color(), color);
         QCOMPARE(slot(6)->tag(), tag);
         QCOMPARE(ResultText(), u"cancelled"_s);
     }
