@@ -399,6 +399,22 @@ QStringList VisibleWindows(QProcess &process)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// What `look` shows once it has stopped changing: the same twice in a row, a grab apart, so a page
+// still drawing what it was given is not read half drawn. The last look when the deadline passes.
+template <typename Look> auto Steady(Look look, int deadline = 10000)
+{
+    auto last = look();
+    (void)QTest::qWaitFor(
+        [&] {
+            auto now = look();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        deadline);
+    return last;
+}
+
 // True once a window holds the keyboard grab: an open menu does, from a moment after its window maps
 // (keys sent before that reach the window below it) until it closes.
 bool KeyboardHeld()
@@ -1325,9 +1341,10 @@ void EndToEndTest::accessibleHtml_readAsOneStringAndLooksTheSame()
                 return painted(looks[accessible]);
             },
             15000));
-        QTest::qWait(500); // nothing still on its way
-        GrabWindow(window, file);
-        looks[accessible] = QImage(file).copy(PaneArea);
+        looks[accessible] = Steady([&] {
+            GrabWindow(window, file);
+            return QImage(file).copy(PaneArea);
+        });
         if (const QByteArray shots = qgetenv("TINTWELL_E2E_SHOTS"); !shots.isEmpty())
             looks[accessible].save(QString::fromLocal8Bit(shots) +
                                    (accessible ? u"/pane-accessible.png"_s : u"/pane-plain.png"_s));
@@ -1394,8 +1411,7 @@ void EndToEndTest::contrast_paleFadeReportedAndLifted()
     program.click(window, GenerateButton);
     QTRY_COMPARE_WITH_TIMEOUT(note(), u"对比度不足：8 个字"_s, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(darkest() < 250, 10000);
-    QTest::qWait(500);
-    const int pale = darkest();
+    const int pale = Steady(darkest);
     if (!shots.isEmpty())
         GrabWindow(window, QString::fromLocal8Bit(shots) + u"/contrast-pale.png"_s);
 
@@ -1669,8 +1685,7 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     for (const QString &part : {u"Live"_s, u" preview"_s, u" follows"_s}) {
         Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"30"_s, part});
         QVERIFY2(QTest::qWaitFor([&] { return pane() != before; }, 5000), qPrintable(part));
-        QTest::qWait(300);
-        before = pane();
+        before = Steady(pane);
         shot(u"typed-"_s + part.trimmed());
     }
     QVERIFY2(!QFile::exists(preview), "live preview wrote the preview file");
@@ -1678,7 +1693,7 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     // A third colour, picked: the pane follows it too.
     QVERIFY(PickColors(program, window, {std::tuple{3, 6, 2}}));
     QVERIFY(QTest::qWaitFor([&] { return pane() != before; }, 5000));
-    QTest::qWait(300);
+    before = Steady(pane);
     shot(u"picked"_s);
     QVERIFY(!QFile::exists(preview));
 
@@ -1694,7 +1709,6 @@ void EndToEndTest::livePreview_paneFollowsTheTyping()
     program.click(window, GenerateButton);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preview), 10000);
     QVERIFY(ReadFile(preview).contains(">!"));
-    QTest::qWait(500);
     shot(u"off-generated"_s);
     QFile::remove(preview);
     QVERIFY(program.running());
