@@ -123,7 +123,7 @@ constexpr int InputLineLimit = 16384;
 constexpr qsizetype MarkupBoxLimit = 262144;
 
 // Whether giving every character a colour of its own, as the window does, changes any colour of a
-// fade read with one colour to every `perColour` characters. It usually does; but a fade of few
+// fade read with one colour to every `perColor` characters. It usually does; but a fade of few
 // steps may change colour only where the read one does, and then nothing is lost.
 bool OneColorEachChangesColors(const FadeInputs &read, qsizetype characters)
 {

@@ -61,7 +61,7 @@ using SavedGradientsReader = std::function<QList<NamedGradient>()>;
 std::variant<Request, UsageError> ParseArguments(const QList<QByteArray> &arguments,
                                                  const SavedGradientsReader &savedGradients);
 
-// #RRGGBB, RRGGBB, #RGB, rgb(r, g, b) or a CSS colour name in any case (ReadColourText), as the
+// #RRGGBB, RRGGBB, #RGB, rgb(r, g, b) or a CSS colour name in any case (ReadColorText), as the
 // colours and --background take them.
 std::optional<Color> ParseColor(const QString &text);
 

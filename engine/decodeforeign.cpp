@@ -204,7 +204,7 @@ public:
     StyleSwitches switches;
     LinkAndSize options{QString(), false, QString()};
     std::optional<Dialect> format;
-    QStringList unread; // DecodedMarkup::unreadColours
+    QStringList unread; // DecodedMarkup::unreadColors
 
 private:
     Color current() const { return m_stack.empty() ? m_code : m_stack.back(); }

@@ -38,7 +38,7 @@ struct DecodedMarkup
 };
 
 // Reads markup in the format detected, or in `forcedFormat` when given (Template is not read).
-// Time and memory grow linearly with the markup. Throws Failure NothingColoured when no coloured
+// Time and memory grow linearly with the markup. Throws Failure NothingColored when no coloured
 // character is found, which includes markup that is not of the forced format.
 DecodedMarkup DecodeMarkup(QStringView markup, std::optional<Dialect> forcedFormat = std::nullopt);
 
@@ -47,7 +47,7 @@ namespace detail {
 std::optional<DecodedMarkup> DecodeForeign(QStringView markup, std::optional<Dialect> forcedFormat);
 // Minecraft's JSON text components, from a tool or from this program.
 std::optional<DecodedMarkup> DecodeJsonComponents(QStringView markup);
-// Splits `pieces` (where each coloured piece begins in `text`, with its colour; NoColour for text
+// Splits `pieces` (where each coloured piece begins in `text`, with its colour; NoColor for text
 // that has none) into the characters' colours. False when nothing is coloured. Characters before
 // the first coloured piece take its colour, others without a colour the one before them.
 inline constexpr Color NoColor = 0xFF000000u;

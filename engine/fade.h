@@ -39,7 +39,7 @@ QString FadeText(const FadeInputs &inputs, Dialect dialect);
 class FadeEngine
 {
 public:
-    // The stops in order. Fewer than two return TooFewColours without touching `output`; more than
+    // The stops in order. Fewer than two return TooFewColors without touching `output`; more than
     // eleven throw Failure 9 before `output` is touched. Otherwise empties `output`, builds the
     // ramps and writes the dialect into it. Throws Failure (9, 11) part-way: `output` then holds
     // exactly what was written.
@@ -89,7 +89,7 @@ private:
     void split(QStringView text);
     // The ramps for a text of `units` characters, carried up to entry `fillTo`.
     void buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo);
-    // The ramps for the text's units of `perColour` characters, then spread to the characters.
+    // The ramps for the text's units of `perColor` characters, then spread to the characters.
     void buildUnitColors(Mixing mixing, int perColor);
     void write(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Dialect dialect,
                bool merge, const RunLayout &layout, QString &output);

@@ -41,7 +41,7 @@ inline constexpr qsizetype LeastFlatStretch(qsizetype units)
 //
 // It looks at the colours mixed, before any contrast lift, with the characters taken the layout's
 // K at a time; a length limit is not fitted here, so give a fitted run the K it chose
-// (FadeEngine::PerColour). It costs about what the run's ramps cost, plus counting the characters
+// (FadeEngine::PerColor). It costs about what the run's ramps cost, plus counting the characters
 // of a text that is not one character a code unit.
 std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs);
 

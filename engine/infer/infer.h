@@ -12,7 +12,7 @@
 
 namespace tintwell {
 
-// The colours of a fade of `units` units, as a run mixes them (FadeColours(stops, mixing, units)[u]
+// The colours of a fade of `units` units, as a run mixes them (FadeColors(stops, mixing, units)[u]
 // is unit u's colour). Throws Failure as a run does for too short or too long a text.
 std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units);
 
@@ -43,7 +43,7 @@ struct InferredRun
     Dialect format = Dialect::Font;
     InferredFade fade;
     // The decoded markup's colour values that could not be read: with any, the fade is not exact and
-    // its deviation is UnknownColourDeviation, as those characters' colours are not known.
+    // its deviation is UnknownColorDeviation, as those characters' colours are not known.
     QStringList unreadColors;
 };
 inline constexpr int UnknownColorDeviation = 255;

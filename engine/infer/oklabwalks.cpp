@@ -50,7 +50,7 @@ struct ColorRange
     }
 };
 
-// The most boxes StopColours holds for a stop: a channel clipped to 0 or 255 leaves a thin bent tube
+// The most boxes StopColors holds for a stop: a channel clipped to 0 or 255 leaves a thin bent tube
 // of stops, and eight boxes (three halvings) hold it closely enough that the walks try a few hundred
 // colours where one box would give them thousands.
 constexpr std::size_t MostBoxes = 8;
@@ -331,7 +331,7 @@ Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget 
     std::vector<Reached> forward(static_cast<std::size_t>(stops)), backward(static_cast<std::size_t>(stops));
     forward[0].emplace(units.front(), units.front());
     backward[std::size_t(stops - 1)].emplace(units.back(), units.back());
-    // Past MostWalkedColours the walk gives up; with `keep` below them it keeps the first `keep` it
+    // Past MostWalkedColors the walk gives up; with `keep` below them it keeps the first `keep` it
     // finds and goes on.
     const std::size_t most = std::min(keep, MostWalkedColors);
     // Every colour of the next stop with which segment k gives its units beside a colour the walk

@@ -142,7 +142,7 @@ struct Walked
 inline constexpr std::size_t MostWalkedColors = 100000;
 
 // OKLab stops for a text with a unit in every segment, found by walking every colour each stop can
-// take from both ends until the walks meet; at most `keep` colours a stop (and MostWalkedColours),
+// take from both ends until the walks meet; at most `keep` colours a stop (and MostWalkedColors),
 // the first found, the rest left. None where a segment has no unit.
 Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget &work, std::size_t keep);
 

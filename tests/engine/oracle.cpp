@@ -594,7 +594,7 @@ struct Written
     int failure = 0;
 };
 
-// One run taking the characters `perColour` at a time: the units are faded as a text of that many
+// One run taking the characters `perColor` at a time: the units are faded as a text of that many
 // characters, every character takes its unit's colour, and with `merge` neighbours of one colour
 // share a piece. `escaped` holds the characters that can be written (the first 1000 of the
 // `length`), as the dialect writes each alone.

@@ -527,7 +527,7 @@ private slots:
     }
 
     // Hostile markup: a megabyte of nested or unopened tags, megabytes of escapes. An answer or
-    // NothingColoured, and never a crash; the bench times it.
+    // NothingColored, and never a crash; the bench times it.
     void hostileMarkup_answersOrFails_data()
     {
         QTest::addColumn<QString>("markup");

@@ -3,7 +3,7 @@
 // must be read back, inferred exactly and written again as the same bytes (or, for a short text
 // whose stops lie within a hand's wobble of a few-stop fade, read as that fade). With it odd: the
 // rest as arbitrary markup, UTF-16 units straight from the bytes, read as detected or as a format
-// the second byte forces: it must answer or fail with NothingColoured, and what it answers must be
+// the second byte forces: it must answer or fail with NothingColored, and what it answers must be
 // inferred (never exactly where a colour was not read, always with a size) or fail as a run does.
 //
 // The run's input: the first byte, a byte of stop count (2 + n % 10), three bytes per stop, a
