@@ -2,6 +2,7 @@
 
 #include "characters.h"
 #include "dialects.h"
+#include "polar.h"
 #include "runfailures.h"
 #include "words.h"
 
@@ -67,7 +68,8 @@ void FadeEngine::resetTables()
 
 RunOutcome FadeEngine::Build(std::span<const Color> colors, QStringView text, const StyleSwitches &switches,
                              const LinkAndSize &options, QString &output, Mixing mixing, Dialect dialect,
-                             const RunLayout &layout, const ContrastGoal &contrast)
+                             const RunLayout &layout, const ContrastGoal &contrast, HuePath hue,
+                             const StopPositions &positions)
 {
     resetTables();
     m_completed = false;
@@ -86,6 +88,8 @@ RunOutcome FadeEngine::Build(std::span<const Color> colors, QStringView text, co
     m_lifter.setGoal(contrast);
     m_liftUnits = lift && dialect != Dialect::Gradient;
     m_stops.assign(colors.begin(), colors.end());
+    m_hue = hue;
+    m_places = FixStopPositions(positions, int(colors.size()));
     if (lift && dialect == Dialect::Gradient) {
         // The stops are all the dialect writes; the ramps mix between the lifted ones, as the
         // reader will, for the report.
@@ -186,12 +190,22 @@ void FadeEngine::buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo)
     m_tables.RedRamp.fill = 0;
     m_tables.GreenRamp.fill = 0;
     m_tables.BlueRamp.fill = 0;
-    if (mixing == Mixing::Oklab)
-        BuildOklabRamps(m_tables, units);
-    else if (mixing == Mixing::Linear)
-        BuildLinearRamps(m_tables, units);
-    else
-        BuildSrgbRamps(m_tables, units, fillTo);
+    const std::span<const double> places = m_places.even ? std::span<const double>() : m_places.places();
+    switch (mixing) {
+    case Mixing::Srgb:
+        BuildSrgbRamps(m_tables, units, fillTo, places);
+        break;
+    case Mixing::Oklab:
+        BuildOklabRamps(m_tables, units, places);
+        break;
+    case Mixing::Linear:
+        BuildLinearRamps(m_tables, units, places);
+        break;
+    case Mixing::Oklch:
+    case Mixing::Hsl:
+        BuildPolarRamps(m_tables, units, mixing, m_hue, places);
+        break;
+    }
     if (m_liftUnits)
         liftUnits(std::min<qsizetype>(units, RampCapacity));
 }
@@ -293,7 +307,10 @@ int FadeEngine::fit(QStringView text, const StyleSwitches &switches, const LinkA
     // ramps are built, which would throw.
     const auto tooFewUnits = [&](int perColor) {
         const qsizetype units = UnitCount(m_length, perColor);
-        return mixing != Mixing::Srgb ? units == 0 : SrgbSegmentLength(units, m_tables.StopCodes.count) == 0;
+        return mixing != Mixing::Srgb
+                   ? units == 0
+                   : SrgbRampsTooShort(units, m_tables.StopCodes.count,
+                                       m_places.even ? std::span<const double>() : m_places.places());
     };
     const auto piecesPart = [&](int perColor) -> std::optional<qsizetype> {
         const qsizetype units = UnitCount(m_length, perColor);
@@ -371,7 +388,7 @@ QString FadeText(const FadeInputs &inputs, Dialect dialect)
     FadeEngine engine;
     QString text;
     engine.Build(inputs.stops, inputs.text, inputs.switches, inputs.options, text, inputs.mixing, dialect,
-                 inputs.layout, inputs.contrast);
+                 inputs.layout, inputs.contrast, inputs.hue, inputs.positions);
     return text;
 }
 

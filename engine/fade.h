@@ -4,6 +4,7 @@
 
 #include "contrast.h"
 #include "failure.h"
+#include "positions.h"
 #include "ramps.h"
 #include "types.h"
 
@@ -56,10 +57,15 @@ public:
     // even black or white) throws ContrastUnreachable (78) with `output` empty, after the stops'
     // own refusals and before anything else. The goal is an argument of its own rather than part
     // of `layout`: it changes the colours, where the layout only changes how they are written.
+    //
+    // `hue` steers a polar mixing's hue (the others do not read it). `positions` place the stops
+    // along the text (FixStopPositions; empty or evenly spaced: as without), in every mixing; the
+    // gradient dialect writes the stops alone and leaves them out.
     RunOutcome Build(std::span<const Color> stops, QStringView text, const StyleSwitches &switches,
                      const LinkAndSize &options, QString &output, Mixing mixing = Mixing::Srgb,
                      Dialect dialect = Dialect::Font, const RunLayout &layout = {},
-                     const ContrastGoal &contrast = {});
+                     const ContrastGoal &contrast = {}, HuePath hue = HuePath::Shorter,
+                     const StopPositions &positions = {});
 
     // The characters per colour the last run used: the layout's K, or the one the limit chose.
     int PerColor() const { return m_perColor; }
@@ -108,6 +114,9 @@ private:
     QString m_text;
     std::vector<Color> m_stops;
     int m_perColor = 1;
+
+    HuePath m_hue = HuePath::Shorter;
+    StopFractions m_places; // even: mixed as without positions
 
     ContrastGoal m_contrast;
     ContrastLifter m_lifter;

@@ -3,6 +3,7 @@
 #include "characters.h"
 #include "failure.h"
 #include "oklab.h"
+#include "positions.h"
 #include "ramps.h"
 #include "segment.h"
 #include "words.h"
@@ -26,8 +27,15 @@ double Distance(Color a, Color b)
 }
 
 // Unit `i` (from 0) of `units` as linear mixing gives it, as BuildLinearRamps works it out.
-Color LinearColorAt(const QList<Color> &stops, qsizetype units, qsizetype i)
+Color LinearColorAt(const QList<Color> &stops, qsizetype units, qsizetype i, std::span<const double> places)
 {
+    if (!places.empty()) {
+        const PlacedCharacter p = PlaceAmongStops(i, units, places);
+        const Color a = stops[p.segment];
+        const Color b = stops[p.segment + 1];
+        const auto channel = [&](int x, int y) { return int(std::floor(x + (y - x) * p.share + 0.5)); };
+        return MakeColor(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)), channel(BlueOf(a), BlueOf(b)));
+    }
     const SegmentPlace p = SegmentOf(i, units, stops.size());
     const Color a = stops[p.segment];
     const Color b = stops[p.segment + 1];
@@ -51,7 +59,9 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
     const int perColor = std::max(1, inputs.layout.perColor);
     const qsizetype units = (characters + perColor - 1) / perColor;
     const qsizetype least = LeastFlatStretch(units);
-    if (units < least || SrgbSegmentLength(units, int(stops.size())) == 0)
+    const StopFractions fixed = FixStopPositions(inputs.positions, int(stops.size()));
+    const std::span<const double> places = fixed.even ? std::span<const double>() : fixed.places();
+    if (units < least || SrgbRampsTooShort(units, int(stops.size()), places))
         return std::nullopt;
 
     // Kept from one question to the next: made afresh, the tables' zeroing would cost more than
@@ -62,7 +72,7 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
     for (const Color stop : stops)
         WriteColorCode(stop, tables.StopCodes.codes[++tables.StopCodes.count].data());
     try {
-        BuildSrgbRamps(tables, units, units);
+        BuildSrgbRamps(tables, units, units, places);
     } catch (const Failure &) {
         return std::nullopt; // ramps longer than they hold: the run refuses the text
     }
@@ -80,7 +90,7 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
             continue;
         // Linear mixing spreads the same stops evenly: where it too holds one colour (equal
         // neighbouring stops), the flat stretch is the stops' own, not the ramps'.
-        if (Distance(LinearColorAt(stops, units, from - 1), LinearColorAt(stops, units, to - 2)) <
+        if (Distance(LinearColorAt(stops, units, from - 1, places), LinearColorAt(stops, units, to - 2, places)) <
             NoticeableDifference)
             continue;
         const qsizetype first = (from - 1) * perColor;

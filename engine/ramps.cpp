@@ -1,11 +1,13 @@
 #include "ramps.h"
 
 #include "oklab.h"
+#include "positions.h"
 #include "runfailures.h"
 #include "segment.h"
 #include "words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -80,13 +82,13 @@ void StepEntries(quint32 *entry, int count, int first, int step)
         entry[i] = HexPairWords[first + i * step];
 }
 
-// One channel of one segment, from the pair `from` to the pair `to`, counting on from `count`.
+// One channel of one segment of `segmentLength` characters, from the pair `from` to the pair `to`,
+// counting on from `count`.
 void FillSegment(Ramp &ramp, int &count, QStringView from, QStringView to, const RunTables &tables,
-                 qsizetype length)
+                 qsizetype length, qsizetype segmentLength)
 {
     const int a = HexPairValue(from);
     const int b = HexPairValue(to);
-    const qsizetype segmentLength = tables.SegmentLength;
     // Zero divided by zero (an empty text with equal values) fails as the division by zero it
     // also is.
     if (segmentLength == 0)
@@ -124,13 +126,77 @@ qsizetype SrgbSegmentLength(qsizetype length, int stops)
     return RoundedQuotient(length, stops - 1);
 }
 
-void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo)
+namespace {
+
+// A share of `length` characters, rounded half to even.
+qsizetype ShareOf(qsizetype length, double fraction)
+{
+    return qsizetype(std::nearbyint(double(length) * fraction));
+}
+
+// The characters before the first stop, each segment's, and those after the last stop, for
+// `places`.
+qsizetype PlacedLead(qsizetype length, std::span<const double> places)
+{
+    return ShareOf(length, places.front());
+}
+
+qsizetype PlacedSegment(qsizetype length, std::span<const double> places, int k)
+{
+    return std::max<qsizetype>(0, ShareOf(length, places[std::size_t(k) + 1] - places[std::size_t(k)]));
+}
+
+qsizetype PlacedTrail(qsizetype length, std::span<const double> places)
+{
+    return ShareOf(length, 1 - places.back());
+}
+
+// Each ramp's next `count` entries take the channels of stop `stop` (1-based), as a segment
+// whose step is 0 writes them; TooLong past the ramps' capacity, with them filled up to it.
+void PadWithStop(RunTables &tables, int stop, qsizetype count, qsizetype length)
+{
+    const QStringView code(tables.StopCodes.codes[std::size_t(stop)].data(), 6);
+    bool over = false;
+    for (auto [ramp, at] : {std::pair{&tables.RedRamp, 4}, std::pair{&tables.GreenRamp, 2},
+                            std::pair{&tables.BlueRamp, 0}}) {
+        const qsizetype last = ramp->fill + count;
+        FillEntries(*ramp, ramp->fill + 1, std::min<qsizetype>(last, RampCapacity),
+                    PairWord(code[at].unicode(), code[at + 1].unicode()));
+        over = over || last > RampCapacity;
+        ramp->fill = int(std::min<qsizetype>(last, RampCapacity));
+    }
+    if (over)
+        throw TooLong(length);
+}
+
+} // namespace
+
+bool SrgbRampsTooShort(qsizetype length, int stops, std::span<const double> places)
+{
+    if (places.empty())
+        return SrgbSegmentLength(length, stops) == 0;
+    qsizetype total = PlacedLead(length, places) + PlacedTrail(length, places);
+    for (int k = 0; k + 1 < stops; ++k)
+        total += PlacedSegment(length, places, k);
+    return total == 0;
+}
+
+void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo, std::span<const double> places)
 {
     const StopCodeTable &stops = tables.StopCodes;
     const int segments = stops.count - 1;
-    tables.SegmentLength = SrgbSegmentLength(length, stops.count);
+    const bool placed = !places.empty();
+    tables.SegmentLength = placed ? 0 : SrgbSegmentLength(length, stops.count);
+    if (placed) {
+        if (SrgbRampsTooShort(length, stops.count, places))
+            throw TooShort(length, stops.count);
+        PadWithStop(tables, 1, PlacedLead(length, places), length);
+    }
 
     for (int k = 1; k <= segments; ++k) {
+        const qsizetype segmentLength = placed ? PlacedSegment(length, places, k - 1) : tables.SegmentLength;
+        if (placed && segmentLength == 0)
+            continue;
         const QStringView from(stops.codes[k].data(), 6);
         const QStringView to(stops.codes[k + 1].data(), 6);
         // Red is the last pair of a code, green the middle one, blue the first. Each channel keeps
@@ -138,10 +204,12 @@ void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo)
         for (auto [ramp, at] : {std::pair{&tables.RedRamp, 4}, std::pair{&tables.GreenRamp, 2},
                                 std::pair{&tables.BlueRamp, 0}}) {
             int count = ramp->fill;
-            FillSegment(*ramp, count, from.sliced(at, 2), to.sliced(at, 2), tables, length);
+            FillSegment(*ramp, count, from.sliced(at, 2), to.sliced(at, 2), tables, length, segmentLength);
             ramp->fill = count;
         }
     }
+    if (placed)
+        PadWithStop(tables, stops.count, PlacedTrail(length, places), length);
 
     for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
         FillEntries(*ramp, ramp->fill + 1, fillTo, ramp->entries[ramp->fill]);
@@ -149,7 +217,7 @@ void BuildSrgbRamps(RunTables &tables, qsizetype length, qsizetype fillTo)
 
 // Each character's colour goes straight into the three ramps, which the writers read as after the
 // sRGB ramps.
-void BuildOklabRamps(RunTables &tables, qsizetype length)
+void BuildOklabRamps(RunTables &tables, qsizetype length, std::span<const double> places)
 {
     const StopCodeTable &stops = tables.StopCodes;
     tables.SegmentLength = 0;
@@ -165,14 +233,28 @@ void BuildOklabRamps(RunTables &tables, qsizetype length)
         labs[k] = oklab::FromSrgb(HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
                                   HexPairValue(code.sliced(0, 2)));
     }
-    oklab::MixInto(std::span(labs.data(), std::size_t(stops.count)), int(length),
-                   tables.RedRamp.entries.data() + 1, tables.GreenRamp.entries.data() + 1,
-                   tables.BlueRamp.entries.data() + 1);
+    if (places.empty()) {
+        oklab::MixInto(std::span(labs.data(), std::size_t(stops.count)), int(length),
+                       tables.RedRamp.entries.data() + 1, tables.GreenRamp.entries.data() + 1,
+                       tables.BlueRamp.entries.data() + 1);
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            const PlacedCharacter p = PlaceAmongStops(i, length, places);
+            const oklab::Lab &from = labs[std::size_t(p.segment)];
+            const oklab::Lab &to = labs[std::size_t(p.segment) + 1];
+            const double u = p.share;
+            const std::array<int, 3> channels = oklab::ChannelsOfLinear(oklab::ToLinear(
+                {from.L + (to.L - from.L) * u, from.a + (to.a - from.a) * u, from.b + (to.b - from.b) * u}));
+            tables.RedRamp.entries[std::size_t(i) + 1] = HexPairWords[std::size_t(channels[0])];
+            tables.GreenRamp.entries[std::size_t(i) + 1] = HexPairWords[std::size_t(channels[1])];
+            tables.BlueRamp.entries[std::size_t(i) + 1] = HexPairWords[std::size_t(channels[2])];
+        }
+    }
     for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
         ramp->fill = int(length);
 }
 
-void BuildLinearRamps(RunTables &tables, qsizetype length)
+void BuildLinearRamps(RunTables &tables, qsizetype length, std::span<const double> places)
 {
     const StopCodeTable &stops = tables.StopCodes;
     tables.SegmentLength = 0;
@@ -187,6 +269,22 @@ void BuildLinearRamps(RunTables &tables, qsizetype length)
         const QStringView code(stops.codes[k + 1].data(), 6);
         channels[k] = {HexPairValue(code.sliced(4, 2)), HexPairValue(code.sliced(2, 2)),
                        HexPairValue(code.sliced(0, 2))};
+    }
+    if (!places.empty()) {
+        const auto channel = [](int a, int b, double u) {
+            return HexPairWords[std::size_t(std::clamp(int(std::floor(a + (b - a) * u + 0.5)), 0, 255))];
+        };
+        for (qsizetype i = 0; i < length; ++i) {
+            const PlacedCharacter p = PlaceAmongStops(i, length, places);
+            const auto &a = channels[std::size_t(p.segment)];
+            const auto &b = channels[std::size_t(p.segment + 1)];
+            tables.RedRamp.entries[i + 1] = channel(a[0], b[0], p.share);
+            tables.GreenRamp.entries[i + 1] = channel(a[1], b[1], p.share);
+            tables.BlueRamp.entries[i + 1] = channel(a[2], b[2], p.share);
+        }
+        for (Ramp *ramp : {&tables.RedRamp, &tables.GreenRamp, &tables.BlueRamp})
+            ramp->fill = int(length);
+        return;
     }
     for (qsizetype i = 0; i < length; ++i) {
         const SegmentPlace p = SegmentOf(i, length, n);

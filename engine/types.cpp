@@ -5,7 +5,8 @@
 namespace tintwell {
 
 namespace {
-constexpr std::array<const char16_t *, 3> MixingNames = {u"srgb", u"oklab", u"linear"};
+constexpr std::array<const char16_t *, 5> MixingNames = {u"srgb", u"oklab", u"linear", u"oklch", u"hsl"};
+constexpr std::array<const char16_t *, 4> HuePathNames = {u"shorter", u"longer", u"increasing", u"decreasing"};
 constexpr std::array<const char16_t *, 3> LengthCountNames = {u"chars", u"utf16", u"bytes"};
 } // namespace
 
@@ -19,6 +20,19 @@ std::optional<Mixing> MixingFromName(QStringView name)
     for (Mixing mixing : AllMixings)
         if (name.compare(QStringView(MixingNames[std::size_t(mixing)]), Qt::CaseInsensitive) == 0)
             return mixing;
+    return std::nullopt;
+}
+
+QString HuePathName(HuePath path)
+{
+    return QString::fromUtf16(HuePathNames[std::size_t(path)]);
+}
+
+std::optional<HuePath> HuePathFromName(QStringView name)
+{
+    for (HuePath path : AllHuePaths)
+        if (name.compare(QStringView(HuePathNames[std::size_t(path)]), Qt::CaseInsensitive) == 0)
+            return path;
     return std::nullopt;
 }
 

@@ -56,8 +56,33 @@ enum class Mixing {
     // straight line between neighbouring stops, a + (b - a) (t - k) rounded half up. Fails as
     // OKLab does; a single character takes the first stop.
     Linear,
+    // OKLab in polar form (lightness, chroma, hue), as CSS interpolates `in oklch`: lightness and
+    // chroma mix straight, the hue goes round the circle along the run's HuePath, and a mix outside
+    // sRGB is brought in by lowering its chroma (CSS's gamut mapping). Spread and failures as OKLab.
+    Oklch,
+    // Hue, saturation and lightness of the sRGB channels, as CSS interpolates `in hsl`; always
+    // inside sRGB. Spread and failures as OKLab.
+    Hsl,
 };
-inline constexpr std::array<Mixing, 3> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear};
+inline constexpr std::array<Mixing, 5> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear, Mixing::Oklch,
+                                                     Mixing::Hsl};
+// The mixings with a hue, which a HuePath steers.
+constexpr bool IsPolar(Mixing mixing)
+{
+    return mixing == Mixing::Oklch || mixing == Mixing::Hsl;
+}
+
+// Which way a polar mixing's hue goes round the circle between two stops, as CSS names them:
+// the shorter or the longer arc, or always up or always down the degrees. Along the longer arc a
+// colour to itself turns a full circle.
+enum class HuePath { Shorter, Longer, Increasing, Decreasing };
+inline constexpr std::array<HuePath, 4> AllHuePaths = {HuePath::Shorter, HuePath::Longer, HuePath::Increasing,
+                                                       HuePath::Decreasing};
+
+// Where each stop sits along the text, as the user gave it: a percentage from 0 to 100, or none
+// for a stop left to its neighbours. Empty: no stop has one, the stops evenly spaced.
+// FixStopPositions (positions.h) turns them into places.
+using StopPositions = QList<std::optional<double>>;
 
 // How a length limit counts: Unicode code points (what forum software and databases count), UTF-16
 // units (what Java-based game servers count) or UTF-8 bytes (IRC and other line protocols).
@@ -85,9 +110,12 @@ struct RunLayout
     bool operator==(const RunLayout &) const = default;
 };
 
-// "srgb", "oklab", "linear"; the reverse takes any case.
+// "srgb", "oklab", "linear", "oklch", "hsl"; the reverse takes any case.
 QString MixingName(Mixing mixing);
 std::optional<Mixing> MixingFromName(QStringView name);
+// "shorter", "longer", "increasing", "decreasing"; the reverse takes any case.
+QString HuePathName(HuePath path);
+std::optional<HuePath> HuePathFromName(QStringView name);
 // "chars", "utf16", "bytes"; the reverse takes any case.
 QString LengthCountName(LengthCount count);
 std::optional<LengthCount> LengthCountFromName(QStringView name);
@@ -105,6 +133,8 @@ struct FadeInputs
     Mixing mixing = Mixing::Srgb;
     RunLayout layout = {};
     ContrastGoal contrast = {};
+    HuePath hue = HuePath::Shorter; // only a polar mixing reads it
+    StopPositions positions = {};   // one for each stop, or empty
 };
 
 // One ramp of two-character hex texts, entries 1..1000, with its own fill count. An entry holds

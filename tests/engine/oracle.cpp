@@ -57,16 +57,92 @@ QStringList Characters(const QString &text)
     return characters;
 }
 
+// The places of the stops from 0 to 1: the first at 0 and the last at 1 unless given, a smaller
+// one raised to the largest before it, the ones without spread evenly between their neighbours.
+// None when they are where no positions put them (within a millionth of a percent).
+std::vector<double> Places(const StopPositions &positions, qsizetype n)
+{
+    std::vector<std::optional<double>> given(static_cast<std::size_t>(n));
+    for (qsizetype k = 0; k < n && k < positions.size(); ++k)
+        if (positions[k] && !std::isnan(*positions[k]))
+            given[std::size_t(k)] = std::min(std::max(*positions[k], 0.0), 100.0) / 100;
+    if (!given.front())
+        given.front() = 0.0;
+    if (!given.back())
+        given.back() = 1.0;
+    double largest = *given.front();
+    for (std::optional<double> &p : given)
+        if (p)
+            largest = *p = std::max(*p, largest);
+    std::vector<double> places(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (given[k]) {
+            places[k] = *given[k];
+            continue;
+        }
+        std::size_t next = k;
+        while (!given[next])
+            ++next;
+        // k - 1 is placed; k .. next - 1 share the distance to next evenly.
+        places[k] = places[k - 1] + (*given[next] - places[k - 1]) / double(next - k + 1);
+    }
+    bool even = true;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        even = even && std::abs(places[k] - double(k) / double(n - 1)) <= 1e-8;
+    return even ? std::vector<double>() : places;
+}
+
+// Character i of `length` at x = i / (length - 1): the segment and share among `places`, the
+// latest of stops at one place winning.
+std::pair<qsizetype, double> PlaceOf(qsizetype i, qsizetype length, const std::vector<double> &places)
+{
+    const double x = length == 1 ? 0.0 : double(i) / double(length - 1);
+    const qsizetype n = qsizetype(places.size());
+    qsizetype j = -1;
+    for (qsizetype k = 0; k < n; ++k)
+        if (places[std::size_t(k)] <= x)
+            j = k;
+    if (j < 0)
+        return {0, 0.0};
+    if (j == n - 1)
+        return {n - 2, 1.0};
+    return {j, (x - places[std::size_t(j)]) / (places[std::size_t(j) + 1] - places[std::size_t(j)])};
+}
+
 // The ramp phase: each channel steps on its own from stop to stop, then every ramp's last entry
-// fills it to 1000.
-std::vector<Rgb> SrgbColors(const QList<Color> &stops, qsizetype length)
+// fills it to 1000. With places, each segment steps over its own share of the characters, and the
+// characters before the first stop and after the last take those stops' values.
+std::vector<Rgb> SrgbColors(const QList<Color> &stops, qsizetype length,
+                            const std::vector<double> &places = {})
 {
     const auto round = [](double x) {
         return qsizetype(std::nearbyint(x));
     }; // half to even
-    const qsizetype segmentLength = round(double(length) / double(stops.size() - 1));
+    const bool placed = !places.empty();
+    const qsizetype evenLength = round(double(length) / double(stops.size() - 1));
     std::vector<int> ramps[3];
+    const auto channelOf = [](Color color, int channel) {
+        return int(color >> (8 * channel)) & 0xFF;
+    };
+    if (placed) {
+        qsizetype total =
+            round(double(length) * places.front()) + round(double(length) * (1 - places.back()));
+        for (std::size_t k = 0; k + 1 < places.size(); ++k)
+            total += round(double(length) * (places[k + 1] - places[k]));
+        if (total == 0)
+            throw Failed{FailureNumber::TooShort};
+        for (int channel = 0; channel < 3; ++channel)
+            ramps[channel].assign(std::size_t(round(double(length) * places.front())),
+                                  channelOf(stops.front(), channel));
+        if (ramps[0].size() > std::size_t(RampCapacity))
+            throw Failed{FailureNumber::TooLong};
+    }
     for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
+        const qsizetype segmentLength =
+            placed ? round(double(length) * (places[std::size_t(k) + 1] - places[std::size_t(k)]))
+                   : evenLength;
+        if (placed && segmentLength == 0)
+            continue;
         for (int channel = 0; channel < 3; ++channel) {
             const int a = int(stops[k] >> (8 * channel)) & 0xFF;
             const int b = int(stops[k + 1] >> (8 * channel)) & 0xFF;
@@ -80,6 +156,15 @@ std::vector<Rgb> SrgbColors(const QList<Color> &stops, qsizetype length)
                 for (qsizetype v = a; step > 0 ? v <= b : v >= b; v += step)
                     ramp.push_back(int(v));
             }
+            if (ramp.size() > std::size_t(RampCapacity))
+                throw Failed{FailureNumber::TooLong};
+        }
+    }
+    if (placed) {
+        for (int channel = 0; channel < 3; ++channel) {
+            std::vector<int> &ramp = ramps[channel];
+            ramp.insert(ramp.end(), std::size_t(round(double(length) * (1 - places.back()))),
+                        channelOf(stops.back(), channel));
             if (ramp.size() > std::size_t(RampCapacity))
                 throw Failed{FailureNumber::TooLong};
         }
@@ -265,7 +350,8 @@ Rgb LiftedRgbRemembered(const Rgb &color, const ContrastGoal &goal)
 }
 
 // Character i of L sits at t = i (n - 1) / (L - 1) and mixes stops k and k + 1 at t - k.
-std::vector<Rgb> OklabColors(const QList<Color> &stops, qsizetype length)
+std::vector<Rgb> OklabColors(const QList<Color> &stops, qsizetype length,
+                             const std::vector<double> &places = {})
 {
     if (length == 0)
         throw Failed{FailureNumber::TooShort};
@@ -275,8 +361,10 @@ std::vector<Rgb> OklabColors(const QList<Color> &stops, qsizetype length)
     std::vector<Rgb> colors;
     for (qsizetype i = 0; i < length; ++i) {
         const double t = length == 1 ? 0.0 : double(i * (n - 1)) / double(length - 1);
-        const qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
-        const double u = t - double(k);
+        qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
+        double u = t - double(k);
+        if (!places.empty())
+            std::tie(k, u) = PlaceOf(i, length, places);
         const Lab a = ToLab(stops[k]), b = ToLab(stops[k + 1]);
         colors.push_back(ToRgb(Lab{a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u}));
     }
@@ -285,12 +373,26 @@ std::vector<Rgb> OklabColors(const QList<Color> &stops, qsizetype length)
 
 // Linear mixing: the same spread, each channel a + (b - a) (t - k) rounded half up, worked out as
 // exact fractions over 2 (L - 1).
-std::vector<Rgb> LinearColors(const QList<Color> &stops, qsizetype length)
+std::vector<Rgb> LinearColors(const QList<Color> &stops, qsizetype length,
+                              const std::vector<double> &places = {})
 {
     if (length == 0)
         throw Failed{FailureNumber::TooShort};
     if (length > RampCapacity)
         throw Failed{FailureNumber::TooLong};
+    if (!places.empty()) {
+        // a + (b - a) u, rounded half up.
+        std::vector<Rgb> colors;
+        for (qsizetype i = 0; i < length; ++i) {
+            const auto [k, u] = PlaceOf(i, length, places);
+            const Rgb a = RgbOf(stops[k]), b = RgbOf(stops[k + 1]);
+            const auto mix = [u = u](int from, int to) {
+                return int(std::floor(from + (to - from) * u + 0.5));
+            };
+            colors.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+        }
+        return colors;
+    }
     const qint64 n = stops.size();
     const qint64 den = length == 1 ? 1 : length - 1;
     std::vector<Rgb> colors;
@@ -303,6 +405,155 @@ std::vector<Rgb> LinearColors(const QList<Color> &stops, qsizetype length)
             return int(twice / (2 * den));
         };
         colors.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+    }
+    return colors;
+}
+
+// Polar mixing as CSS Color 4 interpolates: each stop in OKLCH or HSL, a grey stop's hue (chroma
+// under 1e-4, saturation 0) missing and taken from the other end, the hues fixed up for the path,
+// every component mixed straight; HSL back by CSS's hslToRgb, OKLCH by CSS's gamut mapping; each
+// channel rounded half up.
+struct Polar
+{
+    double lightness, chroma, hue;
+    bool missing;
+};
+
+Polar PolarOf(Color color, bool oklch)
+{
+    if (oklch) {
+        const Lab lab = ToLab(color);
+        const double chroma = std::hypot(lab.a, lab.b);
+        double hue = std::atan2(lab.b, lab.a) * (180 / M_PI);
+        if (hue < 0)
+            hue += 360;
+        return {lab.L, chroma, chroma < 1e-4 ? 0.0 : hue, chroma < 1e-4};
+    }
+    const double r = RedOf(color) / 255.0, g = GreenOf(color) / 255.0, b = BlueOf(color) / 255.0;
+    const double most = std::max({r, g, b}), least = std::min({r, g, b});
+    const double light = (most + least) / 2, d = most - least;
+    if (d == 0)
+        return {light, 0, 0, true};
+    double hue = most == r ? (g - b) / d + (g < b ? 6 : 0) : most == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    hue = std::fmod(hue * 60, 360.0);
+    return {light, (most - light) / std::min(light, 1 - light), hue < 0 ? hue + 360 : hue, false};
+}
+
+int HalfUp(double encoded)
+{
+    return int(std::clamp(std::floor(encoded * 255 + 0.5), 0.0, 255.0));
+}
+
+double Encoded(double linear)
+{
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+Rgb GamutMapped(double L, double C, double H)
+{
+    if (L >= 1)
+        return {255, 255, 255};
+    if (L <= 0)
+        return {0, 0, 0};
+    const auto lab = [&](double chroma) {
+        return Lab{L, chroma * std::cos(H * (M_PI / 180)), chroma * std::sin(H * (M_PI / 180))};
+    };
+    const auto inGamut = [](const LinearRgb &c) {
+        return c.red >= 0 && c.red <= 1 && c.green >= 0 && c.green <= 1 && c.blue >= 0 && c.blue <= 1;
+    };
+    const auto clip = [](const LinearRgb &c) {
+        const auto held = [](double x) {
+            return std::min(std::max(x, 0.0), 1.0);
+        };
+        return LinearRgb{held(c.red), held(c.green), held(c.blue)};
+    };
+    const auto deltaEok = [](const LinearRgb &clipped, const Lab &b) {
+        const auto &M1 = oklab::LinearToLms;
+        const auto &M2 = oklab::LmsRootsToLab;
+        const double l =
+            std::cbrt(M1[0][0] * clipped.red + M1[0][1] * clipped.green + M1[0][2] * clipped.blue);
+        const double m =
+            std::cbrt(M1[1][0] * clipped.red + M1[1][1] * clipped.green + M1[1][2] * clipped.blue);
+        const double s =
+            std::cbrt(M1[2][0] * clipped.red + M1[2][1] * clipped.green + M1[2][2] * clipped.blue);
+        const Lab a{M2[0][0] * l + M2[0][1] * m + M2[0][2] * s, M2[1][0] * l + M2[1][1] * m + M2[1][2] * s,
+                    M2[2][0] * l + M2[2][1] * m + M2[2][2] * s};
+        return std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+    };
+    const auto rgb = [](const LinearRgb &c) {
+        return Rgb{HalfUp(Encoded(c.red)), HalfUp(Encoded(c.green)), HalfUp(Encoded(c.blue))};
+    };
+    const LinearRgb origin = ToLinearRgb(lab(C));
+    if (inGamut(origin))
+        return rgb(origin);
+    LinearRgb clipped = clip(origin);
+    if (deltaEok(clipped, lab(C)) < 0.02)
+        return rgb(clipped);
+    double low = 0, high = C;
+    bool lowInGamut = true;
+    while (high - low > 0.0001) {
+        const double chroma = (low + high) / 2;
+        const LinearRgb current = ToLinearRgb(lab(chroma));
+        if (lowInGamut && inGamut(current)) {
+            low = chroma;
+            continue;
+        }
+        clipped = clip(current);
+        const double e = deltaEok(clipped, lab(chroma));
+        if (e < 0.02) {
+            if (0.02 - e < 0.0001)
+                return rgb(clipped);
+            lowInGamut = false;
+            low = chroma;
+        } else {
+            high = chroma;
+        }
+    }
+    return rgb(clipped);
+}
+
+std::vector<Rgb> PolarColors(const QList<Color> &stops, qsizetype length, bool oklch, HuePath path,
+                             const std::vector<double> &places)
+{
+    if (length == 0)
+        throw Failed{FailureNumber::TooShort};
+    if (length > RampCapacity)
+        throw Failed{FailureNumber::TooLong};
+    const qsizetype n = stops.size();
+    std::vector<Rgb> colors;
+    for (qsizetype i = 0; i < length; ++i) {
+        const double t = length == 1 ? 0.0 : double(i * (n - 1)) / double(length - 1);
+        qsizetype k = std::min(qsizetype(std::floor(t)), n - 2);
+        double u = t - double(k);
+        if (!places.empty())
+            std::tie(k, u) = PlaceOf(i, length, places);
+        Polar a = PolarOf(stops[k], oklch), b = PolarOf(stops[k + 1], oklch);
+        if (a.missing)
+            a.hue = b.hue;
+        else if (b.missing)
+            b.hue = a.hue;
+        const double d = b.hue - a.hue;
+        if ((path == HuePath::Shorter && d > 180) || (path == HuePath::Longer && d > 0 && d < 180) ||
+            (path == HuePath::Decreasing && a.hue < b.hue))
+            a.hue += 360;
+        else if ((path == HuePath::Shorter && d < -180) || (path == HuePath::Longer && d > -180 && d <= 0) ||
+                 (path == HuePath::Increasing && b.hue < a.hue))
+            b.hue += 360;
+        const double light = a.lightness + (b.lightness - a.lightness) * u;
+        const double chroma = a.chroma + (b.chroma - a.chroma) * u;
+        double hue = std::fmod(a.hue + (b.hue - a.hue) * u, 360.0);
+        if (hue < 0)
+            hue += 360;
+        if (oklch) {
+            colors.push_back(GamutMapped(light, chroma, hue));
+        } else {
+            const double x = chroma * std::min(light, 1 - light);
+            const auto f = [&](double m) {
+                const double kk = std::fmod(m + hue / 30, 12.0);
+                return HalfUp(light - x * std::max(-1.0, std::min({kk - 3, 9 - kk, 1.0})));
+            };
+            colors.push_back({f(0), f(8), f(4)});
+        }
     }
     return colors;
 }
@@ -601,8 +852,10 @@ struct Written
 // With a least contrast every unit's colour is lifted, or for the gradient dialect every stop.
 Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, const QStringList &escaped,
                 const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing, Dialect dialect,
-                const RunLayout &layout, const ContrastGoal &contrast, qsizetype perColor, bool merge)
+                const RunLayout &layout, const ContrastGoal &contrast, qsizetype perColor, bool merge,
+                HuePath hue, const StopPositions &positions)
 {
+    const std::vector<double> places = Places(positions, stops.size());
     const bool lift = contrast.minimum > 0;
     if (lift && dialect == Dialect::Gradient)
         for (Color &stop : stops)
@@ -610,9 +863,11 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
     const qsizetype units = (length + perColor - 1) / perColor;
     std::vector<Rgb> unitColors;
     try {
-        unitColors = mixing == Mixing::Oklab    ? OklabColors(stops, units)
-                     : mixing == Mixing::Linear ? LinearColors(stops, units)
-                                                : SrgbColors(stops, units);
+        unitColors = mixing == Mixing::Oklab    ? OklabColors(stops, units, places)
+                     : mixing == Mixing::Linear ? LinearColors(stops, units, places)
+                     : mixing == Mixing::Oklch  ? PolarColors(stops, units, true, hue, places)
+                     : mixing == Mixing::Hsl    ? PolarColors(stops, units, false, hue, places)
+                                                : SrgbColors(stops, units, places);
     } catch (const Failed &failed) {
         return {QString(), failed.number};
     }
@@ -661,7 +916,7 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
            const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
-           const ContrastGoal &contrast)
+           const ContrastGoal &contrast, HuePath hue, const StopPositions &positions)
 {
     if (stops.size() < 2)
         return {std::nullopt, 0, true};
@@ -683,7 +938,7 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
     }
     const auto runWith = [&](qsizetype perColor, bool merge) {
         return RunWith(stops, characters.size(), plain, escaped, switches, options, mixing, dialect, layout,
-                       contrast, perColor, merge);
+                       contrast, perColor, merge, hue, positions);
     };
     const auto result = [](const Written &written, int perColor) {
         return Result{written.output, written.failure, false, written.failure == 0 ? perColor : 0};
@@ -711,14 +966,15 @@ Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &
 
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
                  const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout,
-                 const ContrastGoal &contrast, const QString &previous)
+                 const ContrastGoal &contrast, const QString &previous, HuePath hue,
+                 const StopPositions &positions)
 {
     FadeEngine engine;
     QString output = previous;
     Result result;
     try {
         result.tooFewColors = engine.Build(stops, text, switches, options, output, mixing, dialect, layout,
-                                           contrast) == RunOutcome::TooFewColors;
+                                           contrast, hue, positions) == RunOutcome::TooFewColors;
         if (!result.tooFewColors)
             result.perColor = engine.PerColor();
     } catch (const Failure &failure) {

@@ -21,12 +21,14 @@ struct Result
 
 Result Run(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
            const LinkAndSize &options, Mixing mixing = Mixing::Srgb, Dialect dialect = Dialect::Font,
-           const RunLayout &layout = {}, const ContrastGoal &contrast = {});
+           const RunLayout &layout = {}, const ContrastGoal &contrast = {}, HuePath hue = HuePath::Shorter,
+           const StopPositions &positions = {});
 
 // The engine's run over the same inputs, in the same terms; `previous` is what the output held.
 Result EngineRun(const QList<Color> &stops, const QString &text, const StyleSwitches &switches,
                  const LinkAndSize &options, Mixing mixing, Dialect dialect, const RunLayout &layout = {},
-                 const ContrastGoal &contrast = {}, const QString &previous = QStringLiteral("previous"));
+                 const ContrastGoal &contrast = {}, const QString &previous = QStringLiteral("previous"),
+                 HuePath hue = HuePath::Shorter, const StopPositions &positions = {});
 
 // The colour a run writes for `colour` under `contrast`, as this generator lifts it.
 Color Lifted(Color color, const ContrastGoal &contrast);
