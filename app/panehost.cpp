@@ -27,6 +27,8 @@ PreviewPane *PaneHost::pane()
         listener.loadFinished = [this](bool ok) {
             if (ok)
                 m_awaited.clear();
+        };
+        listener.markupShown = [this](bool ok) {
             if (m_loading) {
                 if (ok)
                     m_shownMarkup = m_loading->html;
@@ -48,6 +50,7 @@ PreviewPane *PaneHost::pane()
             return nullptr;
         m_paneWidget = m_pane->widget();
         m_pane->setBackground(m_background);
+        m_pane->setMarkupUpdate(m_markupUpdate);
         if (m_waiting)
             sendMarkup();
         else if (!m_url.isEmpty())
@@ -82,6 +85,13 @@ void PaneHost::sendMarkup()
     m_loadingSince.start();
     ++m_markupLoads;
     m_pane->setMarkup(m_loading->html, m_loading->baseUrl);
+}
+
+void PaneHost::setMarkupUpdate(MarkupUpdate update)
+{
+    m_markupUpdate = update;
+    if (m_paneWidget)
+        m_pane->setMarkupUpdate(update);
 }
 
 void PaneHost::setBackground(const QColor &color)

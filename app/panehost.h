@@ -33,17 +33,20 @@ public:
     void navigate(const QUrl &url);
     // The same, and a failure to show this page is reported until it has loaded once.
     void navigateAndReport(const QUrl &url);
-    // Shows `html` from memory, as a page at `baseUrl`. While the pane is still loading the last
-    // one, only the newest waits, and it is shown when that load ends: a pane slower than the
-    // changes never falls behind with a queue, and the last state is always the one it ends on.
+    // Shows `html` from memory, as a page at `baseUrl`. While the pane is still showing the last
+    // one, only the newest waits, and it is shown when the last is on the screen: a pane slower
+    // than the changes never falls behind with a queue, and the last state is always the one it
+    // ends on.
     void showMarkup(const QString &html, const QUrl &baseUrl);
-    // The markup of the last showMarkup the pane has finished loading; empty after a navigate.
+    // The markup of the last showMarkup the pane has on the screen; empty after a navigate.
     const QString &shownMarkup() const { return m_shownMarkup; }
-    // How many pages of markup went to the pane: at most one for each load the pane finished, plus
-    // the one loading.
+    // How many states of markup went to the pane: at most one for each the pane showed, plus the
+    // one it is showing.
     int markupLoads() const { return m_markupLoads; }
-    // True when the pane has finished loading the newest markup it was given.
+    // True when the pane has the newest markup it was given on the screen.
     bool showsNewestMarkup() const { return !m_loading && !m_waiting; }
+    // How the pane shows each state (in place by default).
+    void setMarkupUpdate(MarkupUpdate update);
     // The colour the pane shows pages on, now or once it is built; white until set.
     void setBackground(const QColor &color);
     QColor background() const { return m_background; }
@@ -59,6 +62,7 @@ private:
     QString m_failure;
     QUrl m_url;
     QColor m_background = Qt::white;
+    MarkupUpdate m_markupUpdate = MarkupUpdate::InPlace;
     // The preview file a generate-and-preview navigated to, until its page has loaded: a failure to
     // show it is reported; the start-up navigation to a file not yet written is not.
     QUrl m_awaited;

@@ -36,6 +36,19 @@ struct PaneListener
     std::function<void(bool ok)> loadFinished;
     // A page the program asked for could not be shown; `reason` in words a user understands.
     std::function<void(const QUrl &url, const QString &reason)> loadFailed;
+    // The markup of the last setMarkup is on the screen (true), or could not be shown (false). Once
+    // for each setMarkup, unless a newer setMarkup or setUrl came first or the renderer died.
+    std::function<void(bool ok)> markupShown;
+};
+
+// How the pane shows markup from memory.
+enum class MarkupUpdate {
+    // Each state is applied inside the page already shown, parsed as a whole document or, for text
+    // that only grows, written on into the page's open parser; a page is loaded only when the page
+    // shown cannot take it (none yet, another page, another rendering mode). The default.
+    InPlace,
+    // Each state is loaded as a page of its own (for comparing the two).
+    NewPage,
 };
 
 // The object name of the pane's widget.
@@ -54,8 +67,11 @@ public:
     // Shows the page at `url` (a local file); a file that is not there shows an empty pane.
     virtual void setUrl(const QUrl &url) = 0;
     virtual QUrl url() const = 0;
-    // Shows `html` from memory, as if it were a page at `baseUrl` (links resolve from there).
+    // Shows `html` from memory, as if it were a page at `baseUrl` (links resolve from there), and
+    // reports it shown through PaneListener::markupShown. Exactly as the page loaded from a file
+    // holding `html` would show it, whichever way setMarkupUpdate chose.
     virtual void setMarkup(const QString &html, const QUrl &baseUrl) = 0;
+    virtual void setMarkupUpdate(MarkupUpdate update) = 0;
     // The colour the page is shown on where it does not paint its own background: the page the
     // user's markup will be read on. The page itself is left as it is.
     virtual void setBackground(const QColor &color) = 0;
@@ -77,5 +93,5 @@ public:
 
 } // namespace tintwell
 
-#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/3"
+#define TINTWELL_PANE_MODULE_IID "org.example.tintwell.PaneModule/4"
 Q_DECLARE_INTERFACE(tintwell::PaneModule, TINTWELL_PANE_MODULE_IID)

@@ -1,13 +1,16 @@
 #include "webpane.h"
 
 #include "benchtrace.h"
+#include "openparser.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QQuickWindow>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
@@ -33,9 +36,31 @@ protected:
     }
 };
 
+// `text` as a script's string literal, in ASCII: every other unit (a lone surrogate too) as \uXXXX,
+// so the page gets exactly the units the program has.
+QString ScriptString(QStringView text)
+{
+    QString literal;
+    literal.reserve(text.size() + text.size() / 4 + 2);
+    literal += u'"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7f && u != u'"' && u != u'\\') {
+            literal += c;
+        } else {
+            literal += u"\\u"_s;
+            literal += QString::number(u, 16).rightJustified(4, u'0');
+        }
+    }
+    literal += u'"';
+    return literal;
+}
+
 } // namespace
 
-PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent),
+      m_reportWord(u"tintwell-"_s + QString::number(QRandomGenerator::system()->generate64(), 36) + u':')
 {
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) { rendererGone(status); });
@@ -68,7 +93,23 @@ void PreviewPage::rendererGone(RenderProcessTerminationStatus status)
         return;
     ++m_restarts;
     // Not from inside the signal: the page is still tearing the dead renderer down.
-    QTimer::singleShot(0, this, [this] { triggerAction(Reload); });
+    QTimer::singleShot(0, this, [this] {
+        if (m_restart)
+            m_restart();
+        else
+            triggerAction(Reload);
+    });
+}
+
+void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                           const QString &)
+{
+    if (!message.startsWith(m_reportWord))
+        return;
+    bool ok = false;
+    const quint64 number = QStringView(message).sliced(m_reportWord.size()).toULongLong(&ok);
+    if (ok)
+        emit reported(number);
 }
 
 QWebEnginePage *PreviewPage::createWindow(WebWindowType)
@@ -80,9 +121,142 @@ WebPane::WebPane(QWidget *window) : QWebEngineView(window)
 {
     // Every load, from its start to its end: a page that moves to a renderer of its own does so
     // partway, and the renderer restarted after one died draws the page again from the start.
-    connect(this, &QWebEngineView::loadStarted, this, [this] { applyBackground(); });
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_kept = Kept::None; // whoever started it: the page the markup was applied in is going
+        applyBackground();
+    });
     connect(this, &QWebEngineView::loadProgress, this, [this] { applyBackground(); });
-    connect(this, &QWebEngineView::loadFinished, this, [this] { applyBackground(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        applyBackground();
+        loaded(ok);
+    });
+}
+
+void WebPane::usePage(PreviewPage *page)
+{
+    setPage(page);
+    page->setRestart([this] { restart(); });
+    connect(page, &PreviewPage::reported, this, [this](quint64 state) { drawn(state); });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_kept = Kept::None; });
+}
+
+void WebPane::setUrl(const QUrl &url)
+{
+    m_markup.reset();
+    m_markupLoading = false;
+    m_inPlaceDue = false;
+    m_kept = Kept::None; // going: no markup may be applied in it while the new page is on its way
+    m_expectedUrl = url;
+    QWebEngineView::setUrl(url);
+}
+
+void WebPane::setMarkup(const QString &html, const QUrl &baseUrl)
+{
+    m_markup = Markup{html, baseUrl};
+    m_inPlaceDue = false;
+    if (m_update == MarkupUpdate::NewPage || m_kept == Kept::None || m_markupLoading ||
+        m_keptUrl != baseUrl) {
+        loadMarkupPage();
+        return;
+    }
+
+    // The change, as a script run in the program's own world. It first makes sure the page still
+    // shows the state this pane believes it does, and does nothing otherwise.
+    QString change;
+    Kept kept = Kept::Page;
+    QString held;
+    if (m_kept == Kept::OpenParser) {
+        if (auto write = WriteIntoOpenParser(m_held, html)) {
+            change = u"document.write("_s + ScriptString(write->piece) + u");"_s;
+            kept = Kept::OpenParser;
+            held = std::move(write->held);
+        }
+    } else if (m_keptHtml && html.startsWith(*m_keptHtml)) {
+        // Text that grows: parsed once more as a whole, into a parser kept open for what follows.
+        if (auto write = WriteIntoOpenParser(u"", html)) {
+            change = u"document.open();document.write("_s + ScriptString(write->piece) + u");"_s;
+            kept = Kept::OpenParser;
+            held = std::move(write->held);
+        }
+    }
+    if (change.isEmpty()) {
+        // A whole new state: parsed as a document and put in place of the old one, its doctype and
+        // comments included. A markup whose rendering mode differs from the page's needs a page.
+        change = uR"(var d=new DOMParser().parseFromString(%1,"text/html");
+if(d.compatMode!==document.compatMode)return"mode";
+%2while(document.firstChild)document.removeChild(document.firstChild);
+for(var n of Array.from(d.childNodes))document.appendChild(document.adoptNode(n));)"_s.arg(
+            ScriptString(html), m_kept == Kept::OpenParser ? u"document.close();"_s : QString());
+    }
+
+    const quint64 state = ++m_state;
+    const QString script = uR"((function(){if((window.tintwellState||0)!==%1)return"stale";
+%2
+window.tintwellState=%3;
+requestAnimationFrame(function(){requestAnimationFrame(function(){console.log("%4%3");});});
+return"ok";})())"_s.arg(QString::number(m_pageState), change, QString::number(state),
+                        static_cast<PreviewPage *>(page())->reportWord());
+    m_pageState = state;
+    m_kept = kept;
+    m_held = std::move(held);
+    m_keptHtml = html;
+    m_inPlaceDue = true;
+    ++m_statesInPlace;
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [this, state](const QVariant &result) { applied(state, result); });
+}
+
+void WebPane::applied(quint64 state, const QVariant &result)
+{
+    if (result.toString() == u"ok")
+        return;
+    // The page could not take it (another rendering mode, a page that changed under it, a renderer
+    // gone): the newest state is loaded as a page.
+    m_kept = Kept::None;
+    if (state == m_state && m_inPlaceDue && m_markup)
+        loadMarkupPage();
+}
+
+void WebPane::drawn(quint64 state)
+{
+    if (state != m_state || !m_inPlaceDue)
+        return;
+    m_inPlaceDue = false;
+    emit markupShown(true);
+}
+
+void WebPane::loadMarkupPage()
+{
+    m_markupLoading = true;
+    m_inPlaceDue = false;
+    m_kept = Kept::None;
+    m_expectedUrl = m_markup->baseUrl;
+    ++m_markupPages;
+    setHtml(m_markup->html, m_markup->baseUrl);
+}
+
+void WebPane::loaded(bool ok)
+{
+    const bool ours = ok && url() == m_expectedUrl;
+    m_kept = ours ? Kept::Page : Kept::None;
+    m_keptUrl = url();
+    m_pageState = 0; // a new document: the program's world starts again
+    m_keptHtml.reset();
+    if (!m_markupLoading)
+        return;
+    m_markupLoading = false;
+    if (ours && m_markup)
+        m_keptHtml = m_markup->html;
+    emit markupShown(ok);
+}
+
+void WebPane::restart()
+{
+    m_kept = Kept::None;
+    if (m_markup)
+        loadMarkupPage();
+    else
+        triggerPageAction(QWebEnginePage::Reload);
 }
 
 void WebPane::setBackground(const QColor &color)
@@ -128,8 +302,8 @@ WebPane *CreateWebPane(QWidget *window, const PaneSettings &settings, const Pane
     web->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     web->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    auto *page = new PreviewPage(profile, view);
-    view->setPage(page);
+    view->usePage(new PreviewPage(profile, view));
+    auto *page = static_cast<PreviewPage *>(view->page());
 
     QObject::connect(view, &QWebEngineView::loadFinished, view, [] { TraceEvent("preview-loaded"); });
     QObject *context = listener.context ? listener.context : view;
@@ -137,6 +311,8 @@ WebPane *CreateWebPane(QWidget *window, const PaneSettings &settings, const Pane
         QObject::connect(view, &QWebEngineView::loadFinished, context, listener.loadFinished);
     if (listener.loadFailed)
         QObject::connect(page, &PreviewPage::loadFailed, context, listener.loadFailed);
+    if (listener.markupShown)
+        QObject::connect(view, &WebPane::markupShown, context, listener.markupShown);
     view->show();
     TraceEvent("pane-created");
     return view;
