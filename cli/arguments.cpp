@@ -2,6 +2,7 @@
 
 #include "colortext.h"
 #include "options.h"
+#include "positions.h"
 #include "utf8.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,7 @@ public:
     QCommandLineOption text{u"text"_s, {}, u"TEXT"_s};
     QCommandLineOption format{u"format"_s, {}, u"NAME"_s};
     QCommandLineOption mix{u"mix"_s, {}, u"NAME"_s};
+    QCommandLineOption hue{u"hue"_s, {}, u"PATH"_s};
     QCommandLineOption size{u"size"_s, {}, u"TEXT"_s};
     QCommandLineOption link{u"link"_s, {}, u"TARGET"_s};
     QCommandLineOption reverse{u"reverse"_s};
@@ -60,11 +62,11 @@ public:
 
     QList<QCommandLineOption> all() const
     {
-        return {text,    format,   maxLength,    count,       merge,          perColor,   pieceTemplate,
-                prefix,  suffix,   background,   minContrast, contrastReport, accessible, lines,
-                whole,   input,    mix,          reverse,     size,           link,       wave,
-                bold,    italic,   underline,    verbose,     decode,         json,       help,
-                version, gradient, listGradients};
+        return {text,   format,  maxLength,  count,        merge,          perColor,   pieceTemplate,
+                prefix, suffix,  background, minContrast,  contrastReport, accessible, lines,
+                whole,  input,   mix,        hue,          reverse,        size,       link,
+                wave,   bold,    italic,     underline,    verbose,        decode,     json,
+                help,   version, gradient,   listGradients};
     }
 
     // Whether --NAME takes a value.
@@ -80,6 +82,16 @@ public:
 QString NameList(const QStringList &names)
 {
     return names.join(u", "_s);
+}
+
+// The mixings with a hue, or the others.
+QString MixingNames(bool polar)
+{
+    QStringList names;
+    for (const Mixing mixing : AllMixings)
+        if (IsPolar(mixing) == polar)
+            names << MixingName(mixing);
+    return NameList(names);
 }
 
 QStringList DialectNames()
@@ -111,6 +123,20 @@ double ContrastMinimum(const QString &value, QStringView option)
     if (!(ratio > 0) || !std::isfinite(ratio))
         throw UsageError{u"--%1 takes a positive number such as 4.5 or 7, not '%2'"_s.arg(option, value)};
     return ratio;
+}
+
+// A colour argument's position: the P of COLOUR@P or COLOUR@P%, a decimal number from 0 to 100.
+double StopPosition(const QString &text, const QString &argument)
+{
+    static const QRegularExpression number(u"^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)%?$"_s);
+    const double position = number.match(text).hasMatch()
+                                ? QStringView(text).chopped(text.endsWith(u'%') ? 1 : 0).toDouble()
+                                : -1;
+    if (!(position >= 0 && position <= 100))
+        throw UsageError{
+            u"cannot read the position in '%1': give a number from 0 to 100 after @, such as red@30 or red@30%"_s
+                .arg(argument)};
+    return position;
 }
 
 // Arguments and the text are UTF-8. Bytes that are not would become replacement characters and
@@ -262,9 +288,8 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
     if (parser.isSet(o.mix)) {
         const std::optional<Mixing> mixing = MixingFromName(parser.value(o.mix));
         if (!mixing)
-            throw UsageError{u"unknown mix '%1' (mixes: %2, %3, %4)"_s.arg(
-                parser.value(o.mix), MixingName(Mixing::Srgb), MixingName(Mixing::Oklab),
-                MixingName(Mixing::Linear))};
+            throw UsageError{u"unknown mix '%1' (mixes: %2), nor a mix with a hue (%3)"_s.arg(
+                parser.value(o.mix), MixingNames(false), MixingNames(true))};
         request.mixing = *mixing;
     }
 
@@ -280,18 +305,40 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
         if (!parser.isSet(o.mix))
             request.mixing = gradient->mixing;
     }
-    for (const QString &argument : parser.positionalArguments()) {
-        const std::optional<Color> color = ParseColor(argument);
-        if (!color)
-            throw UsageError{u"cannot read the colour '%1'"_s.arg(argument)};
-        request.stops.push_back(*color);
+    if (parser.isSet(o.hue)) {
+        const std::optional<HuePath> hue = HuePathFromName(parser.value(o.hue));
+        if (!hue)
+            throw UsageError{u"unknown hue path '%1' (paths: %2, %3, %4, %5)"_s.arg(
+                parser.value(o.hue), HuePathName(HuePath::Shorter), HuePathName(HuePath::Longer),
+                HuePathName(HuePath::Increasing), HuePathName(HuePath::Decreasing))};
+        if (!IsPolar(request.mixing))
+            throw UsageError{u"--hue is only for --mix %1 or --mix %2, which mix a hue"_s.arg(
+                MixingName(Mixing::Oklch), MixingName(Mixing::Hsl))};
+        request.hue = *hue;
     }
+    bool positioned = false;
+    for (const QString &argument : parser.positionalArguments()) {
+        // rgb(), names and hex codes hold no '@': whatever follows the last one is the position.
+        const qsizetype at = argument.lastIndexOf(u'@');
+        const QString colorText = at < 0 ? argument : argument.first(at);
+        const std::optional<Color> color = ParseColor(colorText);
+        if (!color)
+            throw UsageError{u"cannot read the colour '%1'"_s.arg(colorText)};
+        request.stops.push_back(*color);
+        request.positions.append(
+            at < 0 ? std::nullopt : std::optional<double>(StopPosition(argument.sliced(at + 1), argument)));
+        positioned = positioned || at >= 0;
+    }
+    if (!positioned)
+        request.positions.clear();
     if (request.stops.size() < 2)
         throw UsageError{u"give at least two colours"_s};
     if (request.stops.size() > std::size_t(SlotCount))
         throw UsageError{u"give at most %1 colours, not %2"_s.arg(SlotCount).arg(request.stops.size())};
-    if (parser.isSet(o.reverse))
+    if (parser.isSet(o.reverse)) {
         std::reverse(request.stops.begin(), request.stops.end());
+        request.positions = MirroredPositions(request.positions);
+    }
     return request;
 }
 

@@ -38,6 +38,8 @@ struct Request
     std::vector<Color> stops;
     Dialect dialect = Dialect::Font;
     Mixing mixing = Mixing::Srgb;
+    HuePath hue = HuePath::Shorter;
+    StopPositions positions; // one for each stop when any colour was given with @P, else empty
     RunLayout layout;
     ContrastGoal contrast;
     bool contrastReport = false;
@@ -62,7 +64,8 @@ std::variant<Request, UsageError> ParseArguments(const QList<QByteArray> &argume
                                                  const SavedGradientsReader &savedGradients);
 
 // #RRGGBB, RRGGBB, #RGB, rgb(r, g, b) or a CSS colour name in any case (ReadColorText), as the
-// colours and --background take them.
+// colours and --background take them. A colour argument may end in @P or @P% (a position from 0 to
+// 100), which this does not read.
 std::optional<Color> ParseColor(const QString &text);
 
 } // namespace tintwell::cli

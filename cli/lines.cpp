@@ -102,7 +102,8 @@ public:
             DecodeUtf8(bytes, m_text);
             try {
                 m_engine.Build(m_settings.stops, m_text, m_settings.switches, m_settings.options, m_markup,
-                               m_settings.mixing, m_settings.dialect, m_settings.layout, m_settings.contrast);
+                               m_settings.mixing, m_settings.dialect, m_settings.layout, m_settings.contrast,
+                               m_settings.hue, m_settings.positions);
                 char *out = m_output.room(std::size_t(m_markup.size()) * 3 + 2);
                 m_output.used(WriteUtf8(m_markup, out));
                 if (m_settings.contrastReport)
@@ -130,6 +131,7 @@ private:
     {
         FadeInputs inputs{{}, m_text, {}, {}, m_settings.mixing, m_settings.layout};
         inputs.stops = QList<Color>(m_settings.stops.begin(), m_settings.stops.end());
+        inputs.positions = m_settings.positions;
         if (const auto flat = FlatStretchOf(m_engine, inputs, m_settings.dialect)) {
             Complain(place, FlatLine(flat->first, flat->second));
             m_flatSaid = true;

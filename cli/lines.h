@@ -25,6 +25,8 @@ struct LineSettings
     RunLayout layout;
     ContrastGoal contrast;
     bool contrastReport = false; // a line on standard error for every line that is written
+    HuePath hue = HuePath::Shorter;
+    StopPositions positions;
 };
 
 // What --contrast-report says of a run: "contrast: lowest 1.87:1 against #FFFFFF, 12 of 20

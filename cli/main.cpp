@@ -93,7 +93,13 @@ text fades through the colours in the order given.
                    which can leave a long text in one colour (a note on standard
                    error then says so); oklab: even steps in the OKLab colour
                    space, every colour reached; linear: even steps of each
-                   channel, as most web tools mix
+                   channel, as most web tools mix; oklch: OKLab's lightness, chroma
+                   and hue, the hue going round the colour wheel (--hue), a colour
+                   outside sRGB brought in by lowering its chroma, as CSS does;
+                   hsl: hue, saturation and lightness, as CSS mixes them
+  --hue PATH       with --mix oklch or hsl, which way the hue goes round: shorter
+                   (default), longer (a colour to itself then turns a full circle:
+                   a rainbow), increasing or decreasing
   --reverse        use the colours in reverse order
   --per-colour K   give each colour to K characters in a row (default 1)
   --merge          write neighbouring characters of one colour as one piece
@@ -154,8 +160,12 @@ text fades through the colours in the order given.
 
 Options take their value as the next argument or after '=' (--size=+2); '--' ends
 the options. COLOUR: two to eleven colours, each #RRGGBB, RRGGBB, #RGB, rgb(R,G,B)
-or a CSS colour name (red, navy), in any case. The text and the arguments are UTF-8. At
-most 1000 characters per run.
+or a CSS colour name (red, navy), in any case. A colour may end in @P or @P%, its
+place along the text from 0 to 100 (red@0 lime@30 blue): as CSS places gradient
+stops, the first defaults to 0 and the last to 100, a place before an earlier one
+moves up to it, colours without one are spread evenly between their neighbours,
+and two colours at one place make a hard edge. --reverse mirrors the places. The
+text and the arguments are UTF-8. At most 1000 characters per run.
 
 Formats, each shown for the text "Hi" from red to blue (ESC written as \e):
 )"_s;
@@ -304,9 +314,9 @@ int FadeLinesOf(const cli::Request &request)
 {
     // A reader that goes away ends the output quietly, as for `cat`; write() then says so.
     std::signal(SIGPIPE, SIG_IGN);
-    const cli::LineSettings settings{request.stops,    request.switches,      request.options,
-                                     request.mixing,   request.dialect,       request.layout,
-                                     request.contrast, request.contrastReport};
+    const cli::LineSettings settings{
+        request.stops,  request.switches, request.options,        request.mixing, request.dialect,
+        request.layout, request.contrast, request.contrastReport, request.hue,    request.positions};
     std::vector<cli::LineSource> sources;
     std::vector<int> opened;
     int status = 0;
@@ -401,7 +411,7 @@ int main(int argc, char **argv)
     QString output;
     try {
         engine.Build(request.stops, text, request.switches, request.options, output, request.mixing,
-                     request.dialect, request.layout, request.contrast);
+                     request.dialect, request.layout, request.contrast, request.hue, request.positions);
     } catch (const Failure &failure) {
         Write(stderr, u"%1: error %2: %3\n"_s.arg(QString::fromUtf8(Program))
                           .arg(failure.number)
@@ -416,6 +426,8 @@ int main(int argc, char **argv)
                                         cli::ContrastLine(engine.Contrast(), request.contrast.background)));
     FadeInputs inputs{{}, text, request.switches, request.options, request.mixing, request.layout};
     inputs.stops = QList<Color>(request.stops.begin(), request.stops.end());
+    inputs.hue = request.hue;
+    inputs.positions = request.positions;
     if (const auto flat = cli::FlatStretchOf(engine, inputs, request.dialect))
         Write(stderr,
               u"%1: %2\n"_s.arg(QString::fromUtf8(Program), cli::FlatLine(flat->first, flat->second)));

@@ -33,8 +33,11 @@ Color LinearColorAt(const QList<Color> &stops, qsizetype units, qsizetype i, std
         const PlacedCharacter p = PlaceAmongStops(i, units, places);
         const Color a = stops[p.segment];
         const Color b = stops[p.segment + 1];
-        const auto channel = [&](int x, int y) { return int(std::floor(x + (y - x) * p.share + 0.5)); };
-        return MakeColor(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)), channel(BlueOf(a), BlueOf(b)));
+        const auto channel = [&](int x, int y) {
+            return int(std::floor(x + (y - x) * p.share + 0.5));
+        };
+        return MakeColor(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)),
+                         channel(BlueOf(a), BlueOf(b)));
     }
     const SegmentPlace p = SegmentOf(i, units, stops.size());
     const Color a = stops[p.segment];
@@ -90,8 +93,8 @@ std::optional<FlatStretch> FindFlatStretch(const FadeInputs &inputs)
             continue;
         // Linear mixing spreads the same stops evenly: where it too holds one colour (equal
         // neighbouring stops), the flat stretch is the stops' own, not the ramps'.
-        if (Distance(LinearColorAt(stops, units, from - 1, places), LinearColorAt(stops, units, to - 2, places)) <
-            NoticeableDifference)
+        if (Distance(LinearColorAt(stops, units, from - 1, places),
+                     LinearColorAt(stops, units, to - 2, places)) < NoticeableDifference)
             continue;
         const qsizetype first = (from - 1) * perColor;
         const qsizetype last = std::min<qsizetype>((to - 1) * perColor, characters);

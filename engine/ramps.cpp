@@ -157,8 +157,8 @@ void PadWithStop(RunTables &tables, int stop, qsizetype count, qsizetype length)
 {
     const QStringView code(tables.StopCodes.codes[std::size_t(stop)].data(), 6);
     bool over = false;
-    for (auto [ramp, at] : {std::pair{&tables.RedRamp, 4}, std::pair{&tables.GreenRamp, 2},
-                            std::pair{&tables.BlueRamp, 0}}) {
+    for (auto [ramp, at] :
+         {std::pair{&tables.RedRamp, 4}, std::pair{&tables.GreenRamp, 2}, std::pair{&tables.BlueRamp, 0}}) {
         const qsizetype last = ramp->fill + count;
         FillEntries(*ramp, ramp->fill + 1, std::min<qsizetype>(last, RampCapacity),
                     PairWord(code[at].unicode(), code[at + 1].unicode()));

@@ -6,7 +6,8 @@ namespace tintwell {
 
 namespace {
 constexpr std::array<const char16_t *, 5> MixingNames = {u"srgb", u"oklab", u"linear", u"oklch", u"hsl"};
-constexpr std::array<const char16_t *, 4> HuePathNames = {u"shorter", u"longer", u"increasing", u"decreasing"};
+constexpr std::array<const char16_t *, 4> HuePathNames = {u"shorter", u"longer", u"increasing",
+                                                          u"decreasing"};
 constexpr std::array<const char16_t *, 3> LengthCountNames = {u"chars", u"utf16", u"bytes"};
 } // namespace
 

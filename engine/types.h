@@ -64,8 +64,8 @@ enum class Mixing {
     // inside sRGB. Spread and failures as OKLab.
     Hsl,
 };
-inline constexpr std::array<Mixing, 5> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear, Mixing::Oklch,
-                                                     Mixing::Hsl};
+inline constexpr std::array<Mixing, 5> AllMixings = {Mixing::Srgb, Mixing::Oklab, Mixing::Linear,
+                                                     Mixing::Oklch, Mixing::Hsl};
 // The mixings with a hue, which a HuePath steers.
 constexpr bool IsPolar(Mixing mixing)
 {

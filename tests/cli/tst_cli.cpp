@@ -165,6 +165,23 @@ private slots:
         QTest::newRow("standard input is UTF-8")
             << QStringList{u"red"_s, u"blue"_s} << QByteArray("渐变")
             << QByteArray("<font color=FF0000 size=4>渐<font color=7F0080>变\n");
+        // Worked out from CSS Color 4's interpolation: the rainbow turns a full circle from red
+        // (see tst_polar); positions place lime at 30 %; a trailing % reads as the same place.
+        QTest::newRow("oklch, the longer hue: a rainbow from one colour")
+            << QStringList{u"--mix=oklch"_s, u"--hue=longer"_s, u"--text=ABCDEFG"_s, u"red"_s, u"red"_s}
+            << QByteArray()
+            << QByteArray("<font color=FF0000 size=4>A<font color=AC8200>B<font color=00A836>C<font "
+                          "color=009CB2>D<font color=5577FF>E<font color=D62FD2>F<font color=FF0000>G\n");
+        QTest::newRow("hsl with positions, % or not")
+            << QStringList{u"--mix"_s,    u"hsl"_s,        u"--text"_s,    u"ABCDEF"_s,
+                           u"ff0000@0"_s, u"ffff00@60%"_s, u"00ff00@30"_s, u"0000ff"_s}
+            << QByteArray()
+            << QByteArray("<font color=FF0000 size=4>A<font color=FF5500>B<font color=FFAA00>C<font "
+                          "color=00FF00>D<font color=00FFFF>E<font color=0000FF>F\n");
+        QTest::newRow("linear, a hard edge at 50")
+            << QStringList{u"--mix=linear"_s, u"--text=ABCD"_s, u"red@50"_s, u"blue@50"_s} << QByteArray()
+            << QByteArray("<font color=FF0000 size=4>A<font color=FF0000>B<font color=0000FF>C<font "
+                          "color=0000FF>D\n");
         QTest::newRow("-- ends the options")
             << QStringList{u"--text"_s, u"AB"_s, u"--"_s, u"red"_s, u"blue"_s} << QByteArray()
             << QByteArray("<font color=FF0000 size=4>A<font color=7F0080>B\n");
@@ -316,6 +333,20 @@ private slots:
         QTest::newRow("--accessible with another format")
             << QStringList{u"--accessible"_s, u"--format=bbcode"_s} + ab
             << QByteArray("--accessible is only for --format html");
+        QTest::newRow("--hue without a mixing that has a hue")
+            << QStringList{u"--hue=longer"_s} + ab
+            << QByteArray("--hue is only for --mix oklch or --mix hsl");
+        QTest::newRow("--hue with linear") << QStringList{u"--mix=linear"_s, u"--hue"_s, u"longer"_s} + ab
+                                           << QByteArray("--hue is only for --mix oklch or --mix hsl");
+        QTest::newRow("unknown hue path, naming those there are")
+            << QStringList{u"--mix=hsl"_s, u"--hue=short"_s} + ab
+            << QByteArray("unknown hue path 'short' (paths: shorter, longer, increasing, decreasing)");
+        for (const char *at : {"red@101", "red@-1", "red@x", "red@", "red@1e2", "red@50%%", "red@ 5"})
+            QTest::newRow(qPrintable(u"position '%1'"_s.arg(QLatin1StringView(at))))
+                << QStringList{u"--text"_s, u"AB"_s, QString::fromLatin1(at), u"blue"_s}
+                << QByteArray("cannot read the position in '") + at + "': give a number from 0 to 100";
+        QTest::newRow("a colour before its position still read")
+            << QStringList{u"--text"_s, u"AB"_s, u"reddish@5"_s, u"blue"_s} << QByteArray("colour 'reddish'");
         for (const QString &reader : {u"--lines"_s, u"--whole"_s, u"--input=a.txt"_s})
             QTest::newRow(qPrintable(u"--text with "_s + reader))
                 << QStringList{u"--text=AB"_s, reader, u"red"_s, u"blue"_s}
@@ -598,6 +629,32 @@ private slots:
         const Result byHand = RunCli(options + text + reversed);
         QCOMPARE(viaOption.exitCode, 0);
         QCOMPARE(viaOption.out, byHand.out);
+        QVERIFY(viaOption.out != RunCli(options + text + colors).out);
+    }
+
+    // --reverse with positions is the colours given the other way round, each at 100 - P: the
+    // fade mirrored. A position raised to an earlier one is mirrored where it was raised to.
+    void reverse_mirrorsPositions_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("colors");
+        QTest::addColumn<QStringList>("mirrored");
+        QTest::newRow("oklch, some placed") << QStringList{u"--mix=oklch"_s, u"--hue=increasing"_s}
+                                            << QStringList{u"red@10"_s, u"lime"_s, u"blue@70%"_s, u"navy"_s}
+                                            << QStringList{u"navy"_s, u"blue@30"_s, u"lime"_s, u"red@90"_s};
+        QTest::newRow("srgb, out of order")
+            << QStringList() << QStringList{u"red"_s, u"gold@60"_s, u"teal@20"_s, u"blue"_s}
+            << QStringList{u"blue"_s, u"teal@40"_s, u"gold@40"_s, u"red"_s};
+    }
+    void reverse_mirrorsPositions()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, colors);
+        QFETCH(QStringList, mirrored);
+        const QStringList text{u"--text"_s, u"The quick brown fox 渐变"_s};
+        const Result viaOption = RunCli(options + text + QStringList{u"--reverse"_s} + colors);
+        QCOMPARE(viaOption.exitCode, 0);
+        QCOMPARE(viaOption.out, RunCli(options + text + mirrored).out);
         QVERIFY(viaOption.out != RunCli(options + text + colors).out);
     }
 
