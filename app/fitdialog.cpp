@@ -58,7 +58,7 @@ FitDialog::Outcome FitRun(const FadeInputs &run, const FitChoice &choice)
     FadeEngine engine;
     try {
         engine.Build(fitted.stops, fitted.text, fitted.switches, fitted.options, outcome.text, fitted.mixing,
-                     choice.dialect, fitted.layout, fitted.contrast);
+                     choice.dialect, fitted.layout, fitted.contrast, fitted.hue, fitted.positions);
         outcome.perColor = engine.PerColor();
     } catch (const Failure &failure) {
         outcome.text.clear();
