@@ -298,6 +298,39 @@ void BM_FitWithLift(benchmark::State &state)
 }
 BENCHMARK(BM_FitWithLift)->Unit(benchmark::kMillisecond);
 
+// A run of 1000 characters over the eleven stops in each mixing with a hue, beside the same run
+// in linear: 0 linear, 1 oklch, 2 hsl, 3 oklch along the longer hue with the stops at uneven
+// places, 4 linear at the same places; 5 oklch between pale stops whose every mix lies inside
+// sRGB. The eleven stops are saturated, so most of their OKLCH mixes fall outside sRGB and are
+// mapped in: the costly case.
+void BM_PolarRun(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const Mixing mixing = kind == 0 || kind == 4 ? Mixing::Linear : kind == 2 ? Mixing::Hsl : Mixing::Oklch;
+    std::vector<Color> stops = Stops;
+    if (kind == 5)
+        for (Color &stop : stops)
+            stop = MakeColor(128 + RedOf(stop) / 3, 128 + GreenOf(stop) / 3, 128 + BlueOf(stop) / 3);
+    const HuePath hue = kind == 3 ? HuePath::Longer : HuePath::Shorter;
+    StopPositions positions;
+    if (kind >= 3)
+        for (int k = 0; k < int(Stops.size()); ++k)
+            positions << 100.0 * k * k / double((Stops.size() - 1) * (Stops.size() - 1));
+    const QString text = TextFor(0);
+    FadeEngine engine;
+    QString output;
+    for (auto _ : state) {
+        engine.Build(stops, text, Everything(), SizeAndLink(), output, mixing, Dialect::Font, {}, {}, hue,
+                     positions);
+        benchmark::DoNotOptimize(output.constData());
+        benchmark::ClobberMemory();
+    }
+    const char *const labels[] = {"linear",         "oklch",      "hsl", "oklch longer, placed",
+                                  "linear, placed", "oklch, pale"};
+    state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_PolarRun)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
 // OKLab mixing alone, the colours of 1000 characters over the eleven stops, by the plain kernel
 // (0) and by the vector kernel (1), which falls back to the plain one where the processor has no
 // AVX2: where the OKLab run's time beyond the <font> markup goes.

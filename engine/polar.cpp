@@ -140,11 +140,17 @@ PolarSegment Segment(PolarStop from, PolarStop to, HuePath path)
     return {from, to};
 }
 
-std::array<double, 3> LabOfLch(double lightness, double chroma, double hue)
+// OKLab at one lightness and hue, for any chroma: the search below tries a dozen chromas of one
+// hue, and the cosine and sine are the same for each.
+struct HueLine
 {
-    const double h = Radians(hue);
-    return {lightness, chroma * std::cos(h), chroma * std::sin(h)};
-}
+    double lightness;
+    double cosine;
+    double sine;
+    HueLine(double l, double hue) : lightness(l), cosine(std::cos(Radians(hue))), sine(std::sin(Radians(hue)))
+    {}
+    std::array<double, 3> at(double chroma) const { return {lightness, chroma * cosine, chroma * sine}; }
+};
 
 std::array<double, 3> LinearOfLab(const std::array<double, 3> &lab)
 {
@@ -156,22 +162,19 @@ bool InGamut(const std::array<double, 3> &linear)
     return std::all_of(linear.begin(), linear.end(), [](double c) { return c >= 0 && c <= 1; });
 }
 
-// The clipped colour's channels (encoded, 0..1), and its OKLab.
+// A colour held to sRGB: its linear channels clipped to 0..1, and the OKLab of those.
 struct Clipped
 {
-    std::array<double, 3> encoded;
+    std::array<double, 3> linear;
     std::array<double, 3> lab;
 };
 
 Clipped Clip(const std::array<double, 3> &linear)
 {
     Clipped clipped;
-    std::array<double, 3> held{};
-    for (std::size_t c = 0; c < 3; ++c) {
-        held[c] = std::clamp(linear[c], 0.0, 1.0);
-        clipped.encoded[c] = Encode(held[c]);
-    }
-    // Back to OKLab from the clipped linear values, which are the clipped encoded ones decoded.
+    for (std::size_t c = 0; c < 3; ++c)
+        clipped.linear[c] = std::clamp(linear[c], 0.0, 1.0);
+    const std::array<double, 3> &held = clipped.linear;
     const auto &m1 = oklab::LinearToLms;
     const auto &m2 = oklab::LmsRootsToLab;
     const double l = std::cbrt(oklab::RowTimes(m1, 0, held[0], held[1], held[2]));
@@ -188,9 +191,30 @@ double DeltaEok(const std::array<double, 3> &x, const std::array<double, 3> &y)
                      (x[2] - y[2]) * (x[2] - y[2]));
 }
 
-std::array<int, 3> Channels(const std::array<double, 3> &encoded)
+// The channel of a linear value, Channel(Encode(linear)), without the curve's pow: the channel
+// changes at 255 linear values, each found once with the definition itself, so the two agree.
+int ChannelOfLinear(double linear)
 {
-    return {Channel(encoded[0]), Channel(encoded[1]), Channel(encoded[2])};
+    static const std::array<double, 255> edges = [] {
+        std::array<double, 255> found{}; // found[v - 1]: the least value whose channel is v or more
+        for (int v = 1; v <= 255; ++v) {
+            const double guess = (v - 0.5) / 255;
+            double x = guess <= 0.04045 ? guess / 12.92 : std::pow((guess + 0.055) / 1.055, 2.4);
+            while (Channel(Encode(x)) >= v)
+                x = std::nextafter(x, -1.0);
+            while (Channel(Encode(x)) < v)
+                x = std::nextafter(x, 2.0);
+            found[std::size_t(v - 1)] = x;
+        }
+        return found;
+    }();
+    return int(std::upper_bound(edges.begin(), edges.end(), linear) - edges.begin());
+}
+
+// Linear channels, each encoded with the sRGB curve and rounded half up.
+std::array<int, 3> Channels(const std::array<double, 3> &linear)
+{
+    return {ChannelOfLinear(linear[0]), ChannelOfLinear(linear[1]), ChannelOfLinear(linear[2])};
 }
 
 } // namespace
@@ -201,21 +225,23 @@ std::array<int, 3> OklchToSrgb(double lightness, double chroma, double hue)
         return {255, 255, 255};
     if (lightness <= 0)
         return {0, 0, 0};
-    const std::array<double, 3> origin = LinearOfLab(LabOfLch(lightness, chroma, hue));
+    const HueLine line(lightness, hue);
+    const std::array<double, 3> originLab = line.at(chroma);
+    const std::array<double, 3> origin = LinearOfLab(originLab);
     if (InGamut(origin))
-        return Channels({Encode(origin[0]), Encode(origin[1]), Encode(origin[2])});
+        return Channels(origin);
 
     constexpr double Jnd = 0.02;
     constexpr double Epsilon = 0.0001;
     Clipped clipped = Clip(origin);
-    if (DeltaEok(clipped.lab, LabOfLch(lightness, chroma, hue)) < Jnd)
-        return Channels(clipped.encoded);
+    if (DeltaEok(clipped.lab, originLab) < Jnd)
+        return Channels(clipped.linear);
     double low = 0;
     double high = chroma;
     bool lowInGamut = true;
     while (high - low > Epsilon) {
         const double middle = (low + high) / 2;
-        const std::array<double, 3> current = LabOfLch(lightness, middle, hue);
+        const std::array<double, 3> current = line.at(middle);
         const std::array<double, 3> linear = LinearOfLab(current);
         if (lowInGamut && InGamut(linear)) {
             low = middle;
@@ -225,14 +251,14 @@ std::array<int, 3> OklchToSrgb(double lightness, double chroma, double hue)
         const double e = DeltaEok(clipped.lab, current);
         if (e < Jnd) {
             if (Jnd - e < Epsilon)
-                return Channels(clipped.encoded);
+                return Channels(clipped.linear);
             lowInGamut = false;
             low = middle;
         } else {
             high = middle;
         }
     }
-    return Channels(clipped.encoded);
+    return Channels(clipped.linear);
 }
 
 void BuildPolarRamps(RunTables &tables, qsizetype length, Mixing mixing, HuePath path,
