@@ -2,12 +2,15 @@
 
 #include "characters.h"
 #include "dialects.h"
+#include "oklab.h"
 #include "polar.h"
 #include "runfailures.h"
+#include "segment.h"
 #include "words.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -160,6 +163,8 @@ void FadeEngine::run(QStringView text, const StyleSwitches &switches, const Link
 
     output.resize(0); // keeps the buffer for the markup
     split(text);
+    if (dialect == Dialect::Gradient && (IsPolar(mixing) || !m_places.even))
+        sampleGradientStops(mixing);
 
     const bool limited = layout.maxLength > 0;
     if (limited && m_length <= RampCapacity) {
@@ -252,6 +257,60 @@ void FadeEngine::buildUnitColors(Mixing mixing, int perColor)
             const qsizetype last = std::min<qsizetype>(u * perColor, characters);
             for (qsizetype l = (u - 1) * perColor + 1; l <= last; ++l)
                 entries[l] = entry;
+        }
+    }
+}
+
+void FadeEngine::sampleGradientStops(Mixing mixing)
+{
+    const qsizetype length = m_length;
+    const qsizetype n = qsizetype(m_stops.size());
+    if (length < n || length > RampCapacity)
+        return; // the stops as given: too few characters to sample, or a run that fails anyway
+    const auto colorsOf = [&](qsizetype units) {
+        std::vector<Color> colors(static_cast<std::size_t>(units));
+        buildRamps(mixing, units, units);
+        for (qsizetype u = 1; u <= units; ++u)
+            colors[std::size_t(u - 1)] =
+                MakeColor(HexPairWordValue(m_tables.RedRamp.entries[std::size_t(u)]),
+                          HexPairWordValue(m_tables.GreenRamp.entries[std::size_t(u)]),
+                          HexPairWordValue(m_tables.BlueRamp.entries[std::size_t(u)]));
+        return colors;
+    };
+    const auto labOf = [](Color c) {
+        return oklab::FromSrgb(RedOf(c), GreenOf(c), BlueOf(c));
+    };
+    std::vector<oklab::Lab> fade;
+    try {
+        for (Color color : colorsOf(length))
+            fade.push_back(labOf(color));
+    } catch (const Failure &) {
+        return; // the stops as given: the run fails as it will
+    }
+    // A just noticeable difference in OKLab, as CSS's gamut mapping takes it.
+    constexpr double Noticeable = 0.02;
+    for (qsizetype count = n; count <= length; ++count) {
+        std::vector<Color> samples;
+        try {
+            samples = colorsOf(count);
+        } catch (const Failure &) {
+            continue; // the window's ramps between many places can refuse a short run
+        }
+        bool close = true;
+        for (qsizetype i = 0; i < length && close; ++i) {
+            // What the reader shows: the samples mixed linearly, evenly spread.
+            const SegmentPlace p = SegmentOf(i, length, count);
+            const Color a = samples[std::size_t(p.segment)];
+            const Color b = samples[std::size_t(p.segment + 1)];
+            const oklab::Lab shown = labOf(MakeColor(LinearChannel(RedOf(a), RedOf(b), p.past, p.den),
+                                                     LinearChannel(GreenOf(a), GreenOf(b), p.past, p.den),
+                                                     LinearChannel(BlueOf(a), BlueOf(b), p.past, p.den)));
+            const oklab::Lab &wanted = fade[std::size_t(i)];
+            close = std::hypot(shown.L - wanted.L, shown.a - wanted.a, shown.b - wanted.b) < Noticeable;
+        }
+        if (close) {
+            m_stops = std::move(samples);
+            return;
         }
     }
 }

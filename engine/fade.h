@@ -59,8 +59,12 @@ public:
     // of `layout`: it changes the colours, where the layout only changes how they are written.
     //
     // `hue` steers a polar mixing's hue (the others do not read it). `positions` place the stops
-    // along the text (FixStopPositions; empty or evenly spaced: as without), in every mixing; the
-    // gradient dialect writes the stops alone and leaves them out.
+    // along the text (FixStopPositions; empty or evenly spaced: as without), in every mixing.
+    // The gradient dialect's reader mixes the stops it is given in plain sRGB, evenly spread: for
+    // a polar mixing or uneven positions it writes instead the fewest evenly spaced colours of the
+    // fade (the colours of a run as long as they are many) that its reader mixes to within deltaEOK
+    // 0.02 of every character's colour in the fade; the stops themselves when the text has fewer
+    // characters than stops.
     RunOutcome Build(std::span<const Color> stops, QStringView text, const StyleSwitches &switches,
                      const LinkAndSize &options, QString &output, Mixing mixing = Mixing::Srgb,
                      Dialect dialect = Dialect::Font, const RunLayout &layout = {},
@@ -97,6 +101,8 @@ private:
     void buildRamps(Mixing mixing, qsizetype units, qsizetype fillTo);
     // The ramps for the text's units of `perColor` characters, then spread to the characters.
     void buildUnitColors(Mixing mixing, int perColor);
+    // The stops the gradient tag writes for a fade its reader cannot make itself (above).
+    void sampleGradientStops(Mixing mixing);
     void write(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Dialect dialect,
                bool merge, const RunLayout &layout, QString &output);
     int fit(QStringView text, const StyleSwitches &switches, const LinkAndSize &options, Mixing mixing,

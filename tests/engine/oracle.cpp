@@ -881,6 +881,45 @@ Written RunWith(QList<Color> stops, qsizetype length, const QStringList &plain, 
         return unitColors[std::size_t((l - 1) / perColor)];
     };
 
+    if (dialect == Dialect::Gradient && (IsPolar(mixing) || !places.empty()) && length >= stops.size() &&
+        length <= RampCapacity) {
+        // The tag's reader mixes linearly: the fewest evenly spaced colours of the fade (a run as
+        // long as they are many) whose linear mix stays within deltaEOK 0.02 of every character.
+        const auto colorsOf = [&](qsizetype count) {
+            return mixing == Mixing::Oklab    ? OklabColors(stops, count, places)
+                   : mixing == Mixing::Linear ? LinearColors(stops, count, places)
+                   : mixing == Mixing::Oklch  ? PolarColors(stops, count, true, hue, places)
+                   : mixing == Mixing::Hsl    ? PolarColors(stops, count, false, hue, places)
+                                              : SrgbColors(stops, count, places);
+        };
+        try {
+            const std::vector<Rgb> fade = colorsOf(length);
+            for (qsizetype count = stops.size(); count <= length; ++count) {
+                std::vector<Rgb> samples;
+                try {
+                    samples = colorsOf(count);
+                } catch (const Failed &) {
+                    continue;
+                }
+                samples.resize(std::size_t(count));
+                QList<Color> sampleStops;
+                for (const Rgb &c : samples)
+                    sampleStops << ToColor(c);
+                const std::vector<Rgb> shown = LinearColors(sampleStops, length);
+                bool close = true;
+                for (qsizetype i = 0; i < length; ++i) {
+                    const Lab x = ToLab(ToColor(shown[std::size_t(i)]));
+                    const Lab y = ToLab(ToColor(fade[std::size_t(i)]));
+                    close = close && std::hypot(x.L - y.L, x.a - y.a, x.b - y.b) < 0.02;
+                }
+                if (close) {
+                    stops = sampleStops;
+                    break;
+                }
+            }
+        } catch (const Failed &) {
+        }
+    }
     if (dialect == Dialect::Gradient) {
         const QString escapedText = escaped.join(QString());
         if (length > RampCapacity)

@@ -2,9 +2,11 @@
 // positions in every mixing: against values worked out apart from this program, and the promises
 // that evenly spaced positions change nothing and that reversed stops sit mirrored.
 
+#include "oklab.h"
 #include "oracle.h"
 #include "polar.h"
 #include "positions.h"
+#include "segment.h"
 #include "support.h"
 
 #include <QRandomGenerator>
@@ -339,6 +341,70 @@ private slots:
                      in.positions);
         QCOMPARE(engine.Contrast().belowBody, 0);
         QVERIFY(engine.Contrast().characters > 0);
+    }
+
+    // MiniMessage's gradient tag mixes its stops in plain sRGB, evenly spread. For a fade it cannot
+    // make, the tag carries the fewest evenly spaced colours of the fade whose plain mix stays
+    // within deltaEOK 0.02 of every character: checked here against the run's own colours, and
+    // one colour fewer does not do.
+    void gradientTag_samplesTheFade_data()
+    {
+        QTest::addColumn<Mixing>("mixing");
+        QTest::addColumn<HuePath>("path");
+        QTest::addColumn<QString>("stops");
+        QTest::addColumn<int>("length");
+        QTest::newRow("oklch rainbow") << Mixing::Oklch << HuePath::Longer << u"FF0000 FF0000"_s << 200;
+        QTest::newRow("oklch, three stops")
+            << Mixing::Oklch << HuePath::Shorter << u"FF8800 3344FF 22AA55"_s << 60;
+        QTest::newRow("hsl decreasing") << Mixing::Hsl << HuePath::Decreasing << u"FF0000 0000FF"_s << 40;
+        QTest::newRow("linear, uneven") << Mixing::Linear << HuePath::Shorter << u"000000 FFFFFF@20"_s << 30;
+        QTest::newRow("srgb, a hard edge")
+            << Mixing::Srgb << HuePath::Shorter << u"FF0000@50 0000FF@50"_s << 12;
+    }
+    void gradientTag_samplesTheFade()
+    {
+        QFETCH(Mixing, mixing);
+        QFETCH(HuePath, path);
+        QFETCH(QString, stops);
+        QFETCH(int, length);
+        const Stops given = ReadStops(stops);
+        FadeInputs in{given.colors, Repeat(u"x", length), {}, {}, mixing};
+        in.hue = path;
+        in.positions = given.positions;
+        const QString tag = FadeText(in, Dialect::Gradient);
+        const QString head = tag.section(u'>', 0, 0).sliced(QStringLiteral("<gradient:").size());
+        QList<Color> written;
+        for (const QString &code : head.split(u':'))
+            written << Color(QStringView(code).sliced(1).toUInt(nullptr, 16));
+        QCOMPARE(tag.section(u'>', 1), Repeat(u"x", length) + u"</gradient"_s + u'>');
+        // Colours here are 0xRRGGBB as written; the fade's as the ramps hold them.
+        const auto lab = [](uint rgb) {
+            return oklab::FromSrgb(int(rgb >> 16), int(rgb >> 8 & 0xFF), int(rgb & 0xFF));
+        };
+        const QStringList fade = Colors(given, mixing, path, length);
+        // The largest distance between the fade and `samples` mixed as the tag's reader does.
+        const auto farthest = [&](const QList<Color> &samples) {
+            double largest = 0;
+            for (int i = 0; i < length; ++i) {
+                const SegmentPlace p = SegmentOf(i, length, samples.size());
+                const uint a = samples[p.segment], b = samples[p.segment + 1];
+                const auto mix = [&](int shift) {
+                    return uint(LinearChannel(int(a >> shift & 0xFF), int(b >> shift & 0xFF), p.past, p.den))
+                           << shift;
+                };
+                const oklab::Lab x = lab(mix(16) | mix(8) | mix(0));
+                const oklab::Lab y = lab(fade[i].toUInt(nullptr, 16));
+                largest = std::max(largest, std::hypot(x.L - y.L, x.a - y.a, x.b - y.b));
+            }
+            return largest;
+        };
+        QVERIFY2(written.size() > given.colors.size(), qPrintable(tag.left(200)));
+        QVERIFY(farthest(written) < 0.02);
+        // The colours one fewer would be: the fade of a run of that many characters.
+        QList<Color> fewer;
+        for (const QString &color : Colors(given, mixing, path, written.size() - 1))
+            fewer << Color(color.toUInt(nullptr, 16));
+        QVERIFY(farthest(fewer) >= 0.02);
     }
 
     // The new mixings fail as OKLab does, before anything is written.
