@@ -24,15 +24,16 @@ struct PolarStop
     bool grey = true;
 };
 
-double Encode(double linear)
+// Half up to a channel, held to 0..255, from a value times 255.
+int HalfUp(double scaled)
 {
-    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return int(std::clamp(std::floor(scaled + 0.5), 0.0, 255.0));
 }
 
-// Round half up to a channel, held to 0..255.
+// An encoded value (0..1) as a channel.
 int Channel(double encoded)
 {
-    return int(std::clamp(std::floor(encoded * 255 + 0.5), 0.0, 255.0));
+    return HalfUp(encoded * 255);
 }
 
 double Degrees(double radians)
@@ -191,8 +192,8 @@ double DeltaEok(const std::array<double, 3> &x, const std::array<double, 3> &y)
                      (x[2] - y[2]) * (x[2] - y[2]));
 }
 
-// The channel of a linear value, Channel(Encode(linear)), without the curve's pow: the channel
-// changes at 255 linear values, each found once with the definition itself, so the two agree.
+// The channel of a linear value, encoded with the sRGB curve and rounded half up, without the curve's pow:
+// the channel changes at 255 linear values, each found once with the definition itself, so the two agree.
 int ChannelOfLinear(double linear)
 {
     static const std::array<double, 255> edges = [] {
@@ -200,9 +201,9 @@ int ChannelOfLinear(double linear)
         for (int v = 1; v <= 255; ++v) {
             const double guess = (v - 0.5) / 255;
             double x = guess <= 0.04045 ? guess / 12.92 : std::pow((guess + 0.055) / 1.055, 2.4);
-            while (Channel(Encode(x)) >= v)
+            while (HalfUp(oklab::EncodedOf(x)) >= v)
                 x = std::nextafter(x, -1.0);
-            while (Channel(Encode(x)) < v)
+            while (HalfUp(oklab::EncodedOf(x)) < v)
                 x = std::nextafter(x, 2.0);
             found[std::size_t(v - 1)] = x;
         }
