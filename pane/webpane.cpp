@@ -56,6 +56,15 @@ QString ScriptString(QStringView text)
     return literal;
 }
 
+// A script that marks the page as showing `state` and reports the state on the console at the
+// second animation frame after now: by then the page has drawn it.
+QString ReportWhenDrawn(quint64 state, const QString &word)
+{
+    return uR"(window.tintwellState=%1;
+requestAnimationFrame(function(){requestAnimationFrame(function(){console.log("%2%1");});});)"_s.arg(
+        QString::number(state), word);
+}
+
 } // namespace
 
 PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent)
@@ -135,6 +144,7 @@ WebPane::WebPane(QWidget *window) : QWebEngineView(window)
 void WebPane::usePage(PreviewPage *page)
 {
     setPage(page);
+    connect(page, &PreviewPage::loadFailed, this, &WebPane::loadFailed);
     page->setRestart([this] { restart(); });
     connect(page, &PreviewPage::reported, this, [this](quint64 state) { drawn(state); });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_kept = Kept::None; });
@@ -171,9 +181,13 @@ void WebPane::setMarkup(const QString &html, const QUrl &baseUrl)
             kept = Kept::OpenParser;
             held = std::move(write->held);
         }
-    } else if (m_keptHtml && html.startsWith(*m_keptHtml)) {
-        // Text that grows: parsed once more as a whole, into a parser kept open for what follows.
-        if (auto write = WriteIntoOpenParser(u"", html)) {
+    } else if (m_keptHtml) {
+        // Text that grows (the last state, less the end tags that close it, begins the new one):
+        // parsed once more as a whole, into a parser kept open for what follows.
+        const auto last = WriteIntoOpenParser(u"", *m_keptHtml);
+        const auto write =
+            last && html.startsWith(last->held) ? WriteIntoOpenParser(u"", html) : std::nullopt;
+        if (write) {
             change = u"document.open();document.write("_s + ScriptString(write->piece) + u");"_s;
             kept = Kept::OpenParser;
             held = std::move(write->held);
@@ -192,10 +206,9 @@ for(var n of Array.from(d.childNodes))document.appendChild(document.adoptNode(n)
     const quint64 state = ++m_state;
     const QString script = uR"((function(){if((window.tintwellState||0)!==%1)return"stale";
 %2
-window.tintwellState=%3;
-requestAnimationFrame(function(){requestAnimationFrame(function(){console.log("%4%3");});});
-return"ok";})())"_s.arg(QString::number(m_pageState), change, QString::number(state),
-                        static_cast<PreviewPage *>(page())->reportWord());
+%3
+return"ok";})())"_s.arg(QString::number(m_pageState), change,
+                        ReportWhenDrawn(state, static_cast<PreviewPage *>(page())->reportWord()));
     m_pageState = state;
     m_kept = kept;
     m_held = std::move(held);
@@ -237,17 +250,31 @@ void WebPane::loadMarkupPage()
 
 void WebPane::loaded(bool ok)
 {
-    const bool ours = ok && url() == m_expectedUrl;
-    m_kept = ours ? Kept::Page : Kept::None;
+    if (url() != m_expectedUrl) {
+        // Not the page asked for: the blank page a new page starts on, or where the markup sent the
+        // pane (a refresh). Nothing is applied in it, and the markup's report waits for its own page.
+        m_kept = Kept::None;
+        return;
+    }
+    m_kept = ok ? Kept::Page : Kept::None;
     m_keptUrl = url();
     m_pageState = 0; // a new document: the program's world starts again
     m_keptHtml.reset();
     if (!m_markupLoading)
         return;
     m_markupLoading = false;
-    if (ours && m_markup)
-        m_keptHtml = m_markup->html;
-    emit markupShown(ok);
+    if (!ok || !m_markup) {
+        emit markupShown(false);
+        return;
+    }
+    m_keptHtml = m_markup->html;
+    // Shown, as for a state applied in place, once the page has drawn it. A report that never comes
+    // (the page went on to another load) leaves it to that load.
+    const quint64 state = ++m_state;
+    m_pageState = state;
+    m_inPlaceDue = true;
+    page()->runJavaScript(ReportWhenDrawn(state, static_cast<PreviewPage *>(page())->reportWord()),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 void WebPane::restart()
@@ -303,14 +330,13 @@ WebPane *CreateWebPane(QWidget *window, const PaneSettings &settings, const Pane
     web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     web->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     view->usePage(new PreviewPage(profile, view));
-    auto *page = static_cast<PreviewPage *>(view->page());
 
     QObject::connect(view, &QWebEngineView::loadFinished, view, [] { TraceEvent("preview-loaded"); });
     QObject *context = listener.context ? listener.context : view;
     if (listener.loadFinished)
         QObject::connect(view, &QWebEngineView::loadFinished, context, listener.loadFinished);
     if (listener.loadFailed)
-        QObject::connect(page, &PreviewPage::loadFailed, context, listener.loadFailed);
+        QObject::connect(view, &WebPane::loadFailed, context, listener.loadFailed);
     if (listener.markupShown)
         QObject::connect(view, &WebPane::markupShown, context, listener.markupShown);
     view->show();

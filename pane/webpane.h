@@ -81,6 +81,8 @@ public:
 
 signals:
     void markupShown(bool ok);
+    // As PreviewPage::loadFailed, from whichever page the pane shows.
+    void loadFailed(const QUrl &url, const QString &reason);
 
 private:
     // What the page shown can take.
