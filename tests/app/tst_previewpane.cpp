@@ -51,6 +51,7 @@ private slots:
     void localPage_reachesNoNetwork();
     void rendererKilled_pageComesBackByItself();
     void rendererDyingAgainAndAgain_isNotRestartedForever();
+    void markupThatLeavesThePage_nextStateLoadsItAgain();
     void builtModule_buildsThePaneAndReportsItsLoads();
     void unusableModule_noPaneAndWhy_data();
     void unusableModule_noPaneAndWhy();
@@ -167,6 +168,50 @@ void PreviewPaneTest::rendererKilled_pageComesBackByItself()
     QVERIFY(m_pane->page()->renderProcessPid() != renderer);
     QCOMPARE(m_pane->url(), QUrl::fromLocalFile(page));
     QCOMPARE(evaluate(u"document.body.innerText"_s).toString(), u"AB"_s);
+}
+
+// Markup shown in the kept page may send the pane elsewhere (a refresh to another page). The next
+// state must not be applied in that other page: it loads the preview page again.
+void PreviewPaneTest::markupThatLeavesThePage_nextStateLoadsItAgain()
+{
+    QWidget window;
+    window.resize(337, 447);
+    int shown = 0;
+    PaneListener listener;
+    listener.context = &window;
+    listener.markupShown = [&shown](bool ok) {
+        shown += ok ? 1 : 0;
+    };
+    WebPane *pane = CreateWebPane(&window, {QRect(6, 118, 325, 63), PreviewCharsetName()}, listener);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QUrl other = QUrl::fromLocalFile(writePage(u"other.htm"_s, "elsewhere"));
+    const QUrl base = QUrl::fromLocalFile(m_folder.filePath(u"review.htm"_s));
+    const auto text = [pane] {
+        QString shownText = u"<no answer>"_s;
+        bool done = false;
+        pane->page()->toPlainText([&](const QString &value) {
+            shownText = value;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 10000) ? shownText : u"<no answer>"_s;
+    };
+
+    pane->setMarkup(u"<b>one</b>"_s, base);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 20000);
+    pane->setMarkup(u"<b>two</b><font color=FF0000>2</font>"_s, base);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, 2, 20000);
+    QCOMPARE(pane->markupPages(), 1); // the second state went in place
+    pane->setMarkup(u"<meta http-equiv=refresh content=\"0;url=%1\"><b>away</b>"_s.arg(other.toString()),
+                    base);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->url(), other, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(text(), u"elsewhere"_s, 20000);
+
+    pane->setMarkup(u"<b>three</b>"_s, base);
+    QTRY_COMPARE_WITH_TIMEOUT(shown, 4, 20000);
+    QCOMPARE(pane->url(), base);
+    QCOMPARE(text(), u"three"_s);
+    QCOMPARE(pane->markupPages(), 2);
 }
 
 void PreviewPaneTest::rendererDyingAgainAndAgain_isNotRestartedForever()
