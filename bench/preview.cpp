@@ -424,7 +424,10 @@ int TypeLive(MainWindow &window, int changes)
         ms.push_back(Ms(Clock::now() - start));
         if (const int done = change + 1; done % 2500 == 0) {
             const bench::TreePss pss = bench::TreePssOf(getpid());
-            std::printf("memory after %d changes: %.1f MiB\n", done, MiB(pss.totalKiB));
+            std::printf("memory after %d changes: %.1f MiB (", done, MiB(pss.totalKiB));
+            for (std::size_t i = 0; i < pss.perProcess.size(); ++i)
+                std::printf("%s%.1f", i ? " + " : "", MiB(pss.perProcess[i].second));
+            std::printf(")\n");
             std::fflush(stdout);
         }
     }
