@@ -5,12 +5,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace tintwell {
 
 namespace {
+
+// "a, b, c": every name of `all`, as a reason lists what a field may hold.
+template <typename Value, std::size_t N>
+QString Names(const std::array<Value, N> &all, QString (*name)(Value))
+{
+    QStringList names;
+    for (const Value value : all)
+        names << name(value);
+    return names.join(u", "_s);
+}
 
 // The gradient of one JSON object, or why it is not one; `place` names it in the reason.
 std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, const QString &place)
@@ -20,11 +34,12 @@ std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, cons
             QCoreApplication::translate("tintwell::Gradients", "%1不是 JSON 对象").arg(place)};
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() != u"name"_s && it.key() != u"colors"_s && it.key() != u"mix"_s)
-            return GradientError{
-                QCoreApplication::translate("tintwell::Gradients",
-                                            "%1有未知的字段“%2”（可用的字段：name、colors、mix）")
-                    .arg(place, it.key().left(GradientNameLimit))};
+        if (it.key() != u"name"_s && it.key() != u"colors"_s && it.key() != u"mix"_s &&
+            it.key() != u"hue"_s && it.key() != u"positions"_s)
+            return GradientError{QCoreApplication::translate(
+                                     "tintwell::Gradients",
+                                     "%1有未知的字段“%2”（可用的字段：name、colors、mix、hue、positions）")
+                                     .arg(place, it.key().left(GradientNameLimit))};
     }
     NamedGradient gradient;
     if (!object.value(u"name"_s).isString())
@@ -65,9 +80,42 @@ std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, cons
         if (!mixing)
             return GradientError{
                 QCoreApplication::translate("tintwell::Gradients", "“%1”的混合方式 mix 未知（可用：%2）")
-                    .arg(gradient.name, MixingName(Mixing::Srgb) + u", "_s + MixingName(Mixing::Oklab) +
-                                            u", "_s + MixingName(Mixing::Linear))};
+                    .arg(gradient.name, Names(AllMixings, MixingName))};
         gradient.mixing = *mixing;
+    }
+    const QJsonValue hue = object.value(u"hue"_s);
+    if (!hue.isUndefined()) {
+        const std::optional<HuePath> path = hue.isString() ? HuePathFromName(hue.toString()) : std::nullopt;
+        if (!path)
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "“%1”的色相路径 hue 未知（可用：%2）")
+                    .arg(gradient.name, Names(AllHuePaths, HuePathName))};
+        gradient.hue = *path;
+    }
+    const QJsonValue positions = object.value(u"positions"_s);
+    if (!positions.isUndefined()) {
+        const QJsonArray given = positions.toArray();
+        if (!positions.isArray() || given.size() != gradient.colors.size())
+            return GradientError{
+                QCoreApplication::translate("tintwell::Gradients", "“%1”的位置 positions 要与颜色一一对应")
+                    .arg(gradient.name)};
+        for (const QJsonValue &entry : given) {
+            if (entry.isNull()) {
+                gradient.positions.append(std::nullopt);
+                continue;
+            }
+            const double percent = entry.toDouble(-1);
+            if (!entry.isDouble() || !(percent >= 0 && percent <= 100))
+                return GradientError{
+                    QCoreApplication::translate("tintwell::Gradients",
+                                                "“%1”有一个位置不是 0 到 100 之间的数字（或 null）")
+                        .arg(gradient.name)};
+            gradient.positions.append(percent);
+        }
+        // Positions of which none is given say what no positions say.
+        if (std::none_of(gradient.positions.begin(), gradient.positions.end(),
+                         [](const std::optional<double> &p) { return p.has_value(); }))
+            gradient.positions.clear();
     }
     return gradient;
 }
@@ -76,7 +124,7 @@ std::variant<NamedGradient, GradientError> ReadOne(const QJsonValue &value, cons
 
 NamedGradient BuiltInGradient::gradient(bool chinese) const
 {
-    return {chinese ? chineseName : englishName, colors, mixing};
+    return {chinese ? chineseName : englishName, colors, mixing, hue, positions};
 }
 
 const QList<BuiltInGradient> &BuiltInGradients()
@@ -101,6 +149,8 @@ const QList<BuiltInGradient> &BuiltInGradients()
         {u"黄金"_s, u"Gold"_s, {rgb(0xBF953F), rgb(0xFCF6BA), rgb(0xB38728)}},
         {u"冰霜"_s, u"Frost"_s, {rgb(0x000428), rgb(0x004E92)}},
         {u"糖果"_s, u"Candy"_s, {rgb(0xFF9A9E), rgb(0xFAD0C4), rgb(0xA18CD1)}, Mixing::Oklab},
+        // One colour to itself the long way round the hue circle: every hue once, at one lightness.
+        {u"彩虹环"_s, u"Rainbow wheel"_s, {rgb(0xFF0000), rgb(0xFF0000)}, Mixing::Oklch, HuePath::Longer},
     };
     return gradients;
 }
@@ -149,8 +199,19 @@ QByteArray WriteGradients(const QList<NamedGradient> &gradients)
         QJsonArray colors;
         for (const Color color : gradient.colors)
             colors.append(HexColor(color));
-        list.append(QJsonObject{
-            {u"name"_s, gradient.name}, {u"colors"_s, colors}, {u"mix"_s, MixingName(gradient.mixing)}});
+        QJsonObject object{
+            {u"name"_s, gradient.name}, {u"colors"_s, colors}, {u"mix"_s, MixingName(gradient.mixing)}};
+        // Only what is not the default, so that a gradient without either is written as before.
+        if (gradient.hue != HuePath::Shorter)
+            object.insert(u"hue"_s, HuePathName(gradient.hue));
+        if (std::any_of(gradient.positions.begin(), gradient.positions.end(),
+                        [](const std::optional<double> &p) { return p.has_value(); })) {
+            QJsonArray positions;
+            for (const std::optional<double> &position : gradient.positions)
+                positions.append(position ? QJsonValue(*position) : QJsonValue(QJsonValue::Null));
+            object.insert(u"positions"_s, positions);
+        }
+        list.append(object);
     }
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }

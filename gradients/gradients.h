@@ -1,14 +1,18 @@
 #pragma once
 
-// Named gradients: the colours and the mixing of a fade, kept under a name so that a user can
-// apply them again. The program ships a dozen (each with a Chinese and an English name); the user's
-// own live in the settings store as one JSON text, the same JSON a gradient file holds:
+// Named gradients: the colours and the mixing of a fade, with the hue path and where each colour
+// sits, kept under a name so that a user can apply them again. The program ships a dozen (each with
+// a Chinese and an English name); the user's own live in the settings store as one JSON text, the
+// same JSON a gradient file holds:
 //
 //   {"name": "Sunset", "colors": ["#FF5F6D", "#FFC371"], "mix": "srgb"}
+//   {"name": "Wheel", "colors": ["#FF0000", "#00FF00", "#FF0000"], "mix": "oklch", "hue": "longer",
+//    "positions": [0, 30, null]}
 //
-// or a list of such objects. Reading one never takes a file or a store on trust: anything that is
-// not exactly that shape, or holds more than a file of gradients sensibly does, is refused whole
-// with a reason, and nothing is changed.
+// or a list of such objects; "hue" and "positions" appear only when not the default, so a gradient
+// that has neither is written as it always was. Reading one never takes a file or a store on trust: anything
+// that is not exactly that shape, or holds more than a file of gradients sensibly does, is refused whole with
+// a reason, and nothing is changed.
 
 #include "colorcode.h"
 #include "colortext.h"
@@ -29,6 +33,8 @@ struct NamedGradient
     QString name;
     QList<Color> colors; // two to eleven, in order
     Mixing mixing = Mixing::Srgb;
+    HuePath hue = HuePath::Shorter; // read only with a mixing that has a hue
+    StopPositions positions = {};   // one for each colour, or empty: evenly spaced
     bool operator==(const NamedGradient &) const = default;
 };
 
@@ -40,6 +46,8 @@ struct BuiltInGradient
     NamedGradient gradient(bool chinese) const;
     QList<Color> colors;
     Mixing mixing = Mixing::Srgb;
+    HuePath hue = HuePath::Shorter;
+    StopPositions positions = {};
 };
 
 // The gradients that come with the program, in the order the menus show them.
@@ -58,8 +66,9 @@ struct GradientError
 
 // The gradients of a JSON text (one object or a list of them). Names are trimmed; a name that is
 // empty, too long or holds control characters, a colour that is not "#RRGGBB", fewer than two or
-// more than eleven colours, an unknown mixing, a name given twice, or more than
-// GradientCountLimit gradients refuse the whole text.
+// more than eleven colours, an unknown mixing or hue path, positions that are not one number from
+// 0 to 100 (or null) for each colour, a name given twice, or more than GradientCountLimit gradients
+// refuse the whole text.
 std::variant<QList<NamedGradient>, GradientError> ReadGradients(const QByteArray &json);
 // The JSON text of `gradients`: a list, one object each, as ReadGradients reads it.
 QByteArray WriteGradients(const QList<NamedGradient> &gradients);

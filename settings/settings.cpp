@@ -116,7 +116,7 @@ Mixing Settings::mixing()
 {
     const std::optional<QString> stored = m_store.read(MixingKey);
     // Written by this program in lower case; anything else reads as the default.
-    for (const Mixing mixing : {Mixing::Oklab, Mixing::Linear}) {
+    for (const Mixing mixing : AllMixings) {
         if (stored && *stored == MixingName(mixing))
             return mixing;
     }
@@ -126,6 +126,22 @@ Mixing Settings::mixing()
 bool Settings::writeMixing(Mixing mixing)
 {
     return m_store.write(MixingKey, MixingName(mixing));
+}
+
+HuePath Settings::huePath()
+{
+    const std::optional<QString> stored = m_store.read(HuePathKey);
+    // Written by this program in lower case; anything else reads as the default.
+    for (const HuePath path : AllHuePaths) {
+        if (stored && *stored == HuePathName(path))
+            return path;
+    }
+    return HuePath::Shorter;
+}
+
+bool Settings::writeHuePath(HuePath path)
+{
+    return m_store.write(HuePathKey, HuePathName(path));
 }
 
 bool Settings::livePreview()

@@ -2,10 +2,10 @@
 
 // Where the program keeps what outlives a run: a store of named text values, and Settings, the one
 // class that knows the names. The settings file holds the theme ("there" and "info") and the
-// mixing choice ("mix"), then the fitting window's choices ("fit..."), live preview ("live"), the
-// background with its lift ("background", "lift"), the accessible html switch ("accessible") and the
-// saved gradients ("gradients/saved"), and the folder the file dialogs last used ("lastFolder"); later
-// settings are new names, and no name ever changes its meaning.
+// mixing choice ("mix") with its hue path ("hue"), then the fitting window's choices ("fit..."), live preview
+// ("live"), the background with its lift ("background", "lift"), the accessible html switch ("accessible")
+// and the saved gradients ("gradients/saved"), and the folder the file dialogs last used ("lastFolder");
+// later settings are new names, and no name ever changes its meaning.
 
 #include "fade.h"
 #include "gradients.h"
@@ -80,6 +80,7 @@ public:
     static constexpr QStringView ThemeMarkerKey = u"there";
     static constexpr QStringView ThemeKey = u"info";
     static constexpr QStringView MixingKey = u"mix";
+    static constexpr QStringView HuePathKey = u"hue";
     static constexpr QStringView LivePreviewKey = u"live";
     static constexpr QStringView FitFormatKey = u"fitFormat";
     static constexpr QStringView FitLimitKey = u"fitLimit";
@@ -104,10 +105,16 @@ public:
     // be written.
     bool writeTheme(const QString &text);
 
-    // The mixing the user chose: "srgb", "oklab" or "linear"; missing or anything else reads as sRGB.
+    // The mixing the user chose: "srgb", "oklab", "linear", "oklch" or "hsl"; missing or anything
+    // else reads as sRGB.
     Mixing mixing();
     // Written only when the user changes it; false when the store cannot be written.
     bool writeMixing(Mixing mixing);
+    // Which way the hue of a mixing with a hue goes: "shorter", "longer", "increasing" or
+    // "decreasing"; missing or anything else reads as the shorter arc.
+    HuePath huePath();
+    // Written only when the user changes it; false when the store cannot be written.
+    bool writeHuePath(HuePath path);
 
     // Whether the preview follows every change: "on"; missing or anything else reads as off.
     bool livePreview();

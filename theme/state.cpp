@@ -43,6 +43,7 @@ void ResetProgramState()
         }
     }
     state.session.options = StartupOptions();
+    state.session.slotPositions = {};
     state.session.picker = PickerAnswer();
     state.session.ending = false;
     state.session.keyboardInUse = false;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -60,6 +61,9 @@ struct Preferences
     // How the window's runs mix the colours between two stops: the user's choice in the colour
     // slots' menu, kept in the settings.
     Mixing mixing = Mixing::Srgb;
+    // Which way a mixing with a hue goes round the colour circle: chosen in the same menu, kept in
+    // the settings beside the mixing, and read only while the mixing has a hue.
+    HuePath hue = HuePath::Shorter;
     // How the markup box's fitting window fits a copy, and which formats "复制为" marks as too long.
     FitChoice fit;
     // Whether every change shows at once in the markup box and the preview pane.
@@ -82,6 +86,10 @@ struct Session
     // The options that are not on the main window. Start-up gives them their first values, the
     // options dialog's OK replaces all three fields, every run reads them.
     LinkAndSize options = StartupOptions();
+    // Where each colour slot's stop sits along the text, a percentage, or none (spread evenly
+    // between its neighbours). They belong to the slots as they are this session and are never
+    // stored; a run reads those of the chosen slots.
+    std::array<std::optional<double>, SlotCount> slotPositions{};
     PickerAnswer picker;
     // Set by EndProgram: every nested wait returns as soon as it sees it.
     std::atomic_bool ending = false;

@@ -1,7 +1,10 @@
 // Named gradients: the JSON they are kept and shared in, read strictly, and finding one by name.
 
+#include "fade.h"
 #include "gradients.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +19,7 @@ private slots:
     void read_refusesWhole_data();
     void read_refusesWhole();
     void writeThenRead_keepsEverything();
+    void fileWithoutHueOrPositions_writtenAsBefore();
     void find_savedThenBuiltInByEitherName();
     void builtIns_areUsableGradients();
 };
@@ -68,7 +72,23 @@ void GradientsTest::read_refusesWhole_data()
                                    << u"#RRGGBB"_s;
     QTest::newRow("unknown mix") << QByteArray(
                                         R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "mix": "cmyk"})")
-                                 << u"混合方式 mix 未知（可用：srgb, oklab, linear）"_s;
+                                 << u"混合方式 mix 未知（可用：srgb, oklab, linear, oklch, hsl）"_s;
+    const QByteArray twoColours = R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "mix": "oklch", )";
+    QTest::newRow("unknown hue") << QByteArray(twoColours + R"("hue": "sideways"})")
+                                 << u"色相路径 hue 未知（可用：shorter, longer, increasing, decreasing）"_s;
+    QTest::newRow("hue not text") << QByteArray(twoColours + R"("hue": 1})") << u"色相路径 hue 未知"_s;
+    QTest::newRow("positions not a list")
+        << QByteArray(twoColours + R"("positions": 50})") << u"位置 positions 要与颜色一一对应"_s;
+    QTest::newRow("a position short")
+        << QByteArray(twoColours + R"("positions": [0]})") << u"位置 positions 要与颜色一一对应"_s;
+    QTest::newRow("a position over") << QByteArray(twoColours + R"("positions": [0, 0, 100]})")
+                                     << u"位置 positions 要与颜色一一对应"_s;
+    QTest::newRow("position above 100")
+        << QByteArray(twoColours + R"("positions": [0, 100.5]})") << u"有一个位置不是 0 到 100 之间的数字"_s;
+    QTest::newRow("position below 0")
+        << QByteArray(twoColours + R"("positions": [-1, null]})") << u"有一个位置不是 0 到 100 之间的数字"_s;
+    QTest::newRow("position as text") << QByteArray(twoColours + R"("positions": ["50%", null]})")
+                                      << u"有一个位置不是 0 到 100 之间的数字"_s;
     QTest::newRow("unknown field") << QByteArray(
                                           R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "run": "rm"})")
                                    << u"未知的字段“run”"_s;
@@ -98,10 +118,54 @@ void GradientsTest::writeThenRead_keepsEverything()
     const QList<NamedGradient> gradients{
         {u"渐变 \"一\""_s, {MakeColor(1, 2, 3), MakeColor(250, 251, 252)}, Mixing::Oklab},
         {u"Two"_s, {MakeColor(0, 0, 0), MakeColor(128, 128, 128), MakeColor(255, 255, 255)}, Mixing::Srgb},
+        {u"Wheel"_s,
+         {MakeColor(255, 0, 0), MakeColor(0, 255, 0), MakeColor(0, 0, 255)},
+         Mixing::Oklch,
+         HuePath::Decreasing,
+         {0.0, std::nullopt, 33.25}},
+        // Places kept for a mixing without a hue; the hue path too, unused until the mixing has one.
+        {u"Edge"_s,
+         {MakeColor(9, 9, 9), MakeColor(200, 0, 0)},
+         Mixing::Linear,
+         HuePath::Longer,
+         {50.0, 50.0}},
     };
-    const auto read = ReadGradients(WriteGradients(gradients));
+    const QByteArray json = WriteGradients(gradients);
+    const auto read = ReadGradients(json);
     QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
     QCOMPARE(std::get<QList<NamedGradient>>(read), gradients);
+    QVERIFY(json.contains(R"("hue": "decreasing")"));
+    QVERIFY(json.contains("null"));
+
+    // Positions of which none is given are no positions, and are not written.
+    const auto unplaced =
+        ReadGradients(R"({"name": "x", "colors": ["#000000", "#FFFFFF"], "positions": [null, null]})");
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(unplaced));
+    QVERIFY(std::get<QList<NamedGradient>>(unplaced).first().positions.isEmpty());
+    QVERIFY(!WriteGradients({{u"x"_s, {0, 1}, Mixing::Hsl, HuePath::Shorter, {std::nullopt, std::nullopt}}})
+                 .contains("positions"));
+}
+
+// A gradient file from before hue paths and positions reads as it did and is written back byte for
+// byte: neither key appears for a gradient that does not need it.
+void GradientsTest::fileWithoutHueOrPositions_writtenAsBefore()
+{
+    const QByteArray before = "[\n"
+                              "    {\n"
+                              "        \"colors\": [\n"
+                              "            \"#FF5F6D\",\n"
+                              "            \"#FFC371\"\n"
+                              "        ],\n"
+                              "        \"mix\": \"oklab\",\n"
+                              "        \"name\": \"Sunset\"\n"
+                              "    }\n"
+                              "]\n";
+    const auto read = ReadGradients(before);
+    QVERIFY(std::holds_alternative<QList<NamedGradient>>(read));
+    const NamedGradient &sunset = std::get<QList<NamedGradient>>(read).first();
+    QCOMPARE(sunset.hue, HuePath::Shorter);
+    QVERIFY(sunset.positions.isEmpty());
+    QCOMPARE(WriteGradients(std::get<QList<NamedGradient>>(read)), before);
 }
 
 void GradientsTest::find_savedThenBuiltInByEitherName()
@@ -128,6 +192,27 @@ void GradientsTest::builtIns_areUsableGradients()
     }
     names.removeDuplicates();
     QCOMPARE(names.size(), 2 * BuiltInGradients().size());
+
+    // The rainbow from one colour: red to red the long way round, every hue on the way.
+    const std::optional<NamedGradient> wheel = FindGradient({}, u"Rainbow wheel", false);
+    QVERIFY(wheel);
+    QCOMPARE(FindGradient({}, u"彩虹环", true)->colors, wheel->colors);
+    QCOMPARE(wheel->colors, (QList<Color>{MakeColor(255, 0, 0), MakeColor(255, 0, 0)}));
+    QCOMPARE(wheel->mixing, Mixing::Oklch);
+    QCOMPARE(wheel->hue, HuePath::Longer);
+    FadeInputs run{wheel->colors, u"ABCDEFG"_s, {}, {}, wheel->mixing};
+    run.hue = wheel->hue;
+    const auto colours = [](const FadeInputs &inputs) {
+        QSet<QString> found;
+        const QString text = FadeText(inputs, Dialect::Font);
+        for (const QRegularExpressionMatch &match :
+             QRegularExpression(u"color=#?([0-9A-Fa-f]{6})"_s).globalMatch(text))
+            found.insert(match.captured(1));
+        return found.size();
+    };
+    QCOMPARE(colours(run), 6); // the first and the last character both red
+    run.hue = HuePath::Shorter;
+    QCOMPARE(colours(run), 1);
 }
 
 QTEST_GUILESS_MAIN(GradientsTest)
