@@ -6,6 +6,7 @@
 #include "fitdialog.h"
 #include "gradientmenu.h"
 #include "picker.h"
+#include "positions.h"
 #include "program.h"
 #include "runfailures.h"
 #include "settings.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,15 +36,21 @@ void Pop(QMenu *menu, QPoint global)
     menu->popup(global);
 }
 
-void ClearSlot(ColorBox *slot)
+// A slot cleared forgets its position too: a colour picked into it later starts unplaced.
+void ClearSlot(std::span<ColorBox *const> row, ColorBox *slot)
 {
     slot->setColor(RoleColor(Role::ColorBoxBG));
     MarkSlotChosen(slot, false);
+    const auto at = std::find(row.begin(), row.end(), slot);
+    if (at != row.end())
+        State().session.slotPositions[std::size_t(at - row.begin())].reset();
 }
 
-// The chosen slots keep their places; their colours change places among them, last to first.
+// The chosen slots keep their places; their colours change places among them, last to first, and
+// their positions are mirrored, so that the fade runs exactly backwards.
 void ReverseChosen(std::span<ColorBox *const> row)
 {
+    const StopPositions mirrored = MirroredPositions(ChosenPositions(row));
     QList<ColorBox *> chosen;
     for (ColorBox *slot : row) {
         if (SlotChosen(slot))
@@ -53,15 +61,93 @@ void ReverseChosen(std::span<ColorBox *const> row)
         colors.prepend(slot->color());
     for (qsizetype i = 0; i < chosen.size(); ++i)
         chosen[i]->setColor(colors[i]);
+    SetChosenPositions(row, mirrored);
+}
+
+// "OKLCH 混色" and the rest: every mixing's caption in the slots' menu.
+QString MixingCaption(Mixing mixing)
+{
+    switch (mixing) {
+    case Mixing::Srgb:
+        return QCoreApplication::translate("tintwell::FadeMenus", "默认混色 (sRGB)");
+    case Mixing::Oklab:
+        return QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)");
+    case Mixing::Linear:
+        return QCoreApplication::translate("tintwell::FadeMenus", "线性混色（与多数网页工具相同）");
+    case Mixing::Oklch:
+        return QCoreApplication::translate("tintwell::FadeMenus", "OKLCH 混色");
+    case Mixing::Hsl:
+        return QCoreApplication::translate("tintwell::FadeMenus", "HSL 混色");
+    }
+    return {};
+}
+
+QString HuePathCaption(HuePath path)
+{
+    switch (path) {
+    case HuePath::Shorter:
+        return QCoreApplication::translate("tintwell::FadeMenus", "短弧");
+    case HuePath::Longer:
+        return QCoreApplication::translate("tintwell::FadeMenus", "长弧");
+    case HuePath::Increasing:
+        return QCoreApplication::translate("tintwell::FadeMenus", "递增");
+    case HuePath::Decreasing:
+        return QCoreApplication::translate("tintwell::FadeMenus", "递减");
+    }
+    return {};
 }
 
 } // namespace
+
+StopPositions ChosenPositions(std::span<ColorBox *const> row)
+{
+    StopPositions positions;
+    for (std::size_t i = 0; i < row.size() && i < std::size_t(SlotCount); ++i) {
+        if (SlotChosen(row[i]))
+            positions.append(State().session.slotPositions[i]);
+    }
+    return positions;
+}
+
+StopPositions RunPositions(std::span<ColorBox *const> row)
+{
+    StopPositions positions = ChosenPositions(row);
+    if (std::none_of(positions.begin(), positions.end(),
+                     [](const std::optional<double> &p) { return p.has_value(); }))
+        positions.clear();
+    return positions;
+}
+
+void SetChosenPositions(std::span<ColorBox *const> row, const StopPositions &positions)
+{
+    qsizetype k = 0;
+    for (std::size_t i = 0; i < row.size() && i < std::size_t(SlotCount); ++i) {
+        if (!SlotChosen(row[i]))
+            continue;
+        std::optional<double> position = k < positions.size() ? positions[k] : std::nullopt;
+        ++k;
+        if (position && std::isnan(*position))
+            position.reset();
+        else if (position)
+            position = std::clamp(*position, 0.0, 100.0);
+        State().session.slotPositions[i] = position;
+    }
+}
 
 void SetMixing(Mixing mixing, Settings *settings)
 {
     State().preferences.mixing = mixing;
     if (settings)
         settings->writeMixing(mixing); // not kept when the store cannot be written
+}
+
+void SetHuePath(HuePath path, Settings *settings)
+{
+    if (State().preferences.hue == path)
+        return;
+    State().preferences.hue = path;
+    if (settings)
+        settings->writeHuePath(path); // not kept when the store cannot be written
 }
 
 bool PickBackground(Settings *settings)
@@ -130,20 +216,25 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
             auto *menu = new QMenu(slot);
             menu->setObjectName(MainWindowNames::SlotMenu.toString());
             menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "清除此颜色"), slot,
-                            [slot] { TrapAndSkip([slot] { ClearSlot(slot); }); });
+                            [slot, all, changed, hooks] {
+                                TrapAndSkip([&] { ClearSlot(all, slot); });
+                                changed(hooks.runChanged);
+                            });
             menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "反转颜色顺序"), slot,
-                            [all] { TrapAndSkip([&all] { ReverseChosen(all); }); });
+                            [all, changed, hooks] {
+                                TrapAndSkip([&all] { ReverseChosen(all); });
+                                changed(hooks.runChanged);
+                            });
             menu->addSeparator();
-            // Three mixings: the window's own sRGB ramps (neither item ticked), OKLab, or the plain
-            // linear mixing of most web tools; ticking one unticks the other.
-            auto *mixings = new QActionGroup(menu);
+            // Five mixings, one ticked; unticking the one ticked goes back to the window's own sRGB
+            // ramps, the default.
+            QMenu *mixingMenu = menu->addMenu(QCoreApplication::translate("tintwell::FadeMenus", "混色方式"));
+            mixingMenu->setObjectName(MainWindowNames::MixingMenu.toString());
+            auto *mixings = new QActionGroup(mixingMenu);
             mixings->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-            const std::pair<Mixing, QString> choices[] = {
-                {Mixing::Oklab, QCoreApplication::translate("tintwell::FadeMenus", "平滑混色 (OKLab)")},
-                {Mixing::Linear,
-                 QCoreApplication::translate("tintwell::FadeMenus", "线性混色（与多数网页工具相同）")}};
-            for (const auto &[mixing, caption] : choices) {
-                QAction *item = menu->addAction(caption);
+            for (const Mixing mixing : AllMixings) {
+                QAction *item = mixingMenu->addAction(MixingCaption(mixing));
+                item->setObjectName(MainWindowNames::MixingItem(mixing));
                 item->setCheckable(true);
                 item->setChecked(State().preferences.mixing == mixing);
                 mixings->addAction(item);
@@ -152,6 +243,25 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
                                      TrapAndSkip([&] { SetMixing(on ? mixing : Mixing::Srgb, settings()); });
                                      changed(hooks.runChanged);
                                  });
+            }
+            // The hue path means something only to a mixing with a hue.
+            if (IsPolar(State().preferences.mixing)) {
+                QMenu *hueMenu =
+                    menu->addMenu(QCoreApplication::translate("tintwell::FadeMenus", "色相路径"));
+                hueMenu->setObjectName(MainWindowNames::HuePathMenu.toString());
+                auto *paths = new QActionGroup(hueMenu);
+                paths->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+                for (const HuePath path : AllHuePaths) {
+                    QAction *item = hueMenu->addAction(HuePathCaption(path));
+                    item->setObjectName(MainWindowNames::HuePathItem(path));
+                    item->setCheckable(true);
+                    item->setChecked(State().preferences.hue == path);
+                    paths->addAction(item);
+                    QObject::connect(item, &QAction::triggered, slot, [settings, changed, hooks, path] {
+                        TrapAndSkip([&] { SetHuePath(path, settings()); });
+                        changed(hooks.runChanged);
+                    });
+                }
             }
             AddGradientMenu(menu, all, hooks.settings, hooks.runChanged);
             menu->addSeparator();

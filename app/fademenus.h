@@ -1,7 +1,7 @@
 #pragma once
 
 // The two menus of the main window: the colour slots' (clear one colour, reverse the order of the
-// chosen colours, smooth mixing) and the markup box's, which copies the last run in any of the
+// chosen colours, the mixing and its hue path) and the markup box's, which copies the last run in any of the
 // output formats. Neither changes anything for a user who never opens them.
 
 #include "fade.h"
@@ -19,6 +19,19 @@ class MultiLineTextBox;
 // The mixing every run uses from now on, kept in `settings` (when there are any and the store can be
 // written).
 void SetMixing(Mixing mixing, Settings *settings);
+// The hue path a mixing with a hue follows from now on, kept in `settings` when it differs from the
+// current one.
+void SetHuePath(HuePath path, Settings *settings);
+
+// Where the chosen slots of `row` (the window's eleven, in order) place their stops: one entry for
+// each chosen slot, in slot order, none where the slot has no position.
+StopPositions ChosenPositions(std::span<ColorBox *const> row);
+// The same as a run takes them: empty when no chosen slot has a position.
+StopPositions RunPositions(std::span<ColorBox *const> row);
+// Gives the chosen slots of `row` the positions `positions`, in order (a chosen slot past their end
+// has none); a position is held to 0..100, one that is not a number counts as none. The slots not
+// chosen keep theirs.
+void SetChosenPositions(std::span<ColorBox *const> row, const StopPositions &positions);
 // "背景颜色…": the picker; a confirmed colour becomes the page the runs are read on and is kept.
 // False after a cancel.
 bool PickBackground(Settings *settings);
@@ -40,16 +53,18 @@ struct SlotMenuHooks
 {
     // Where the choices are kept; null (or no settings) keeps them for this session only.
     std::function<Settings *()> settings;
-    // The mixing or the lift changed: what a run gives changed.
+    // The mixing, its hue path, the lift, or the chosen colours' order or places changed: what a run
+    // gives changed.
     std::function<void()> runChanged;
     // The background changed (State().preferences.background).
     std::function<void()> backgroundChanged;
 };
 
 // A right click on any of the slots opens their menu; it never opens the picker from the click.
-// "平滑混色 (OKLab)" switches State().preferences.mixing and "提高对比度" liftContrast, each written
-// to the store and followed by `runChanged`; "背景颜色…" picks the page colour with the picker, writes it
-// and calls `backgroundChanged`.
+// "混色方式" chooses State().preferences.mixing among five (unticking one goes back to the window's
+// own sRGB ramps), with a mixing that has a hue "色相路径" chooses State().preferences.hue, and
+// "提高对比度" switches liftContrast, each written to the store and followed by `runChanged`; "背景颜色…"
+// picks the page colour with the picker, writes it and calls `backgroundChanged`.
 void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks);
 
 // What the markup box's menu asks its window.

@@ -3,6 +3,8 @@
 #include "mainwindownames.h"
 
 #include "colorbox.h"
+#include "fademenus.h"
+#include "infer/infer.h"
 #include "language.h"
 #include "messagedialog.h"
 #include "namedialog.h"
@@ -20,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -40,15 +41,17 @@ struct GradientMenu
     Q_DECLARE_TR_FUNCTIONS(tintwell::GradientMenu)
 };
 
-// A small picture of the gradient for its menu item.
+// A small picture of the gradient for its menu item: a column for each colour a run of its width
+// gets, so that a fade round the hue circle or with uneven stops looks as it comes out.
 QIcon GradientIcon(const NamedGradient &gradient)
 {
-    QPixmap picture(32, 12);
+    constexpr int Width = 32;
+    QPixmap picture(Width, 12);
     QPainter painter(&picture);
-    QLinearGradient fade(0, 0, 32, 0);
-    for (qsizetype i = 0; i < gradient.colors.size(); ++i)
-        fade.setColorAt(double(i) / double(gradient.colors.size() - 1), ToQColor(gradient.colors[i]));
-    painter.fillRect(picture.rect(), fade);
+    const std::vector<Color> columns =
+        FadeColors(gradient.colors, gradient.mixing, Width, gradient.hue, gradient.positions);
+    for (int x = 0; x < Width; ++x)
+        painter.fillRect(x, 0, 1, picture.height(), ToQColor(columns[std::size_t(x)]));
     painter.setPen(Qt::gray);
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     return QIcon(picture);
@@ -146,10 +149,16 @@ void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, 
         const bool used = i < gradient.colors.size();
         row[i]->setColor(used ? gradient.colors[i] : RoleColor(Role::ColorBoxBG));
         MarkSlotChosen(row[i], used);
+        if (i < SlotCount)
+            State().session.slotPositions[std::size_t(i)] =
+                used && i < gradient.positions.size() ? gradient.positions[i] : std::nullopt;
     }
     State().preferences.mixing = gradient.mixing;
     if (settings)
         settings->writeMixing(gradient.mixing);
+    // A gradient without a hue says nothing of the path: the user's choice stays for the next one.
+    if (IsPolar(gradient.mixing))
+        SetHuePath(gradient.hue, settings);
 }
 
 QString FileDialogFolder(Settings *settings)
@@ -239,6 +248,7 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
     save->setEnabled(kept != nullptr);
     QObject::connect(save, &QAction::triggered, menu, [row, settings] {
         const QList<Color> colors = ChosenOf(row);
+        const StopPositions positions = RunPositions({row.constData(), std::size_t(row.size())});
         if (!SavedGradients::HoldsColorCount(colors.size())) {
             ShowMessageBox(GradientMenu::tr("提示"), GradientMenu::tr("至少选择两种颜色才能保存渐变方案。"));
             return;
@@ -248,9 +258,12 @@ void AddGradientMenu(QMenu *menu, const QList<ColorBox *> &row, std::function<Se
             return;
         NameWindow()->ask(GradientMenu::tr("保存渐变方案"),
                           SavedGradients(kept->savedGradients()).unusedName(GradientMenu::tr("我的渐变 %1")),
-                          [settings, colors](const QString &name, bool confirmed) {
+                          [settings, colors, positions](const QString &name, bool confirmed) {
+                              const Mixing mixing = State().preferences.mixing;
+                              const HuePath hue =
+                                  IsPolar(mixing) ? State().preferences.hue : HuePath::Shorter;
                               return ChangeSaved(settings(), [&](SavedGradients &saved) {
-                                  return saved.save({name, colors, State().preferences.mixing}, confirmed);
+                                  return saved.save({name, colors, mixing, hue, positions}, confirmed);
                               });
                           });
     });

@@ -1,8 +1,8 @@
 #pragma once
 
 // The colour slots' "渐变方案" menu: the built-in gradients and the user's own, applied to the
-// slots at once; saving the chosen colours under a name; renaming, deleting, and sharing them as a
-// JSON file.
+// slots at once; saving the chosen colours under a name, with the mixing, hue path and positions;
+// renaming, deleting, and sharing them as a JSON file.
 
 #include "gradients.h"
 
@@ -20,8 +20,9 @@ namespace tintwell {
 class ColorBox;
 class Settings;
 
-// The slots take the gradient's colours from slot 1 on, chosen; the rest are cleared. The mixing
-// becomes the gradient's and is kept in `settings` (when there are any).
+// The slots take the gradient's colours from slot 1 on, chosen, with its positions; the rest are
+// cleared. The mixing becomes the gradient's and is kept in `settings` (when there are any), and so
+// does its hue path when the mixing has a hue.
 void ApplyGradient(const QList<ColorBox *> &row, const NamedGradient &gradient, Settings *settings);
 
 // What an import did: how many gradients it added or replaced, or why it changed nothing, or the

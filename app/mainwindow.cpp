@@ -131,8 +131,8 @@ bool OneColorEachChangesColors(const FadeInputs &read, qsizetype characters)
     if (perColor <= 1)
         return false;
     const std::vector<Color> units =
-        FadeColors(read.stops, read.mixing, (characters + perColor - 1) / perColor);
-    const std::vector<Color> each = FadeColors(read.stops, read.mixing, characters);
+        FadeColors(read.stops, read.mixing, (characters + perColor - 1) / perColor, read.hue, read.positions);
+    const std::vector<Color> each = FadeColors(read.stops, read.mixing, characters, read.hue, read.positions);
     for (qsizetype i = 0; i < characters; ++i)
         if (each[std::size_t(i)] != units[std::size_t(i / perColor)])
             return true;
@@ -279,6 +279,7 @@ void MainWindow::buildControls()
                               [this] {
                                   scheduleLivePreview();
                                   updateNotes();
+                                  emit fadeChanged();
                               },
                               [this] {
                                   backgroundChanged();
@@ -287,8 +288,13 @@ void MainWindow::buildControls()
     connect(m_inputLine, &QLineEdit::textChanged, this, [this] { scheduleLivePreview(); });
     for (QCheckBox *box : m_switches)
         connect(box, &QCheckBox::toggled, this, [this] { scheduleLivePreview(); });
-    for (ColorBox *slot : m_slots)
-        connect(slot, &ColorBox::changed, this, [this] { scheduleLivePreview(); });
+    for (ColorBox *slot : m_slots) {
+        connect(slot, &ColorBox::changed, this, [this] {
+            scheduleLivePreview();
+            if (!m_loading)
+                emit fadeChanged();
+        });
+    }
     m_markupBox->setTabChangesFocus(true);
     m_markupBox->installEventFilter(this);
     // Ctrl+Z anywhere else in the window undoes a read too (the text boxes, see eventFilter).
@@ -339,6 +345,7 @@ void MainWindow::Load(Settings &settings, const std::function<void()> &checkInst
     TrapWithErrorBox([&] {
         m_settings = &settings;
         State().preferences.mixing = settings.mixing();
+        State().preferences.hue = settings.huePath();
         State().preferences.fit = settings.fitChoice();
         State().preferences.livePreview = settings.livePreview();
         State().preferences.background = settings.background();
@@ -358,6 +365,7 @@ void MainWindow::Load(Settings &settings, const std::function<void()> &checkInst
             slot->setColor(RoleColor(Role::ColorBoxBG));
             MarkSlotChosen(slot, false);
         }
+        State().session.slotPositions = {};
         show();
         MessageBoxWindow()->hide();
         // The file need not exist: the pane then shows nothing, and the next preview fills it.
@@ -365,6 +373,7 @@ void MainWindow::Load(Settings &settings, const std::function<void()> &checkInst
         checkInstanceAndNotify();
         completed = true;
     });
+    emit fadeChanged();
     if (!completed) {
         show();
         // The error box came first; keep it in front of the window that appears after it.
@@ -419,9 +428,12 @@ MainWindow::WindowRun MainWindow::runControls()
     run.inputs = FadeInputs{ChosenColors(m_slots), m_inputLine->text(), switches, State().session.options,
                             State().preferences.mixing};
     run.inputs.contrast = State().preferences.contrastGoal();
+    run.inputs.hue = State().preferences.hue;
+    run.inputs.positions = RunPositions(m_slots);
     try {
         run.outcome = m_engine.Build(run.inputs.stops, run.inputs.text, switches, run.inputs.options,
-                                     run.output, run.inputs.mixing, Dialect::Font, {}, run.inputs.contrast);
+                                     run.output, run.inputs.mixing, Dialect::Font, {}, run.inputs.contrast,
+                                     run.inputs.hue, run.inputs.positions);
         if (run.outcome == RunOutcome::Completed) {
             run.contrast = m_engine.Contrast();
             run.flat = FindFlatStretch(run.inputs);
@@ -466,6 +478,8 @@ WindowControls MainWindow::controls() const
     const OptionsDialog::Fields fields = OptionsWindow()->fields();
     now.optionsBoxes = {fields.size, fields.link, fields.target};
     now.mixing = State().preferences.mixing;
+    now.hue = State().preferences.hue;
+    now.positions = State().session.slotPositions;
     now.markup = m_markupBox->toPlainText();
     now.lastRun = m_lastRun;
     now.notes = m_notes;
@@ -489,10 +503,24 @@ void MainWindow::setControls(const WindowControls &controls)
         if (m_settings)
             m_settings->writeMixing(controls.mixing);
     }
+    SetHuePath(controls.hue, m_settings);
+    State().session.slotPositions = controls.positions;
     m_markupBox->setPlainText(controls.markup);
     m_lastRun = controls.lastRun;
     m_notes = controls.notes;
     updateNotes();
+    emit fadeChanged();
+}
+
+StopPositions MainWindow::stopPositions() const
+{
+    return ChosenPositions(m_slots);
+}
+
+void MainWindow::setStopPositions(const StopPositions &positions)
+{
+    SetChosenPositions(m_slots, positions);
+    scheduleLivePreview();
 }
 
 void MainWindow::ReadClipboard()
@@ -683,6 +711,7 @@ void MainWindow::openFlatMenu()
         connect(item, &QAction::triggered, this, [this, mixing] {
             TrapAndSkip([&] { SetMixing(mixing, m_settings); });
             showRunAgain();
+            emit fadeChanged();
         });
     }
     PopUnder(menu, m_flatNote);

@@ -85,11 +85,25 @@ public:
     void UndoRead();
     bool canUndoRead() const { return m_readUndo.canUndo(); }
 
+    // Where the chosen slots' stops sit along the text, one entry for each chosen slot in slot order
+    // (a percentage from 0 to 100, or none: spread evenly between its neighbours).
+    StopPositions stopPositions() const;
+    // Gives the chosen slots these positions, in order (a chosen slot past their end has none; each
+    // is held to 0..100), then shows the change as any other: at once while live preview is on.
+    // Emits no fadeChanged: the caller already knows.
+    void setStopPositions(const StopPositions &positions);
+
     const TitleColors &titleColors() const { return m_titleColors; }
     // The preview pane, built on first use (the window shows first; the pane follows at once) from
     // the pane module; null while the module cannot be loaded.
     PreviewPane *previewPane();
     PaneHost *paneHost() const { return m_paneHost; }
+
+signals:
+    // The fade the window would make changed: the chosen colours, their order or positions (other
+    // than through setStopPositions), the mixing or its hue path. Also after the load step and a read
+    // from the clipboard or its undo.
+    void fadeChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

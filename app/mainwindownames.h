@@ -5,6 +5,7 @@
 
 #include "paintmap.h"
 #include "panemodule.h"
+#include "types.h"
 
 #include <QString>
 #include <QStringView>
@@ -51,6 +52,18 @@ inline constexpr QStringView LiftContrastItem = u"liftContrastItem";
 // The markup box's items that read coloured markup from the clipboard into the window, and undo it.
 inline constexpr QStringView ReadClipboardItem = u"readClipboardItem";
 inline constexpr QStringView UndoReadItem = u"undoReadItem";
+// The slots' menu's mixings, and with a mixing that has a hue, its hue paths; each item named by
+// the mixing's or the path's own name ("mixItem_oklch", "hueItem_longer").
+inline constexpr QStringView MixingMenu = u"mixingMenu";
+inline constexpr QStringView HuePathMenu = u"huePathMenu";
+inline QString MixingItem(Mixing mixing)
+{
+    return QStringLiteral("mixItem_") + MixingName(mixing);
+}
+inline QString HuePathItem(HuePath path)
+{
+    return QStringLiteral("hueItem_") + HuePathName(path);
+}
 // The slots' menu's gradients, and its item that saves the chosen colours as one.
 inline constexpr QStringView GradientMenu = u"gradientMenu";
 inline constexpr QStringView SaveGradientItem = u"saveGradientItem";

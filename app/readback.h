@@ -45,6 +45,9 @@ struct WindowControls
     LinkAndSize options;
     OptionsBoxes optionsBoxes;
     Mixing mixing = Mixing::Srgb;
+    HuePath hue = HuePath::Shorter;
+    // Each slot's position, in slot order as the colour slots (none: not placed).
+    std::array<std::optional<double>, SlotCount> positions{};
     QString markup;
     // The run the markup box shows, for "复制为"; none before the first run and after a failed one.
     std::optional<FadeInputs> lastRun;
@@ -52,7 +55,9 @@ struct WindowControls
 };
 
 // The controls that show the fade `found`, from what they held `before`: its text, its stops from
-// slot 1 on (chosen; the slots after them cleared to `emptySlot`), its switches, options and mixing.
+// slot 1 on (chosen, at their positions; the slots after them cleared to `emptySlot`, without one),
+// its switches, options and mixing, and its hue path when the mixing has a hue (else the one before
+// stays for the user's next mixing with a hue).
 // The size is kept as the options dialog's OK keeps it, so a fade read without one is written with
 // 4. The markup box, its run and the notes stay as they were, for the run that follows the read.
 WindowControls ControlsAfterRead(const WindowControls &before, const FadeInputs &found, Color emptySlot);

@@ -23,6 +23,7 @@
 #include "picker.h"
 #include "settings.h"
 #include "state.h"
+#include "windowtexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,7 @@ using namespace Qt::StringLiterals;
 using namespace tintwell;
 
 Q_DECLARE_METATYPE(tintwell::Mixing)
+Q_DECLARE_METATYPE(tintwell::HuePath)
 
 namespace {
 
@@ -77,6 +80,12 @@ private slots:
 
     void slotMenu_reverseKeepsPlacesAndClearEmpties();
     void slotMenu_rightClickNeverPicks();
+    void slotMenu_reverseMirrorsPositions();
+    void mixingMenu_fiveChoicesStored_data();
+    void mixingMenu_fiveChoicesStored();
+    void huePathMenu_storedOnlyWhenChanged();
+    void storedHuePath_data();
+    void storedHuePath();
     void smoothMixing_usedAndRememberedAfterARestart();
     void storedMixing_data();
     void storedMixing();
@@ -97,6 +106,7 @@ private slots:
     void accessibleHtml_copiedAndRemembered();
     void gradients_applySaveRestartRenameDelete();
     void gradients_importAndExport();
+    void gradients_keepHuePathAndPositions();
     void readClipboard_bringsTheRunBackAndUndoes();
     void readClipboard_nothingColoredChangesNothing();
 
@@ -156,7 +166,7 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
         QVERIFY(!store.values.contains(MixKey)); // read, not written, at the start
         auto *first = test::Control<ColorBox>(&window, MainWindowNames::Slot(1));
         QMenu *menu = OpenMenu(first, MainWindowNames::SlotMenu);
-        QAction *smooth = test::MenuItem(menu, u"平滑混色");
+        QAction *smooth = test::MenuItem(test::Submenu(menu, u"混色方式"), u"平滑混色");
         QVERIFY(smooth->isCheckable() && !smooth->isChecked());
         smooth->trigger();
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
@@ -185,9 +195,9 @@ void MenusTest::smoothMixing_usedAndRememberedAfterARestart()
     store.writes.clear();
     QMenu *menu =
         OpenMenu(test::Control<ColorBox>(&again, MainWindowNames::Slot(2)), MainWindowNames::SlotMenu);
-    QVERIFY(test::MenuItem(menu, u"平滑混色")->isChecked());
+    QVERIFY(test::MenuItem(test::Submenu(menu, u"混色方式"), u"平滑混色")->isChecked());
     QVERIFY2(store.writes.isEmpty(), "opening the menu on the current choice wrote it again");
-    test::MenuItem(menu, u"平滑混色")->trigger();
+    test::MenuItem(test::Submenu(menu, u"混色方式"), u"平滑混色")->trigger();
     QCOMPARE(State().preferences.mixing, Mixing::Srgb);
     QCOMPARE(store.values.value(MixKey), u"srgb"_s);
 }
@@ -200,6 +210,8 @@ void MenusTest::storedMixing_data()
     QTest::newRow("srgb") << u"srgb"_s << Mixing::Srgb;
     QTest::newRow("oklab") << u"oklab"_s << Mixing::Oklab;
     QTest::newRow("linear") << u"linear"_s << Mixing::Linear;
+    QTest::newRow("oklch") << u"oklch"_s << Mixing::Oklch;
+    QTest::newRow("hsl") << u"hsl"_s << Mixing::Hsl;
     QTest::newRow("unknown") << u"lab"_s << Mixing::Srgb;
     QTest::newRow("other case") << u"OKLab"_s << Mixing::Srgb;
     QTest::newRow("empty") << u""_s << Mixing::Srgb;
@@ -213,6 +225,171 @@ void MenusTest::storedMixing()
     if (!stored.isNull())
         store.values.insert(MixKey, stored);
     QCOMPARE(Settings(store).mixing(), mixing);
+    QVERIFY(store.writes.isEmpty());
+}
+
+// Reversing the chosen colours mirrors their positions too, so the fade runs exactly backwards;
+// clearing a slot forgets its position.
+void MenusTest::slotMenu_reverseMirrorsPositions()
+{
+    m_fixture.choose(1, Red);
+    m_fixture.choose(3, Green);
+    m_fixture.choose(5, Blue);
+    MainWindow *window = m_fixture.window();
+    window->setStopPositions({10.0, std::nullopt, 30.0});
+    QCOMPARE(window->stopPositions(), (StopPositions{10.0, std::nullopt, 30.0}));
+    QSignalSpy changed(window, &MainWindow::fadeChanged);
+
+    test::MenuItem(OpenMenu(slot(3), MainWindowNames::SlotMenu), u"反转颜色顺序")->trigger();
+    QCOMPARE(window->stopPositions(), (StopPositions{70.0, std::nullopt, 90.0}));
+    QVERIFY(!changed.isEmpty());
+    generate(u"ABCDEFGHIJ"_s);
+    FadeInputs reversed{{Blue, Green, Red}, u"ABCDEFGHIJ"_s, {}, StartupOptions(), Mixing::Srgb};
+    reversed.positions = {70.0, std::nullopt, 90.0};
+    QCOMPARE(m_fixture.markup(), FadeText(reversed, Dialect::Font));
+    QVERIFY(m_fixture.markup() !=
+            FadeText({reversed.stops, reversed.text, {}, reversed.options}, Dialect::Font));
+
+    test::MenuItem(OpenMenu(slot(5), MainWindowNames::SlotMenu), u"清除此颜色")->trigger();
+    QCOMPARE(window->stopPositions(), (StopPositions{70.0, std::nullopt}));
+    m_fixture.choose(5, Blue);
+    QCOMPARE(window->stopPositions(), (StopPositions{70.0, std::nullopt, std::nullopt}));
+}
+
+void MenusTest::mixingMenu_fiveChoicesStored_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<Mixing>("mixing");
+    QTest::newRow("srgb") << u"默认混色 (sRGB)"_s << Mixing::Srgb;
+    QTest::newRow("oklab") << u"平滑混色 (OKLab)"_s << Mixing::Oklab;
+    QTest::newRow("linear") << u"线性混色（与多数网页工具相同）"_s << Mixing::Linear;
+    QTest::newRow("oklch") << u"OKLCH 混色"_s << Mixing::Oklch;
+    QTest::newRow("hsl") << u"HSL 混色"_s << Mixing::Hsl;
+}
+
+// "混色方式": five mixings, the current one ticked, each stored by name and used by the run; the
+// hue paths are offered only with a mixing that has a hue.
+void MenusTest::mixingMenu_fiveChoicesStored()
+{
+    QFETCH(QString, caption);
+    QFETCH(Mixing, mixing);
+    test::MemoryStore store;
+    MainWindow window;
+    window.Load(store, [] {});
+    const auto menuOf = [&window] {
+        return OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)),
+                        MainWindowNames::SlotMenu);
+    };
+    // From another mixing than the row's, so that the choice is a change.
+    State().preferences.mixing = mixing == Mixing::Linear ? Mixing::Oklab : Mixing::Linear;
+    QMenu *menu = menuOf();
+    QMenu *mixings = menu->findChild<QMenu *>(MainWindowNames::MixingMenu.toString());
+    QVERIFY(mixings);
+    QCOMPARE(mixings->actions().size(), 5);
+    for (QAction *item : mixings->actions())
+        QCOMPARE(item->isChecked(),
+                 item->objectName() == MainWindowNames::MixingItem(State().preferences.mixing));
+    QCOMPARE(bool(menu->findChild<QMenu *>(MainWindowNames::HuePathMenu.toString())), false); // linear, OKLab
+    QAction *item = mixings->findChild<QAction *>(MainWindowNames::MixingItem(mixing));
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    item->trigger();
+    test::CloseMenu(menu);
+    QCOMPARE(State().preferences.mixing, mixing);
+    QCOMPARE(store.values.value(MixKey), MixingName(mixing));
+
+    menu = menuOf();
+    QCOMPARE(bool(menu->findChild<QMenu *>(MainWindowNames::HuePathMenu.toString())), IsPolar(mixing));
+    test::CloseMenu(menu);
+    for (const auto &[n, color] : {std::pair{1, Red}, std::pair{2, Green}}) {
+        auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+        box->setColor(color);
+        box->setTag(u"t"_s);
+    }
+    test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(u"ABCDEFG"_s);
+    window.BuildFadeMarkup();
+    QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
+             FadeText({{Red, Green}, u"ABCDEFG"_s, {}, StartupOptions(), mixing}, Dialect::Font));
+}
+
+// "色相路径": the four paths, one ticked; the stored path is written only when it changes, read at
+// the next start, and every run the window makes follows it.
+void MenusTest::huePathMenu_storedOnlyWhenChanged()
+{
+    test::MemoryStore store;
+    FadeInputs run{{Red, Red}, u"ABCDEFGH"_s, {}, StartupOptions(), Mixing::Oklch};
+    run.hue = HuePath::Longer;
+    const auto hueMenuOf = [](MainWindow &window) {
+        QMenu *menu =
+            OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(1)), MainWindowNames::SlotMenu);
+        QMenu *paths = menu->findChild<QMenu *>(MainWindowNames::HuePathMenu.toString());
+        if (!paths)
+            qFatal("no hue paths");
+        return paths;
+    };
+    {
+        MainWindow window;
+        window.Load(store, [] {});
+        QVERIFY(!store.values.contains(Settings::HuePathKey.toString())); // read, not written, at the start
+        SetMixing(Mixing::Oklch, nullptr);
+        QMenu *paths = hueMenuOf(window);
+        QCOMPARE(test::MenuItemTexts(paths), (QStringList{u"短弧"_s, u"长弧"_s, u"递增"_s, u"递减"_s}));
+        QVERIFY(paths->findChild<QAction *>(MainWindowNames::HuePathItem(HuePath::Shorter))->isChecked());
+        store.writes.clear();
+        test::MenuItem(paths, u"短弧")->trigger();
+        QVERIFY2(store.writes.isEmpty(), "the path already chosen was written again");
+
+        paths = hueMenuOf(window);
+        QSignalSpy changed(&window, &MainWindow::fadeChanged);
+        test::MenuItem(paths, u"长弧")->trigger();
+        QCOMPARE(State().preferences.hue, HuePath::Longer);
+        QCOMPARE(store.writes, QStringList{Settings::HuePathKey.toString()});
+        QCOMPARE(store.values.value(Settings::HuePathKey.toString()), u"longer"_s);
+        QCOMPARE(changed.size(), 1);
+
+        for (int n : {1, 2}) {
+            auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+            box->setColor(Red);
+            box->setTag(u"t"_s);
+        }
+        test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(run.text);
+        window.BuildFadeMarkup();
+        QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
+                 FadeText(run, Dialect::Font));
+    }
+
+    // The next start reads it back; a mixing without a hue keeps it for the next one with a hue.
+    ResetProgramState();
+    State().hooks.beepHandler = [] {
+    };
+    store.values.insert(MixKey, u"hsl"_s);
+    MainWindow again;
+    again.Load(store, [] {});
+    QCOMPARE(State().preferences.hue, HuePath::Longer);
+    QVERIFY(
+        hueMenuOf(again)->findChild<QAction *>(MainWindowNames::HuePathItem(HuePath::Longer))->isChecked());
+}
+
+void MenusTest::storedHuePath_data()
+{
+    QTest::addColumn<QString>("stored"); // null: nothing stored
+    QTest::addColumn<HuePath>("path");
+    QTest::newRow("nothing stored") << QString() << HuePath::Shorter;
+    QTest::newRow("longer") << u"longer"_s << HuePath::Longer;
+    QTest::newRow("increasing") << u"increasing"_s << HuePath::Increasing;
+    QTest::newRow("decreasing") << u"decreasing"_s << HuePath::Decreasing;
+    QTest::newRow("unknown") << u"sideways"_s << HuePath::Shorter;
+    QTest::newRow("other case") << u"Longer"_s << HuePath::Shorter;
+}
+
+void MenusTest::storedHuePath()
+{
+    QFETCH(QString, stored);
+    QFETCH(HuePath, path);
+    test::MemoryStore store;
+    if (!stored.isNull())
+        store.values.insert(Settings::HuePathKey.toString(), stored);
+    QCOMPARE(Settings(store).huePath(), path);
     QVERIFY(store.writes.isEmpty());
 }
 
@@ -514,6 +691,53 @@ void MenusTest::gradients_applySaveRestartRenameDelete()
     gradients = gradientMenu(again);
     test::MenuItem(test::Submenu(gradients, u"删除"), u"RGB")->trigger();
     QVERIFY(Settings(store).savedGradients().isEmpty());
+}
+
+// A gradient saved from the window keeps the mixing, its hue path and the chosen colours' positions;
+// applying it brings all of them back, the built-in rainbow wheel among them.
+void MenusTest::gradients_keepHuePathAndPositions()
+{
+    test::MemoryStore store;
+    MainWindow window;
+    window.Load(store, [] {});
+    const auto gradientMenu = [&window] {
+        QMenu *menu =
+            OpenMenu(test::Control<ColorBox>(&window, MainWindowNames::Slot(4)), MainWindowNames::SlotMenu);
+        return menu->findChild<QMenu *>(MainWindowNames::GradientMenu.toString());
+    };
+    for (const auto &[n, color] : {std::pair{2, Red}, std::pair{4, Green}, std::pair{6, Blue}}) {
+        auto *box = test::Control<ColorBox>(&window, MainWindowNames::Slot(n));
+        box->setColor(color);
+        box->setTag(u"t"_s);
+    }
+    window.setStopPositions({std::nullopt, 20.0, 100.0});
+    SetMixing(Mixing::Hsl, nullptr);
+    SetHuePath(HuePath::Decreasing, nullptr);
+    gradientMenu()->findChild<QAction *>(MainWindowNames::SaveGradientItem.toString())->trigger();
+    test::TypeText(test::Control<QLineEdit>(NameWindow(), NameDialogNames::NameBox), u"Placed"_s);
+    NameWindow()->Ok();
+    const NamedGradient placed{
+        u"Placed"_s, {Red, Green, Blue}, Mixing::Hsl, HuePath::Decreasing, {std::nullopt, 20.0, 100.0}};
+    QCOMPARE(Settings(store).savedGradients(), QList<NamedGradient>{placed});
+
+    // The rainbow wheel: one colour, OKLCH, the longer path, no positions.
+    test::MenuItem(gradientMenu(), u"彩虹环")->trigger();
+    QCOMPARE(State().preferences.mixing, Mixing::Oklch);
+    QCOMPARE(State().preferences.hue, HuePath::Longer);
+    QCOMPARE(window.stopPositions(), (StopPositions{std::nullopt, std::nullopt}));
+    QCOMPARE(store.values.value(Settings::HuePathKey.toString()), u"longer"_s);
+
+    test::MenuItem(gradientMenu(), u"Placed")->trigger();
+    QCOMPARE(State().preferences.mixing, Mixing::Hsl);
+    QCOMPARE(State().preferences.hue, HuePath::Decreasing);
+    QCOMPARE(window.stopPositions(), placed.positions);
+    test::Control<QLineEdit>(&window, MainWindowNames::InputLine)->setText(u"Hello there"_s);
+    window.BuildFadeMarkup();
+    FadeInputs run{placed.colors, u"Hello there"_s, {}, StartupOptions(), placed.mixing};
+    run.hue = placed.hue;
+    run.positions = placed.positions;
+    QCOMPARE(test::Control<QPlainTextEdit>(&window, MainWindowNames::MarkupBox)->toPlainText(),
+             FadeText(run, Dialect::Font));
 }
 
 // A gradient file shared by another user: a good one adds and replaces by name; a damaged or
