@@ -169,6 +169,42 @@
         <source>%1（%2 / %3 %4）</source>
         <translation>%1 (%2 / %3 %4)</translation>
     </message>
+    <message>
+        <source>混色方式</source>
+        <translation>Mixing</translation>
+    </message>
+    <message>
+        <source>默认混色 (sRGB)</source>
+        <translation>Default mixing (sRGB)</translation>
+    </message>
+    <message>
+        <source>OKLCH 混色</source>
+        <translation>OKLCH mixing (vivid)</translation>
+    </message>
+    <message>
+        <source>HSL 混色</source>
+        <translation>HSL mixing</translation>
+    </message>
+    <message>
+        <source>色相路径</source>
+        <translation>Hue path</translation>
+    </message>
+    <message>
+        <source>短弧</source>
+        <translation>Shorter arc</translation>
+    </message>
+    <message>
+        <source>长弧</source>
+        <translation>Longer arc</translation>
+    </message>
+    <message>
+        <source>递增</source>
+        <translation>Increasing hue</translation>
+    </message>
+    <message>
+        <source>递减</source>
+        <translation>Decreasing hue</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::Failure</name>
@@ -491,6 +527,22 @@
     <message>
         <source>名字“%1”出现了两次</source>
         <translation>the name "%1" is given twice</translation>
+    </message>
+    <message>
+        <source>%1有未知的字段“%2”（可用的字段：name、colors、mix、hue、positions）</source>
+        <translation>%1 has an unknown field "%2" (known: name, colors, mix, hue, positions)</translation>
+    </message>
+    <message>
+        <source>“%1”的色相路径 hue 未知（可用：%2）</source>
+        <translation>"%1" has an unknown hue path (hue paths: %2)</translation>
+    </message>
+    <message>
+        <source>“%1”的位置 positions 要与颜色一一对应</source>
+        <translation>"%1" needs one position for each colour (positions)</translation>
+    </message>
+    <message>
+        <source>“%1”有一个位置不是 0 到 100 之间的数字（或 null）</source>
+        <translation>"%1" has a position that is not a number from 0 to 100 (or null)</translation>
     </message>
 </context>
 <context>
