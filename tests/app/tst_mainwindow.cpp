@@ -6,6 +6,7 @@
 #include "colorpickernames.h"
 #include "errordialog.h"
 #include "errordialognames.h"
+#include "fademenus.h"
 #include "fitdialog.h"
 #include "homepage.h"
 #include "language.h"
@@ -53,6 +54,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace tintwell;
+
+Q_DECLARE_METATYPE(tintwell::Mixing)
+Q_DECLARE_METATYPE(tintwell::HuePath)
 
 namespace {
 
@@ -133,6 +137,8 @@ private slots:
     void liftSign_showsWhileOn();
     void read_shownStateFollows_data();
     void read_shownStateFollows();
+    void stopPositions_everyRunFollowsThem_data();
+    void stopPositions_everyRunFollowsThem();
 
     void encodePreviewText_data();
     void encodePreviewText();
@@ -1045,4 +1051,89 @@ void MainWindowTest::read_shownStateFollows()
     QVERIFY2(englishTexts.contains(u"2 characters in a row share each colour"_s), qPrintable(englishTexts));
     QVERIFY2(!englishTexts.contains(QRegularExpression(u"\\p{Han}"_s)), qPrintable(englishTexts));
     QVERIFY2(cutInEnglish.isEmpty(), qPrintable(cutInEnglish.join(u" || "_s)));
+}
+
+namespace {
+
+// "10,,30": a position for each chosen slot, an empty field for none.
+StopPositions PositionsOf(const QString &spec)
+{
+    StopPositions positions;
+    for (const QString &field : spec.split(u','))
+        positions << (field.isEmpty() ? std::nullopt : std::optional<double>(field.toDouble()));
+    return positions;
+}
+
+} // namespace
+
+void MainWindowTest::stopPositions_everyRunFollowsThem_data()
+{
+    QTest::addColumn<Mixing>("mixing");
+    QTest::addColumn<HuePath>("hue");
+    QTest::addColumn<QString>("positions"); // as set, one for each chosen slot
+    QTest::addColumn<QString>("kept");      // as the window keeps them
+    QTest::newRow("ramps, some given") << Mixing::Srgb << HuePath::Shorter << u",80,"_s << u",80,"_s;
+    QTest::newRow("OKLab, a tie") << Mixing::Oklab << HuePath::Shorter << u"0,50,50"_s << u"0,50,50"_s;
+    QTest::newRow("linear, out of order") << Mixing::Linear << HuePath::Shorter << u"60,20,"_s << u"60,20,"_s;
+    QTest::newRow("OKLCH, longer") << Mixing::Oklch << HuePath::Longer << u"10,,90"_s << u"10,,90"_s;
+    QTest::newRow("HSL, decreasing, held to 0..100")
+        << Mixing::Hsl << HuePath::Decreasing << u"-20,30,250"_s << u"0,30,100"_s;
+}
+
+// The positions the gradient bar sets reach every run the window makes, with the mixing and its
+// hue path: the button's, live preview's and "复制为"'s; a read from the clipboard replaces them
+// and its undo brings them back.
+void MainWindowTest::stopPositions_everyRunFollowsThem()
+{
+    QFETCH(Mixing, mixing);
+    QFETCH(HuePath, hue);
+    QFETCH(QString, positions);
+    QFETCH(QString, kept);
+    State().preferences.mixing = mixing;
+    State().preferences.hue = hue;
+    QSignalSpy changed(window(), &MainWindow::fadeChanged);
+    choose(2, Red);
+    choose(5, MakeColor(0, 200, 80));
+    choose(7, Blue);
+    QVERIFY(!changed.isEmpty());
+    changed.clear();
+    window()->setStopPositions(PositionsOf(positions));
+    QCOMPARE(window()->stopPositions(), PositionsOf(kept));
+    QVERIFY(changed.isEmpty());
+
+    FadeInputs expected{
+        {Red, MakeColor(0, 200, 80), Blue}, u"Stops where you put them"_s, {}, StartupOptions(), mixing};
+    expected.hue = hue;
+    expected.positions = PositionsOf(kept);
+    typeInput(expected.text);
+    click(window(), MainWindowNames::GenerateButton);
+    QCOMPARE(markup(), FadeText(expected, Dialect::Font));
+    FadeInputs even = expected;
+    even.positions.clear();
+    QVERIFY(markup() != FadeText(even, Dialect::Font));
+
+    QMenu *menu = test::OpenContextMenu(child(MainWindowNames::MarkupBox), MainWindowNames::MarkupMenu);
+    QVERIFY(menu);
+    QMenu *copyAs = menu->findChild<QMenu *>(MainWindowNames::CopyAsMenu.toString());
+    test::MenuItem(copyAs, DialectTitle(Dialect::Gradient))->trigger();
+    test::CloseMenu(menu);
+    QCOMPARE(QGuiApplication::clipboard()->text(), FadeText(expected, Dialect::Gradient));
+
+    // Live preview shows a change of positions at once.
+    window()->setLivePreview(true);
+    QTRY_COMPARE(markup(), FadeText(expected, Dialect::Font));
+    window()->setStopPositions({std::nullopt, 5.0});
+    expected.positions = {std::nullopt, 5.0, std::nullopt};
+    QTRY_COMPARE(markup(), FadeText(expected, Dialect::Font));
+    window()->setLivePreview(false);
+
+    QGuiApplication::clipboard()->setText(
+        FadeText({{Blue, Red}, u"AB"_s, {}, StartupOptions()}, Dialect::Font));
+    window()->ReadClipboard();
+    MessageBoxWindow()->hide();
+    QCOMPARE(window()->stopPositions(), (StopPositions{std::nullopt, std::nullopt}));
+    window()->UndoRead();
+    QCOMPARE(window()->stopPositions(), expected.positions);
+    QCOMPARE(State().preferences.mixing, mixing);
+    QCOMPARE(State().preferences.hue, hue);
 }
