@@ -32,6 +32,8 @@ WindowControls Before()
     before.options = {u"6"_s, true, u"https://example.org/"_s};
     before.optionsBoxes = {u"six"_s, true, u"https://example.org/"_s};
     before.mixing = Mixing::Linear;
+    before.hue = HuePath::Increasing;
+    before.positions.fill(40.0);
     before.markup = u"<font>shown</font>"_s;
     before.lastRun = Fade({Red, Blue}, u"shown"_s);
     before.notes.background = MakeColor(0, 0, 0);
@@ -49,6 +51,7 @@ private slots:
     void afterRead_sizeAsOkKeepsIt_data();
     void afterRead_sizeAsOkKeepsIt();
     void afterRead_elevenStopsFillEverySlot();
+    void afterRead_positionsAndHuePath();
     void undo_onceAndOnlyTheLastRead();
 };
 
@@ -77,11 +80,32 @@ void ReadBackTest::afterRead_takesTheFade()
     QCOMPARE(read.optionsBoxes.size, u"3"_s);
     QVERIFY(!read.optionsBoxes.link);
     QCOMPARE(read.mixing, Mixing::Oklab);
+    // A fade without positions leaves no slot placed; the hue path waits for a mixing with a hue.
+    for (const std::optional<double> &position : read.positions)
+        QVERIFY(!position);
+    QCOMPARE(read.hue, HuePath::Increasing);
 
     QCOMPARE(read.markup, before.markup);
     QVERIFY(read.lastRun.has_value());
     QCOMPARE(read.lastRun->text, before.lastRun->text);
     QCOMPARE(read.notes.background, before.notes.background);
+}
+
+// A fade read with a hue path and positions puts them in place: each stop's position in its slot,
+// none in the slots cleared after them.
+void ReadBackTest::afterRead_positionsAndHuePath()
+{
+    FadeInputs found = Fade({Red, Blue, Red}, u"Hello"_s);
+    found.mixing = Mixing::Oklch;
+    found.hue = HuePath::Longer;
+    found.positions = {std::nullopt, 25.0, 100.0};
+    const WindowControls read = ControlsAfterRead(Before(), found, Empty);
+    QCOMPARE(read.hue, HuePath::Longer);
+    QCOMPARE(read.positions[0], std::nullopt);
+    QCOMPARE(read.positions[1], 25.0);
+    QCOMPARE(read.positions[2], 100.0);
+    for (std::size_t i = 3; i < read.positions.size(); ++i)
+        QCOMPARE(read.positions[i], std::nullopt);
 }
 
 void ReadBackTest::afterRead_sizeAsOkKeepsIt_data()
