@@ -85,6 +85,9 @@ public:
     void UndoRead();
     bool canUndoRead() const { return m_readUndo.canUndo(); }
 
+    // The colours of the chosen slots, in slot order: the stops of the next run (mixed as
+    // State().preferences.mixing along State().preferences.hue says).
+    QList<Color> chosenColors() const { return ChosenColors(m_slots); }
     // Where the chosen slots' stops sit along the text, one entry for each chosen slot in slot order
     // (a percentage from 0 to 100, or none: spread evenly between its neighbours).
     StopPositions stopPositions() const;
