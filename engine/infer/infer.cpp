@@ -14,15 +14,18 @@
 //       the same for each stop count left and split evenly among the short Ks; a walk that ran out
 //       is noted for step 5. A long text searched (oklabsearch.cpp) on the shared budget, its first
 //       pass held to a part of it.
+//     - OKLCH, then HSL (polarsearch.cpp): each hue path in turn, shorter first, stop by stop from
+//       the first, on a budget of their own (PolarWork), the same for each stop count left and split
+//       evenly among the Ks, the two mixings and the paths.
 //  4. The short texts' OKLab search, which can spend the whole shared budget on a stop count with
 //     no answer, for the stop counts below the first answer only, on what the budget has left.
 //  5. When nothing was found: the walks that ran out, and every long text walked from both ends,
 //     fewest stops first, on a budget of their own (WalkAgainWork) split evenly.
 //  6. When still nothing: the hand-made fade, or else the closest plain linear fade.
 //
-// The shared budget (SharedWork) bounds steps 3 and 4 together: a fade that would take more to find
-// comes back as the closest linear fade, marked inexact, rather than holding the caller. Every
-// answer is checked by mixing it as a run does, then its stops are swapped for ones a person
+// The shared budget (SharedWork) bounds steps 3 and 4 together, apart from the polar searches: a fade that
+// would take more to find comes back as the closest linear fade, marked inexact, rather than holding the
+// caller. Every answer is checked by mixing it as a run does, then its stops are swapped for ones a person
 // recognises where the colours stay the same (preferences.cpp).
 
 #include "infer.h"
@@ -31,6 +34,8 @@
 #include "solvers.h"
 
 #include "options.h"
+#include "polar.h"
+#include "positions.h"
 #include "ramps.h"
 #include "runfailures.h"
 #include "words.h"
@@ -54,6 +59,9 @@ constexpr qint64 WalkAgainWork = 3 * SharedWork;
 // A walk again that runs out with every colour of a stop keeps this many of each stop's and goes on:
 // dark units clipped to black leave every dark stop, and any few hundred of them lead on.
 constexpr std::size_t KeptWhenCrowded = 512;
+// The polar searches' budget in step 3, apart from the shared one so that they never take from
+// OKLab's: a fade whose stops all sit on units costs a mix a unit for each hue path tried.
+constexpr qint64 PolarWork = SharedWork;
 
 // Each character's colour from its unit's.
 std::vector<Color> Spread(const std::vector<Color> &units, int perColor, qsizetype length)
@@ -87,19 +95,24 @@ struct Units
 
 } // namespace
 
-std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units)
+std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units, HuePath hue,
+                              const StopPositions &positions)
 {
     static thread_local RunTables tables;
     tables.StopCodes.count = 0;
     tables.RedRamp.fill = tables.GreenRamp.fill = tables.BlueRamp.fill = 0;
     for (Color stop : stops)
         WriteColorCode(stop, tables.StopCodes.codes[std::size_t(++tables.StopCodes.count)].data());
+    const StopFractions fixed = FixStopPositions(positions, int(stops.size()));
+    const std::span<const double> places = fixed.even ? std::span<const double>() : fixed.places();
     if (mixing == Mixing::Oklab)
-        BuildOklabRamps(tables, units);
+        BuildOklabRamps(tables, units, places);
     else if (mixing == Mixing::Linear)
-        BuildLinearRamps(tables, units);
+        BuildLinearRamps(tables, units, places);
+    else if (IsPolar(mixing))
+        BuildPolarRamps(tables, units, mixing, hue, places);
     else
-        BuildSrgbRamps(tables, units, std::min<qsizetype>(units, RampCapacity));
+        BuildSrgbRamps(tables, units, std::min<qsizetype>(units, RampCapacity), places);
     std::vector<Color> colors(static_cast<std::size_t>(units));
     for (qsizetype u = 0; u < units; ++u)
         colors[std::size_t(u)] = MakeColor(HexPairWordValue(tables.RedRamp.entries[std::size_t(u + 1)]),
@@ -169,19 +182,24 @@ InferredFade InferFade(std::span<const Color> colors)
         UnitLabs labs(units);
         eachK.push_back({int(k), std::move(units), std::move(channels), {}, std::move(labs)});
     }
-    const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColor, qsizetype units) {
+    const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColor, qsizetype units,
+                           HuePath hue = HuePath::Shorter) {
         try {
-            return Spread(FadeColors(stops, mixing, units), perColor, length) == wanted;
+            return Spread(FadeColors(stops, mixing, units, hue), perColor, length) == wanted;
         } catch (const Failure &) {
             return false;
         }
     };
     // An exact fade of K's units, checked; the stops then those a person recognises.
-    const auto recognisable = [&](const QList<Color> &stops, Mixing mixing, const Units &k) {
+    const auto recognisable = [&](const QList<Color> &stops, Mixing mixing, const Units &k,
+                                  HuePath hue = HuePath::Shorter) {
         const qsizetype count = qsizetype(k.colors.size());
-        return PreferRecognised(
-            {stops, mixing, k.perColor, true, 0}, k.colors, k.channels,
-            [&](const QList<Color> &s, Mixing m) { return gives(s, m, k.perColor, count); });
+        InferredFade fade = PreferRecognised(
+            {stops, mixing, k.perColor, true, 0, hue}, k.colors, k.channels,
+            [&](const QList<Color> &s, Mixing m) { return gives(s, m, k.perColor, count, hue); });
+        if (!IsPolar(fade.mixing))
+            fade.hue = HuePath::Shorter; // a mixing without a hue takes no path
+        return fade;
     };
 
     // 2. A short text within a hand's wobble of a fade of a few stops is taken as that fade where
@@ -200,7 +218,9 @@ InferredFade InferFade(std::span<const Color> colors)
 
     // 3. The quick pass.
     WorkBudget shared(SharedWork);
+    WorkBudget polar(PolarWork);
     std::optional<std::pair<QList<Color>, Mixing>> first;
+    HuePath firstHue = HuePath::Shorter;
     const Units *firstK = nullptr;
     int firstStops = SlotCount + 1;
     std::vector<std::pair<int, Units *>> walkAgain; // the stop counts and Ks to walk again in step 5
@@ -211,14 +231,19 @@ InferredFade InferFade(std::span<const Color> colors)
         int walksLeft = int(std::count_if(eachK.begin(), eachK.end(), [&](const Units &k) {
             return Short(k.colors.size()) && 2 * qsizetype(k.colors.size()) + 1 >= stops;
         }));
+        // The polar searches' share, the same for each stop count left, split evenly among the Ks.
+        WorkBudget polarPart = polar.part(polar.left() / (SlotCount + 1 - stops));
+        int polarLeft = int(eachK.size());
         for (Units &k : eachK) {
             const qsizetype count = qsizetype(k.colors.size());
             if (2 * count + 1 < stops)
                 continue;
-            const auto found = [&](const std::optional<QList<Color>> &stopsFound, Mixing mixing) {
-                if (!stopsFound || !gives(*stopsFound, mixing, k.perColor, count))
+            const auto found = [&](const std::optional<QList<Color>> &stopsFound, Mixing mixing,
+                                   HuePath hue = HuePath::Shorter) {
+                if (!stopsFound || !gives(*stopsFound, mixing, k.perColor, count, hue))
                     return false;
                 first = {*stopsFound, mixing};
+                firstHue = hue;
                 firstK = &k;
                 firstStops = stops;
                 return true;
@@ -248,6 +273,18 @@ InferredFade InferFade(std::span<const Color> colors)
             }
             if (found(oklab, Mixing::Oklab))
                 break;
+            WorkBudget polarK = polarPart.part(polarPart.left() / polarLeft--);
+            bool polarFound = false;
+            for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
+                WorkBudget each = polarK.part(mixing == Mixing::Oklch ? polarK.left() / 2 : polarK.left());
+                if (std::optional<PolarStops> p = SearchPolarStops(k.colors, stops, mixing, each);
+                    p && found(p->stops, mixing, p->hue)) {
+                    polarFound = true;
+                    break;
+                }
+            }
+            if (polarFound)
+                break;
         }
     }
     // 4. The short texts' search.
@@ -262,7 +299,7 @@ InferredFade InferFade(std::span<const Color> colors)
         }
     }
     if (first)
-        return recognisable(first->first, first->second, *firstK);
+        return recognisable(first->first, first->second, *firstK, firstHue);
 
     // 5. The search can miss stops that units clipped to sRGB point to only roughly, and a short
     // text's walks above had a share of the budget only.
@@ -343,6 +380,8 @@ InferredRun InferDecoded(const DecodedMarkup &decoded)
     }
     inputs.stops = run.fade.stops;
     inputs.mixing = run.fade.mixing;
+    inputs.hue = run.fade.hue;
+    inputs.positions = run.fade.positions;
     inputs.layout.perColor = run.fade.perColor;
     return run;
 }

@@ -13,8 +13,10 @@
 namespace tintwell {
 
 // The colours of a fade of `units` units, as a run mixes them (FadeColors(stops, mixing, units)[u]
-// is unit u's colour). Throws Failure as a run does for too short or too long a text.
-std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units);
+// is unit u's colour), a polar mixing along `hue`, the stops at `positions` (none: evenly spaced).
+// Throws Failure as a run does for too short or too long a text.
+std::vector<Color> FadeColors(std::span<const Color> stops, Mixing mixing, qsizetype units,
+                              HuePath hue = HuePath::Shorter, const StopPositions &positions = {});
 
 // A short fade written by hand, its colours a few units off a fade of a few stops, is read as that
 // fade rather than as the stop a character that gives it exactly. At most 21 characters: eleven
@@ -26,7 +28,8 @@ inline constexpr int HandMadeDeviation = 4;
 
 // The fade with the fewest stops that gives exactly `colours`, one per character, with the most
 // characters per colour that those stops allow; of those, the one with the most stops that are
-// colours of the characters, then sRGB ramps, linear, OKLab; when none does, the closest plain
+// colours of the characters, then sRGB ramps, linear, OKLab, OKLCH, HSL (a polar mixing along the
+// shorter hue path first, then increasing, decreasing and longer); when none does, the closest plain
 // linear fade found, with its deviation. A short text that a fade of at most half the stops, and at
 // most five, comes within HandMadeDeviation of is that fade, not exact, where the exact one would
 // need at least twice as many and a stop every two characters. Throws Failure TooShort for no

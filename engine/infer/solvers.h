@@ -5,6 +5,7 @@
 
 #include "colorcode.h"
 #include "oklab.h"
+#include "types.h"
 #include "workbudget.h"
 
 #include <QList>
@@ -145,5 +146,18 @@ inline constexpr std::size_t MostWalkedColors = 100000;
 // take from both ends until the walks meet; at most `keep` colours a stop (and MostWalkedColors),
 // the first found, the rest left. None where a segment has no unit.
 Walked OklabFromBothEnds(const std::vector<Color> &units, int stops, WorkBudget &work, std::size_t keep);
+
+// ---- OKLCH and HSL (polarsearch.cpp)
+
+struct PolarStops
+{
+    QList<Color> stops;
+    HuePath hue = HuePath::Shorter;
+};
+
+// Evenly spaced `stops` stops and a hue path whose `mixing` (Mixing::Oklch or Mixing::Hsl) gives
+// `units` exactly, the default path first; none when no path does or `work` runs out first.
+std::optional<PolarStops> SearchPolarStops(const std::vector<Color> &units, int stops, Mixing mixing,
+                                           WorkBudget &work);
 
 } // namespace tintwell::infer

@@ -29,7 +29,10 @@ struct RandomRun
     Dialect dialect;
 };
 
-RandomRun MakeRun(QRandomGenerator &random, qsizetype longest, bool oklab)
+// Which mixings a random run takes.
+enum class Mixings { Plain, Oklab, Polar };
+
+RandomRun MakeRun(QRandomGenerator &random, qsizetype longest, Mixings mixings)
 {
     RandomRun run;
     FadeInputs &in = run.inputs;
@@ -40,8 +43,17 @@ RandomRun MakeRun(QRandomGenerator &random, qsizetype longest, bool oklab)
     const qsizetype length = 1 + random.bounded(int(longest));
     for (qsizetype i = 0; i < length; ++i)
         in.text += Alphabet[random.bounded(Alphabet.size())];
-    in.mixing = oklab ? Mixing::Oklab : AllMixings[std::size_t(random.bounded(3))];
-    run.dialect = AllDialects[std::size_t(random.bounded(int(AllDialects.size())))];
+    if (mixings == Mixings::Polar) {
+        in.mixing = random.bounded(2) ? Mixing::Oklch : Mixing::Hsl;
+        in.hue = AllHuePaths[std::size_t(random.bounded(4))];
+    } else {
+        in.mixing = mixings == Mixings::Oklab ? Mixing::Oklab : AllMixings[std::size_t(random.bounded(3))];
+    }
+    // The gradient tag's reader mixes in plain sRGB: a polar fade is written there as more colours
+    // mixed that way, which read back as those.
+    do
+        run.dialect = AllDialects[std::size_t(random.bounded(int(AllDialects.size())))];
+    while (mixings == Mixings::Polar && run.dialect == Dialect::Gradient);
     const int flags = random.bounded(256);
     in.switches = {bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
     in.options.link = flags & 16;
@@ -58,7 +70,8 @@ QString Written(const FadeInputs &in, Dialect dialect)
 {
     FadeEngine engine;
     QString output;
-    engine.Build(in.stops, in.text, in.switches, in.options, output, in.mixing, dialect, in.layout);
+    engine.Build(in.stops, in.text, in.switches, in.options, output, in.mixing, dialect, in.layout, {},
+                 in.hue, in.positions);
     return output;
 }
 
@@ -67,11 +80,11 @@ QString Describe(const RandomRun &run)
     QStringList stops;
     for (Color c : run.inputs.stops)
         stops << ColorCode(c);
-    return u"%1 %2 K=%3 merge=%4 stops %5 text '%6'"_s
+    return u"%1 %2 %7 K=%3 merge=%4 stops %5 text '%6'"_s
         .arg(DialectName(run.dialect), MixingName(run.inputs.mixing))
         .arg(run.inputs.layout.perColor)
         .arg(run.inputs.layout.merge)
-        .arg(stops.join(u' '), run.inputs.text);
+        .arg(stops.join(u' '), run.inputs.text, HuePathName(run.inputs.hue));
 }
 
 // Another tool's html: a span for each character with its colour, red first.
@@ -114,23 +127,26 @@ private slots:
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("rounds");
         QTest::addColumn<int>("longest");
-        QTest::addColumn<bool>("oklab");
-        QTest::newRow("short texts") << 1u << 3000 << 30 << false;
-        QTest::newRow("long texts") << 2u << 120 << 1000 << false;
+        QTest::addColumn<Mixings>("mixings");
+        QTest::newRow("short texts") << 1u << 3000 << 30 << Mixings::Plain;
+        QTest::newRow("long texts") << 2u << 120 << 1000 << Mixings::Plain;
         // About a character a stop: OKLab stops between characters are pinned only by their
         // neighbours, the hardest fades to find.
-        QTest::newRow("OKLab, short texts") << 3u << 4000 << 12 << true;
+        QTest::newRow("OKLab, short texts") << 3u << 4000 << 12 << Mixings::Oklab;
+        QTest::newRow("OKLCH and HSL, short texts") << 4u << 500 << 30 << Mixings::Polar;
+        QTest::newRow("OKLCH and HSL, long texts") << 5u << 60 << 1000 << Mixings::Polar;
     }
     void ownRuns_comeBackAsTheSameBytes()
     {
         QFETCH(quint32, seed);
         QFETCH(int, rounds);
         QFETCH(int, longest);
-        QFETCH(bool, oklab);
+        QFETCH(Mixings, mixings);
         QRandomGenerator random(seed);
         int written = 0;
+        int exact = 0;
         for (int round = 0; round < rounds; ++round) {
-            const RandomRun run = MakeRun(random, longest, oklab);
+            const RandomRun run = MakeRun(random, longest, mixings);
             QString markup;
             try {
                 markup = Written(run.inputs, run.dialect);
@@ -143,13 +159,24 @@ private slots:
             QCOMPARE(decoded.format, run.dialect);
             const InferredRun inferred = InferDecoded(decoded);
             QCOMPARE(inferred.format, run.dialect);
-            QVERIFY2(inferred.fade.exact, qPrintable(Describe(run)));
+            // A polar fade whose stops the search could not pin within its budget comes back as the
+            // closest linear fade, marked so; an exact answer always writes the same bytes.
+            if (mixings != Mixings::Polar)
+                QVERIFY2(inferred.fade.exact, qPrintable(Describe(run)));
+            if (!inferred.fade.exact) {
+                QVERIFY2(inferred.fade.deviation > 0, qPrintable(Describe(run)));
+                continue;
+            }
+            ++exact;
             QCOMPARE(Written(inferred.inputs, inferred.format), markup);
             // The per-channel searches of sRGB ramps and linear mixing try every stop count.
-            if (run.inputs.mixing != Mixing::Oklab && inferred.fade.mixing != Mixing::Oklab)
+            if ((run.inputs.mixing == Mixing::Srgb || run.inputs.mixing == Mixing::Linear) &&
+                inferred.fade.mixing != Mixing::Oklab)
                 QVERIFY2(inferred.inputs.stops.size() <= run.inputs.stops.size(), qPrintable(Describe(run)));
         }
         QVERIFY(written > rounds / 2);
+        if (mixings == Mixings::Polar)
+            qInfo("%d of %d read back exactly", exact, written);
     }
 
     // Forcing the format reads it even where detection would pick another.

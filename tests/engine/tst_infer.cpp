@@ -1,6 +1,7 @@
 // The fade inference's solvers tried alone: the sRGB ramps and linear solvers find stops that give a
-// channel back exactly, or within a tolerance, and refuse a channel no such stops give; parts of the
-// work budget count against the whole.
+// channel back exactly, or within a tolerance, and refuse a channel no such stops give; the polar
+// solver and the whole inference read OKLCH and HSL fades back with their hue path; parts of the work
+// budget count against the whole.
 
 #include "infer/infer.h"
 #include "infer/solvers.h"
@@ -137,6 +138,70 @@ private slots:
 
     // A part is held to its own amount, never more than its whole has left, and counts against every
     // whole it comes from when it ends, its own parts' spending once; sixteen looks cost one mix.
+    // Polar fades, stops on units and between them, along every hue path: read back with the same
+    // mixing, path and colours, and the same stops where the colours pin them.
+    void polarFades_readBackWithTheirPath_data()
+    {
+        QTest::addColumn<QList<Color>>("stops");
+        QTest::addColumn<Mixing>("mixing");
+        QTest::addColumn<HuePath>("hue");
+        QTest::addColumn<int>("length");
+        const Color red = MakeColor(255, 0, 0), blue = MakeColor(0, 0, 255), grey = MakeColor(128, 128, 128);
+        const Color teal = MakeColor(0, 128, 128), gold = MakeColor(230, 180, 20),
+                    plum = MakeColor(120, 30, 90);
+        for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
+            const QString m = MixingName(mixing);
+            for (HuePath hue : AllHuePaths) {
+                const QString h = HuePathName(hue);
+                QTest::addRow("%s %s, two stops", qPrintable(m), qPrintable(h))
+                    << QList<Color>{teal, gold} << mixing << hue << 17;
+                // 40 units, three stops: the middle one sits between two units.
+                QTest::addRow("%s %s, a stop between units", qPrintable(m), qPrintable(h))
+                    << QList<Color>{plum, teal, gold} << mixing << hue << 40;
+            }
+            QTest::addRow("%s, one colour round the circle", qPrintable(m))
+                << QList<Color>{red, red} << mixing << HuePath::Longer << 30;
+            QTest::addRow("%s, grey at either end", qPrintable(m))
+                << QList<Color>{grey, red, grey} << mixing << HuePath::Shorter << 25;
+            QTest::addRow("%s, four stops, long text", qPrintable(m))
+                << QList<Color>{red, teal, blue, gold} << mixing << HuePath::Increasing << 500;
+        }
+    }
+    void polarFades_readBackWithTheirPath()
+    {
+        QFETCH(QList<Color>, stops);
+        QFETCH(Mixing, mixing);
+        QFETCH(HuePath, hue);
+        QFETCH(int, length);
+        const std::vector<Color> colors = FadeColors(stops, mixing, length, hue);
+        const InferredFade fade = InferFade(colors);
+        QVERIFY(fade.exact);
+        QCOMPARE(FadeColors(fade.stops, fade.mixing, length, fade.hue), colors);
+        // Along the path it was made, unless another mixing or path with fewer stops, or the
+        // default path, gives the same colours.
+        if (fade.stops.size() == stops.size() && fade.mixing == mixing) {
+            if (fade.hue != hue)
+                QCOMPARE(FadeColors(stops, mixing, length, fade.hue), colors);
+        } else {
+            QVERIFY(fade.stops.size() <= stops.size());
+        }
+        if (FadeColors(stops, mixing, length, HuePath::Shorter) != colors)
+            QVERIFY(fade.mixing != mixing || fade.hue != HuePath::Shorter);
+    }
+
+    // The polar solver alone: no hue path of two stops gives a fade of three unlike colours.
+    void polarSolver_refusesWhatNoStopsGive()
+    {
+        const std::vector<Color> colors =
+            FadeColors(QList<Color>{MakeColor(255, 0, 0), MakeColor(0, 200, 0), MakeColor(0, 0, 255)},
+                       Mixing::Linear, 20);
+        for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
+            WorkBudget work(1000000);
+            QVERIFY(!SearchPolarStops(colors, 2, mixing, work));
+            QVERIFY(!work.spent());
+        }
+    }
+
     void workBudget_partsShareTheWhole()
     {
         WorkBudget whole(10);

@@ -1,0 +1,371 @@
+// The polar mixings' solver: OKLCH and HSL stops, evenly spaced, along one hue path, found stop by
+// stop from the first. A stop a unit lands on is that unit's colour; a stop between units is
+// estimated from the last unit before it, in the mixing's own lightness, chroma and hue, and the
+// 8-bit colours around the estimate are tried nearest first, each checked against the units of the
+// segment it ends.
+
+#include "solvers.h"
+
+#include "polar.h"
+#include "segment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace tintwell::infer {
+
+namespace {
+
+// A colour in the mixing's polar form. The conversions and the hue's fix-up follow the run's own
+// (engine/polar.cpp) step for step, so that a segment mixed here gives the run's bits; every answer
+// is still checked by mixing it as a run does.
+struct Polar
+{
+    double lightness = 0;
+    double chroma = 0; // OKLCH's chroma, HSL's saturation
+    double hue = 0;    // degrees, 0 <= hue < 360; 0 for grey
+    bool grey = true;
+};
+
+double Wrapped(double degrees)
+{
+    const double wrapped = std::fmod(degrees, 360.0);
+    return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+Polar OklchOf(Color color)
+{
+    const oklab::Lab lab = LabOf(color);
+    Polar p;
+    p.lightness = lab.L;
+    p.chroma = std::hypot(lab.a, lab.b);
+    p.grey = p.chroma < GreyChroma;
+    if (!p.grey) {
+        const double degrees = std::atan2(lab.b, lab.a) * (180 / std::numbers::pi);
+        p.hue = degrees < 0 ? degrees + 360 : degrees;
+    }
+    return p;
+}
+
+Polar HslOf(Color color)
+{
+    const double r = RedOf(color) / 255.0;
+    const double g = GreenOf(color) / 255.0;
+    const double b = BlueOf(color) / 255.0;
+    const double most = std::max({r, g, b});
+    const double least = std::min({r, g, b});
+    Polar p;
+    p.lightness = (most + least) / 2;
+    const double d = most - least;
+    if (d == 0)
+        return p;
+    p.grey = false;
+    p.chroma = (most - p.lightness) / std::min(p.lightness, 1 - p.lightness);
+    double hue = 0;
+    if (most == r)
+        hue = (g - b) / d + (g < b ? 6 : 0);
+    else if (most == g)
+        hue = (b - r) / d + 2;
+    else
+        hue = (r - g) / d + 4;
+    p.hue = Wrapped(hue * 60);
+    return p;
+}
+
+Polar PolarOf(Color color, Mixing mixing)
+{
+    return mixing == Mixing::Oklch ? OklchOf(color) : HslOf(color);
+}
+
+// HSL's channels before rounding, each 0..1.
+std::array<double, 3> HslChannels(double hue, double saturation, double lightness)
+{
+    const double a = saturation * std::min(lightness, 1 - lightness);
+    const auto f = [&](double n) {
+        const double k = std::fmod(n + hue / 30, 12.0);
+        return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    };
+    return {f(0), f(8), f(4)};
+}
+
+int HalfUp(double scaled)
+{
+    return int(std::clamp(std::floor(scaled + 0.5), 0.0, 255.0));
+}
+
+Color ColorOf(double lightness, double chroma, double hue, Mixing mixing)
+{
+    if (mixing == Mixing::Oklch) {
+        const std::array<int, 3> c = OklchToSrgb(lightness, chroma, hue);
+        return MakeColor(c[0], c[1], c[2]);
+    }
+    const std::array<double, 3> c = HslChannels(hue, chroma, lightness);
+    return MakeColor(HalfUp(c[0] * 255), HalfUp(c[1] * 255), HalfUp(c[2] * 255));
+}
+
+// A segment's two ends, a grey end given the other's hue and one end turned by the hue path.
+std::pair<Polar, Polar> Ends(Polar from, Polar to, HuePath path)
+{
+    if (from.grey)
+        from.hue = to.hue;
+    else if (to.grey)
+        to.hue = from.hue;
+    double &h1 = from.hue;
+    double &h2 = to.hue;
+    const double d = h2 - h1;
+    switch (path) {
+    case HuePath::Shorter:
+        if (d > 180)
+            h1 += 360;
+        else if (d < -180)
+            h2 += 360;
+        break;
+    case HuePath::Longer:
+        if (d > 0 && d < 180)
+            h1 += 360;
+        else if (d > -180 && d <= 0)
+            h2 += 360;
+        break;
+    case HuePath::Increasing:
+        if (h2 < h1)
+            h2 += 360;
+        break;
+    case HuePath::Decreasing:
+        if (h1 < h2)
+            h1 += 360;
+        break;
+    }
+    return {from, to};
+}
+
+// The turns a segment's hue can make along `path`, in degrees from its first stop's hue.
+bool TurnAllowed(double turn, HuePath path)
+{
+    switch (path) {
+    case HuePath::Shorter:
+        return std::abs(turn) <= 180;
+    case HuePath::Longer:
+        return std::abs(turn) >= 180 && std::abs(turn) <= 360;
+    case HuePath::Increasing:
+        return turn >= 0 && turn < 360;
+    case HuePath::Decreasing:
+        return turn <= 0 && turn > -360;
+    }
+    return false;
+}
+
+// The channels (0..255, not rounded) of a polar colour that may lie outside sRGB.
+std::array<double, 3> ChannelsOf(double lightness, double chroma, double hue, Mixing mixing)
+{
+    if (mixing == Mixing::Hsl) {
+        std::array<double, 3> c =
+            HslChannels(Wrapped(hue), std::clamp(chroma, 0.0, 1.0), std::clamp(lightness, 0.0, 1.0));
+        for (double &v : c)
+            v *= 255;
+        return c;
+    }
+    const double radians = hue * (std::numbers::pi / 180);
+    const std::array<double, 3> linear =
+        oklab::ToLinear({lightness, chroma * std::cos(radians), chroma * std::sin(radians)});
+    std::array<double, 3> c{};
+    for (std::size_t i = 0; i < 3; ++i)
+        c[i] = oklab::EncodedOf(std::clamp(linear[i], 0.0, 1.0)); // already times 255
+    return c;
+}
+
+// How far past the estimate an OKLCH stop's chroma is tried, in steps of a share of it.
+constexpr int MoreChromaSteps = 16;
+constexpr double MoreChromaStep = 0.04;
+// How near 0 or 255 an estimated channel is tried all the way to it.
+constexpr int EdgeReach = 8;
+
+// Whether an OKLCH colour lies in sRGB or just outside, where a stop held by rounding may be.
+bool NearSrgb(double lightness, double chroma, double hue)
+{
+    const double radians = hue * (std::numbers::pi / 180);
+    const std::array<double, 3> linear =
+        oklab::ToLinear({lightness, chroma * std::cos(radians), chroma * std::sin(radians)});
+    return std::all_of(linear.begin(), linear.end(), [](double c) { return c > -0.02 && c < 1.02; });
+}
+
+class Search
+{
+public:
+    Search(const std::vector<Color> &units, int stops, Mixing mixing, HuePath path, WorkBudget &work)
+        : m_units(units), m_count(qsizetype(units.size())), m_n(stops), m_mixing(mixing), m_path(path),
+          m_work(work)
+    {
+        m_stops.resize(stops);
+        m_polar.resize(std::size_t(stops));
+    }
+
+    std::optional<QList<Color>> run()
+    {
+        if (m_count < 2)
+            return std::nullopt;
+        m_stops[0] = m_units.front();
+        m_polar[0] = PolarOf(m_stops[0], m_mixing);
+        if (walk(1))
+            return m_stops;
+        return std::nullopt;
+    }
+
+private:
+    // The unit that sits on stop k, or -1.
+    qsizetype landing(int k) const
+    {
+        if (k == m_n - 1)
+            return m_count - 1;
+        const qsizetype along = qsizetype(k) * (m_count - 1);
+        return along % (m_n - 1) == 0 ? along / (m_n - 1) : -1;
+    }
+
+    // Whether stops k - 1 and k, the latter `to`, give every unit of segment k - 1.
+    bool segmentGives(int k, const Polar &to)
+    {
+        const SegmentSpan span = SegmentCharacters(k - 1, m_count, m_n);
+        const auto [from, end] = Ends(m_polar[std::size_t(k - 1)], to, m_path);
+        for (qsizetype i = span.first; i <= span.last; ++i) {
+            m_work.mix();
+            const double u = SegmentOf(i, m_count, m_n).share();
+            const double lightness = from.lightness + (end.lightness - from.lightness) * u;
+            const double chroma = from.chroma + (end.chroma - from.chroma) * u;
+            const double hue = Wrapped(from.hue + (end.hue - from.hue) * u);
+            if (ColorOf(lightness, chroma, hue, m_mixing) != m_units[std::size_t(i)])
+                return false;
+        }
+        return true;
+    }
+
+    // The 8-bit colours stop k may have, nearest the estimates first, from the segment before it:
+    // its last unit, `share` of the way, extrapolated to the stop along each turn the path allows.
+    std::vector<Color> estimates(int k)
+    {
+        const SegmentSpan span = SegmentCharacters(k - 1, m_count, m_n);
+        qsizetype last = span.last;
+        while (last >= span.first && SegmentOf(last, m_count, m_n).share() <= 0)
+            --last;
+        if (last < span.first)
+            return {}; // no unit between the two stops: fewer stops give these units
+        const double u = SegmentOf(last, m_count, m_n).share();
+        const Polar &from = m_polar[std::size_t(k - 1)];
+        const Polar unit = PolarOf(m_units[std::size_t(last)], m_mixing);
+        const double lightness = from.lightness + (unit.lightness - from.lightness) / u;
+        const double chroma = std::max(0.0, from.chroma + (unit.chroma - from.chroma) / u);
+        std::vector<double> hues;
+        if (from.grey || unit.grey) {
+            // The hue stays where it is, or turns a full circle along the longer path.
+            const double turn = m_path == HuePath::Longer ? 360 : 0;
+            hues.push_back(from.grey ? unit.hue + turn * (1 - u) : from.hue);
+        } else {
+            double base = Wrapped(unit.hue - from.hue);
+            for (int m = -2; m <= 1; ++m) {
+                const double turn = (base + 360 * m) / u;
+                if (TurnAllowed(turn, m_path))
+                    hues.push_back(from.hue + turn);
+            }
+        }
+        std::vector<std::array<double, 3>> centres;
+        for (double hue : hues) {
+            centres.push_back(ChannelsOf(lightness, chroma, hue, m_mixing));
+            // A unit mapped into sRGB lost chroma, so near the edge of sRGB the stop may have more
+            // than the estimate: more chroma is tried as far as the edge.
+            for (int j = 1; m_mixing == Mixing::Oklch && j <= MoreChromaSteps; ++j) {
+                const double more = chroma * (1 + MoreChromaStep * j);
+                if (!NearSrgb(lightness, more, hue))
+                    break;
+                centres.push_back(ChannelsOf(lightness, more, hue, m_mixing));
+            }
+        }
+        // Each channel's rounding moves the estimate by up to half a step divided by the share.
+        const int reach = std::min(12, int(std::ceil(1.5 / u)) + 1);
+        std::vector<std::pair<double, Color>> near;
+        std::set<Color> seen;
+        for (const auto &centre : centres) {
+            std::array<int, 3> low{}, high{};
+            for (std::size_t c = 0; c < 3; ++c) {
+                low[c] = std::clamp(int(std::floor(centre[c])) - reach, 0, 255);
+                high[c] = std::clamp(int(std::ceil(centre[c])) + reach, 0, 255);
+                // A stop at the edge of sRGB gave its last units a mapped colour, whose hue the
+                // clipping moved: a channel near 0 or 255 is tried out to it.
+                if (low[c] <= EdgeReach)
+                    low[c] = 0;
+                if (high[c] >= 255 - EdgeReach)
+                    high[c] = 255;
+            }
+            for (int r = low[0]; r <= high[0]; ++r)
+                for (int g = low[1]; g <= high[1]; ++g)
+                    for (int b = low[2]; b <= high[2]; ++b) {
+                        const Color color = MakeColor(r, g, b);
+                        if (!seen.insert(color).second)
+                            continue;
+                        double distance = 1e300;
+                        for (const auto &other : centres) {
+                            const double dr = r - other[0], dg = g - other[1], db = b - other[2];
+                            distance = std::min(distance, dr * dr + dg * dg + db * db);
+                        }
+                        near.push_back({distance, color});
+                    }
+        }
+        m_work.spend(WorkBudget::Box * qint64(centres.size()) +
+                     qint64(near.size()) / WorkBudget::LooksPerMix);
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<Color> colors;
+        colors.reserve(near.size());
+        for (const auto &[distance, color] : near)
+            colors.push_back(color);
+        return colors;
+    }
+
+    bool walk(int k)
+    {
+        if (k == m_n)
+            return true;
+        const qsizetype on = landing(k);
+        const std::vector<Color> candidates =
+            on >= 0 ? std::vector<Color>{m_units[std::size_t(on)]} : estimates(k);
+        for (Color candidate : candidates) {
+            if (m_work.spent())
+                return false;
+            const Polar polar = PolarOf(candidate, m_mixing);
+            if (!segmentGives(k, polar))
+                continue;
+            m_stops[k] = candidate;
+            m_polar[std::size_t(k)] = polar;
+            if (walk(k + 1))
+                return true;
+        }
+        return false;
+    }
+
+    const std::vector<Color> &m_units;
+    const qsizetype m_count;
+    const int m_n;
+    const Mixing m_mixing;
+    const HuePath m_path;
+    WorkBudget &m_work;
+    QList<Color> m_stops;
+    std::vector<Polar> m_polar;
+};
+
+} // namespace
+
+std::optional<PolarStops> SearchPolarStops(const std::vector<Color> &units, int stops, Mixing mixing,
+                                           WorkBudget &work)
+{
+    // The default path first, then the one-way paths, which a fade of two stops shares with it.
+    constexpr std::array<HuePath, 4> paths = {HuePath::Shorter, HuePath::Increasing, HuePath::Decreasing,
+                                              HuePath::Longer};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const HuePath path = paths[i];
+        WorkBudget part = work.part(work.left() / qint64(paths.size() - i));
+        if (std::optional<QList<Color>> found = Search(units, stops, mixing, path, part).run())
+            return PolarStops{*found, path};
+    }
+    return std::nullopt;
+}
+
+} // namespace tintwell::infer
