@@ -2,7 +2,7 @@
 // pixels: a second connection to the X server reads the pane's rectangle off the screen from a thread
 // of its own, again and again (each read followed by a pause as long as itself), and a change counts
 // as shown at the first read whose image is the one the change settles on (the pane unchanged for
-// 300 ms after it reported the state shown). A change that leaves the pane's pixels as they were is
+// Settle after it reported the state shown). A change that leaves the pane's pixels as they were is
 // counted apart, never timed.
 //
 //   xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bench_preview [rounds, default 100]
