@@ -302,8 +302,11 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
             throw UsageError{
                 u"no gradient named '%1' (--list-gradients lists them)"_s.arg(parser.value(o.gradient))};
         request.stops.assign(gradient->colors.begin(), gradient->colors.end());
-        if (!parser.isSet(o.mix))
+        request.positions = gradient->positions;
+        if (!parser.isSet(o.mix)) {
             request.mixing = gradient->mixing;
+            request.hue = gradient->hue;
+        }
     }
     if (parser.isSet(o.hue)) {
         const std::optional<HuePath> hue = HuePathFromName(parser.value(o.hue));
@@ -316,7 +319,7 @@ Request Parse(const QStringList &arguments, const Options &o, const SavedGradien
                 MixingName(Mixing::Oklch), MixingName(Mixing::Hsl))};
         request.hue = *hue;
     }
-    bool positioned = false;
+    bool positioned = !request.positions.isEmpty();
     for (const QString &argument : parser.positionalArguments()) {
         // rgb(), names and hex codes hold no '@': whatever follows the last one is the position.
         const qsizetype at = argument.lastIndexOf(u'@');

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -61,15 +62,38 @@ QList<NamedGradient> SavedGradients()
     return {};
 }
 
-// One line per gradient, the saved ones first: the name, a tab, the colours, a tab, the mixing.
+// A position as the command line reads it after '@': the shortest decimal that reads back as it.
+QString PositionText(double position)
+{
+    return QString::number(position, 'g', QLocale::FloatingPointShortest);
+}
+
+// Each stop's colour (`write` gives its text), with '@' and its position where it has one.
+template <class WriteColor>
+QStringList StopWords(const QList<Color> &stops, const StopPositions &positions, WriteColor write)
+{
+    QStringList words;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QString word = write(stops[i]);
+        if (i < positions.size() && positions[i])
+            word += u'@' + PositionText(*positions[i]);
+        words << word;
+    }
+    return words;
+}
+
+// One line per gradient, the saved ones first: the name, a tab, the colours (each with '@' and its
+// position where it has one), a tab, the mixing, and for a hue path other than the default a tab and
+// the path.
 QString GradientList()
 {
     QString list;
     const auto line = [&list](const NamedGradient &gradient) {
-        QStringList colors;
-        for (const Color color : gradient.colors)
-            colors << HexColor(color);
-        list += gradient.name + u'\t' + colors.join(u' ') + u'\t' + MixingName(gradient.mixing) + u'\n';
+        const QStringList colors = StopWords(gradient.colors, gradient.positions, HexColor);
+        list += gradient.name + u'\t' + colors.join(u' ') + u'\t' + MixingName(gradient.mixing);
+        if (IsPolar(gradient.mixing) && gradient.hue != HuePath::Shorter)
+            list += u'\t' + HuePathName(gradient.hue);
+        list += u'\n';
     };
     for (const NamedGradient &gradient : SavedGradients())
         line(gradient);
@@ -151,10 +175,11 @@ text fades through the colours in the order given.
   --bold           bold
   --italic         italic
   --underline      underline
-  --gradient NAME  use the colours and the mixing of a gradient saved in the window, or
-                   of a built-in one (by its English or Chinese name), instead of
-                   giving colours; --mix still chooses the mixing
-  --list-gradients list the saved and built-in gradients: name, colours, mixing
+  --gradient NAME  use the colours, places and mixing of a gradient saved in the
+                   window, or of a built-in one (by its English or Chinese name),
+                   instead of giving colours; --mix still chooses the mixing
+  --list-gradients list the saved and built-in gradients: name, colours (with @P where
+                   placed), mixing, and a hue path other than shorter
   -h, --help       show this help and exit
   --version        show the version and exit
 
@@ -224,6 +249,8 @@ QString CommandLine(const InferredRun &run)
     QStringList words{QString::fromUtf8(Program), u"--format"_s, DialectName(run.format)};
     if (in.mixing != Mixing::Srgb)
         words << u"--mix"_s << MixingName(in.mixing);
+    if (IsPolar(in.mixing) && in.hue != HuePath::Shorter)
+        words << u"--hue"_s << HuePathName(in.hue);
     if (in.layout.perColor > 1)
         words << u"--per-colour"_s << QString::number(in.layout.perColor);
     if (in.layout.merge)
@@ -240,8 +267,7 @@ QString CommandLine(const InferredRun &run)
     if (in.options.link)
         words << ShellQuoted(u"--link="_s + in.options.target);
     words << ShellQuoted(u"--text="_s + in.text);
-    for (Color stop : in.stops)
-        words << HexColorDigits(stop);
+    words << StopWords(in.stops, in.positions, HexColorDigits);
     return words.join(u' ');
 }
 
@@ -289,7 +315,7 @@ int Decode(const cli::Request &request)
                        {u"bold"_s, in.switches.bold},
                        {u"italic"_s, in.switches.italic},
                        {u"underline"_s, in.switches.underline}};
-    const QJsonObject object{
+    QJsonObject object{
         {u"text"_s, in.text},
         {u"format"_s, DialectName(run.format)},
         {u"colours"_s, colors},
@@ -305,6 +331,16 @@ int Decode(const cli::Request &request)
         {u"unread"_s, QJsonArray::fromStringList(run.unreadColors)},
         {u"command"_s, CommandLine(run)},
     };
+    // The hue path with a mixing that has one, the positions where the stops have any: a fade
+    // without them reads as it always did.
+    if (IsPolar(in.mixing))
+        object.insert(u"hue"_s, HuePathName(in.hue));
+    if (!in.positions.isEmpty()) {
+        QJsonArray positions;
+        for (const std::optional<double> &position : in.positions)
+            positions.append(position ? QJsonValue(*position) : QJsonValue());
+        object.insert(u"positions"_s, positions);
+    }
     Write(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

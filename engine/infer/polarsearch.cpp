@@ -239,35 +239,26 @@ private:
         return true;
     }
 
-    // The 8-bit colours stop k may have, nearest the estimates first, from the segment before it:
-    // its last unit, `share` of the way, extrapolated to the stop along each turn the path allows.
-    std::vector<Color> estimates(int k)
+    // Where stop k may be, extrapolated from a known stop `anchor` through a unit `w` of the way from
+    // the anchor to the stop, along each turn the path allows (`after`: the stop follows the anchor).
+    void extrapolate(const Polar &anchor, const Polar &unit, double w, bool after,
+                     std::vector<std::array<double, 3>> &centres) const
     {
-        const SegmentSpan span = SegmentCharacters(k - 1, m_count, m_n);
-        qsizetype last = span.last;
-        while (last >= span.first && SegmentOf(last, m_count, m_n).share() <= 0)
-            --last;
-        if (last < span.first)
-            return {}; // no unit between the two stops: fewer stops give these units
-        const double u = SegmentOf(last, m_count, m_n).share();
-        const Polar &from = m_polar[std::size_t(k - 1)];
-        const Polar unit = PolarOf(m_units[std::size_t(last)], m_mixing);
-        const double lightness = from.lightness + (unit.lightness - from.lightness) / u;
-        const double chroma = std::max(0.0, from.chroma + (unit.chroma - from.chroma) / u);
+        const double lightness = anchor.lightness + (unit.lightness - anchor.lightness) / w;
+        const double chroma = std::max(0.0, anchor.chroma + (unit.chroma - anchor.chroma) / w);
         std::vector<double> hues;
-        if (from.grey || unit.grey) {
+        if (anchor.grey || unit.grey) {
             // The hue stays where it is, or turns a full circle along the longer path.
             const double turn = m_path == HuePath::Longer ? 360 : 0;
-            hues.push_back(from.grey ? unit.hue + turn * (1 - u) : from.hue);
+            hues.push_back(anchor.grey ? unit.hue - turn * (after ? w : 1 - w) : anchor.hue);
         } else {
-            double base = Wrapped(unit.hue - from.hue);
+            const double base = Wrapped(unit.hue - anchor.hue);
             for (int m = -2; m <= 1; ++m) {
-                const double turn = (base + 360 * m) / u;
-                if (TurnAllowed(turn, m_path))
-                    hues.push_back(from.hue + turn);
+                const double turn = (base + 360 * m) / w; // from the anchor to the stop
+                if (TurnAllowed(after ? turn : -turn, m_path))
+                    hues.push_back(anchor.hue + turn);
             }
         }
-        std::vector<std::array<double, 3>> centres;
         for (double hue : hues) {
             centres.push_back(ChannelsOf(lightness, chroma, hue, m_mixing));
             // A unit mapped into sRGB lost chroma, so near the edge of sRGB the stop may have more
@@ -277,6 +268,31 @@ private:
                 if (!NearSrgb(lightness, more, hue))
                     break;
                 centres.push_back(ChannelsOf(lightness, more, hue, m_mixing));
+            }
+        }
+    }
+
+    // The 8-bit colours stop k may have, nearest the estimates first: from the last unit of the
+    // segment before it, and where a unit lands on the next stop, from the first unit after it too.
+    std::vector<Color> estimates(int k)
+    {
+        const SegmentSpan span = SegmentCharacters(k - 1, m_count, m_n);
+        qsizetype last = span.last;
+        while (last >= span.first && SegmentOf(last, m_count, m_n).share() <= 0)
+            --last;
+        if (last < span.first)
+            return {}; // no unit between the two stops: fewer stops give these units
+        const double u = SegmentOf(last, m_count, m_n).share();
+        std::vector<std::array<double, 3>> centres;
+        extrapolate(m_polar[std::size_t(k - 1)], PolarOf(m_units[std::size_t(last)], m_mixing), u, true,
+                    centres);
+        if (const qsizetype next = landing(k + 1); next >= 0) {
+            const SegmentSpan after = SegmentCharacters(k, m_count, m_n);
+            if (after.first <= after.last && after.first < next) {
+                const double share = SegmentOf(after.first, m_count, m_n).share();
+                const Color nextColor = m_units[std::size_t(next)];
+                extrapolate(PolarOf(nextColor, m_mixing),
+                            PolarOf(m_units[std::size_t(after.first)], m_mixing), 1 - share, false, centres);
             }
         }
         // Each channel's rounding moves the estimate by up to half a step divided by the share.

@@ -923,6 +923,24 @@ private slots:
                    "\n")
             << QByteArray("tintwell-cli: note: colours not understood, given their neighbours' colours: "
                           "notacolour\n");
+        // A colour to itself along the longer path: a rainbow, its path named.
+        const QByteArray rainbow = RunCli({u"--format=html"_s, u"--mix=hsl"_s, u"--hue=longer"_s,
+                                           u"--text=Rainbow"_s, u"red"_s, u"red"_s})
+                                       .out;
+        QTest::newRow("a hue path")
+            << QStringList{u"--decode"_s} << rainbow << 0
+            << QByteArray("tintwell-cli --format html --mix hsl --hue longer --text=Rainbow FF0000 FF0000\n")
+            << QByteArray();
+        QTest::newRow("a hue path, --json")
+            << QStringList{u"--decode"_s, u"--json"_s} << rainbow << 0
+            << QByteArray(R"({"accessible":false,"colours":["#FF0000","#FF0000"],)"
+                          R"("command":"tintwell-cli --format html --mix hsl --hue longer --text=Rainbow )"
+                          R"(FF0000 FF0000","deviation":0,"exact":true,"format":"html","hue":"longer",)"
+                          R"("link":null,"merge":false,"mixing":"hsl","perColour":1,"size":"4",)"
+                          R"("styles":{"bold":false,"italic":false,"underline":false,"wave":false},)"
+                          R"("text":"Rainbow","unread":[]})"
+                          "\n")
+            << QByteArray();
         QTest::newRow("--format forces the format")
             << QStringList{u"--decode"_s, u"--format=ampersand"_s} << QByteArray("&#FF0000a&#0000FFb") << 0
             << QByteArray("tintwell-cli --format ampersand --mix linear --text=ab FF0000 0000FF\n")
@@ -973,6 +991,17 @@ private slots:
         QTest::newRow("json, OKLab, K and merge")
             << QStringList{u"--format=json"_s,      u"--mix=oklab"_s, u"--per-colour=2"_s, u"--merge"_s,
                            u"--text=Hello there"_s, u"red"_s,         u"green"_s,          u"blue"_s};
+        QTest::newRow("bbcode, OKLCH increasing, a stop between characters")
+            << QStringList{u"--format=bbcode"_s,
+                           u"--mix=oklch"_s,
+                           u"--hue=increasing"_s,
+                           u"--text=A fade the long way up"_s,
+                           u"teal"_s,
+                           u"gold"_s,
+                           u"plum"_s};
+        QTest::newRow("ampersand, HSL decreasing")
+            << QStringList{u"--format=ampersand"_s,    u"--mix=hsl"_s, u"--hue=decreasing"_s,
+                           u"--text=Down the wheel"_s, u"crimson"_s,   u"navy"_s};
     }
     void decode_commandWritesTheMarkupAgain()
     {
