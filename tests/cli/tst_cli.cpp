@@ -1081,15 +1081,17 @@ void TestCli::failureReason_followsTheLocale()
              RunCli({u"--text"_s, u"Hi"_s, u"red"_s, u"blue"_s}).out);
 }
 
-// --gradient takes the colours and mixing of a gradient the window saved (read from the window's
-// own settings file) or of a built-in one; --list-gradients lists both.
+// --gradient takes the colours, places, mixing and hue path of a gradient the window saved (read from the
+// window's own settings file) or of a built-in one; --list-gradients lists both.
 void TestCli::gradients_savedAndBuiltIn()
 {
     {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"quenwick"_s, u"glint"_s);
         settings.setValue(
             u"gradients/saved"_s,
-            uR"([{"name": "Mine", "colors": ["#FF0000", "#00FF00", "#0000FF"], "mix": "oklab"}])"_s);
+            uR"([{"name": "Mine", "colors": ["#FF0000", "#00FF00", "#0000FF"], "mix": "oklab"},)"
+            uR"( {"name": "Placed", "colors": ["#FF0000", "#00FF00", "#0000FF"], "mix": "hsl",)"
+            uR"(  "hue": "decreasing", "positions": [null, 12.5, 80]}])"_s);
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }
@@ -1102,6 +1104,12 @@ void TestCli::gradients_savedAndBuiltIn()
     const QList<QByteArray> lines = list.out.split('\n');
     QCOMPARE(lines.first(), "Mine\t#FF0000 #00FF00 #0000FF\toklab");
     QVERIFY(lines.contains("Sunset\t#FF5F6D #FFC371\tsrgb"));
+    // Places and a hue path other than the default, as the colours and --hue take them.
+    QCOMPARE(lines.at(1), "Placed\t#FF0000 #00FF00@12.5 #0000FF@80\thsl\tdecreasing");
+    QCOMPARE(RunCli({u"--gradient"_s, u"placed"_s, u"--text"_s, u"Hello there"_s}).out,
+             RunCli({u"--mix=hsl"_s, u"--hue=decreasing"_s, u"--text"_s, u"Hello there"_s, u"red"_s,
+                     u"lime@12.5"_s, u"blue@80"_s})
+                 .out);
 
     QCOMPARE(RunCli({u"--gradient"_s, u"mine"_s, u"--text"_s, u"Hello"_s}).out,
              RunCli({u"--mix"_s, u"oklab"_s, u"--text"_s, u"Hello"_s, u"red"_s, u"lime"_s, u"blue"_s}).out);
