@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -87,7 +88,8 @@ private slots:
 
     void randomEdits_keptPageEqualsAFreshParse_data();
     void randomEdits_keptPageEqualsAFreshParse();
-    void wholeDocument_pixelsEqualTheFileLoaded();
+    void pixelsEqualTheFileLoaded_data();
+    void pixelsEqualTheFileLoaded();
 
 private:
     PaneHost *host() const { return m_fixture.window()->paneHost(); }
@@ -196,9 +198,41 @@ void InPlaceTest::randomEdits_keptPageEqualsAFreshParse()
 
 // A tall pane that holds the whole document: states applied in place (whole states and text written
 // on into the open parser) against the same markup written to a file and loaded, pixel for pixel.
-void InPlaceTest::wholeDocument_pixelsEqualTheFileLoaded()
+void InPlaceTest::pixelsEqualTheFileLoaded_data()
 {
-    const QRect paneRect(0, 0, 620, 1300);
+    QTest::addColumn<QSize>("paneSize");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("wholeDocument");
+    const QString base = u"渐变文字 Fade text 七彩 "_s.repeated(40);
+    // Typing grows the text (written on into the open parser), a deletion and an edit in the middle
+    // (whole states), and a long text deeper than the parser's nesting limit, all in a pane tall
+    // enough for the whole document.
+    QTest::newRow("whole document") << QSize(620, 1300)
+                                    << QStringList{base.left(30),
+                                                   base.left(31),
+                                                   base.left(32),
+                                                   base.left(31),
+                                                   base.left(15) + u"X"_s + base.mid(16, 15),
+                                                   base.left(600),
+                                                   base.left(601)}
+                                    << true;
+    // The window's own pane, typed into until the text overflows it: where a scroll bar comes, the
+    // page is laid out as a page loaded afresh would be, not as the last state was.
+    QStringList growing;
+    for (int length = 10; length <= 48; ++length)
+        growing << base.left(length);
+    for (int length = 47; length >= 10; length -= 3)
+        growing << base.left(length);
+    QTest::newRow("the window's pane") << QSize(325, 63) << growing << false;
+}
+
+// A state applied in place against the same markup written to a file and loaded, pixel for pixel.
+void InPlaceTest::pixelsEqualTheFileLoaded()
+{
+    QFETCH(QSize, paneSize);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, wholeDocument);
+    const QRect paneRect(QPoint(0, 0), paneSize);
     QWidget fileWindow, keptWindow;
     for (QWidget *window : {&fileWindow, &keptWindow}) {
         window->setWindowFlag(Qt::FramelessWindowHint);
@@ -224,16 +258,6 @@ void InPlaceTest::wholeDocument_pixelsEqualTheFileLoaded()
     inputs.stops = {Palette[0], Palette[2], Palette[3], Palette[4]};
     inputs.switches = {true, true, true, true};
     inputs.options = LinkAndSize{u"+2"_s, true, u"https://example.org/"_s};
-    // Typing grows the text (written on into the open parser), a deletion and an edit in the middle
-    // (whole states), and a long text deeper than the parser's nesting limit.
-    const QString base = u"渐变文字 Fade text 七彩 "_s.repeated(40);
-    const QStringList texts = {base.left(30),
-                               base.left(31),
-                               base.left(32),
-                               base.left(31),
-                               base.left(15) + u"X"_s + base.mid(16, 15),
-                               base.left(600),
-                               base.left(601)};
     for (const QString &text : texts) {
         inputs.text = text;
         const QString markup = FadeText(inputs, Dialect::Font);
@@ -248,7 +272,8 @@ void InPlaceTest::wholeDocument_pixelsEqualTheFileLoaded()
         QVERIFY(loads.last().at(0).toBool());
 
         const int height = Evaluate(keptPane, u"document.documentElement.scrollHeight"_s).toInt();
-        QVERIFY2(height > 0 && height <= paneRect.height(), qPrintable(QString::number(height)));
+        QVERIFY2(height > 0 && (!wholeDocument || height <= paneRect.height()),
+                 qPrintable(QString::number(height)));
         QCOMPARE(Evaluate(filePane, u"document.documentElement.scrollHeight"_s).toInt(), height);
         QImage fromFile, inPlace;
         const auto same = [&] {

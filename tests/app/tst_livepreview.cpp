@@ -173,7 +173,7 @@ void LivePreviewTest::on_everyChangeShowsAtOnce()
         QMenu *menu = test::OpenContextMenu(m_fixture.child<ColorBox>(MainWindowNames::Slot(1)),
                                             MainWindowNames::SlotMenu);
         QVERIFY(menu);
-        test::MenuItem(menu, u"平滑混色")->trigger();
+        test::MenuItem(test::Submenu(menu, u"混色方式"), u"平滑混色")->trigger();
         test::CloseMenu(menu);
         QCOMPARE(State().preferences.mixing, Mixing::Oklab);
     } else if (change == u"read") {
