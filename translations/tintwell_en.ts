@@ -1003,4 +1003,54 @@
         <translation>Custom template</translation>
     </message>
 </context>
+<context>
+    <name>tintwell::GradientBar</name>
+    <message>
+        <source>停靠点 %1：%2</source>
+        <translation>Stop %1: %2</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>渐变条</source>
+        <translation>Gradient bar</translation>
+    </message>
+    <message>
+        <source>方向键移动所选停靠点，按住 Shift 每次移动 10%；Tab 换到下一个停靠点</source>
+        <translation>The arrow keys move the selected stop, 10% at a time with Shift; Tab goes to the next stop</translation>
+    </message>
+</context>
+<context>
+    <name>tintwell::GradientBarWindow</name>
+    <message>
+        <source>停靠点位置</source>
+        <translation>Stop positions</translation>
+    </message>
+    <message>
+        <source>0 到 100，最多一位小数；留空则由相邻停靠点决定</source>
+        <translation>0 to 100, with at most one decimal place; leave it empty to place the stop between its neighbours</translation>
+    </message>
+    <message>
+        <source>请输入 0 到 100 之间的数，最多一位小数。</source>
+        <translation>Type a number from 0 to 100 with at most one decimal place.</translation>
+    </message>
+    <message>
+        <source>均匀分布</source>
+        <translation>Space evenly</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>停靠点位置（%）</source>
+        <translation>Stop position (%)</translation>
+    </message>
+    <message>
+        <source>停靠点 %1 的位置（%）</source>
+        <translation>Position of stop %1 (%)</translation>
+    </message>
+</context>
 </TS>
