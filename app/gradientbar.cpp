@@ -227,7 +227,8 @@ void GradientBar::selectMark(int mark)
 
 void GradientBar::setMarkPosition(int mark, std::optional<double> percent)
 {
-    if (mark < 0 || mark >= markCount())
+    // A single stop has no place to move to: the run refuses it.
+    if (mark < 0 || mark >= markCount() || markCount() < 2)
         return;
     if (percent && (std::isnan(*percent) || *percent < 0 || *percent > 100))
         return;

@@ -97,6 +97,15 @@ void GradientBarWindow::setFade(const QList<Color> &stops, const StopPositions &
     showSelectedPlace();
 }
 
+void GradientBarWindow::open(const QList<Color> &stops, const StopPositions &positions, Mixing mixing,
+                             HuePath hue)
+{
+    setFade(stops, positions, mixing, hue);
+    show();
+    MakeTopmost(this);
+    m_bar->setFocus(Qt::OtherFocusReason);
+}
+
 StopPositions GradientBarWindow::positions() const
 {
     return m_bar->positions();

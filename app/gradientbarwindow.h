@@ -28,6 +28,8 @@ public:
 
     // Passed to the bar; the box follows it, unless the user is typing into it. Emits nothing.
     void setFade(const QList<Color> &stops, const StopPositions &positions, Mixing mixing, HuePath hue);
+    // Shows the window over the others with the fade, the keyboard on the bar.
+    void open(const QList<Color> &stops, const StopPositions &positions, Mixing mixing, HuePath hue);
     StopPositions positions() const;
     GradientBar *bar() const { return m_bar; }
 

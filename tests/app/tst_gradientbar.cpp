@@ -80,7 +80,9 @@ private slots:
     void refusedNumber_data();
     void refusedNumber();
     void evenSpacingClearsEveryPosition();
+    void openTakesTheKeyboardAndEscCloses();
     void screenReadersHearEachMark();
+    void fewerThanTwoStops();
     void paintedFadeIsTheEngines_data();
     void paintedFadeIsTheEngines();
     void windowInBothLanguages();
@@ -331,6 +333,18 @@ void GradientBarTest::evenSpacingClearsEveryPosition()
     QCOMPARE(changed.size(), 1);
 }
 
+void GradientBarTest::openTakesTheKeyboardAndEscCloses()
+{
+    GradientBarWindow window;
+    window.open(ThreeStops, Given({0, 30, 100}), Mixing::Linear, HuePath::Shorter);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(window.bar()->hasFocus());
+    QTest::keyClick(window.bar(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(window.positions(), Given({10, 30, 100}));
+    QTest::keyClick(window.bar(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+}
+
 void GradientBarTest::screenReadersHearEachMark()
 {
     QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_bar.get());
@@ -363,6 +377,26 @@ void GradientBarTest::screenReadersHearEachMark()
     QVERIFY(!last->isValid());
     QVERIFY(bar->child(1)->text(QAccessible::Name).contains(HexColor(Red)));
     QCOMPARE(bar->child(1)->text(QAccessible::Value), u"100%"_s);
+}
+
+void GradientBarTest::fewerThanTwoStops()
+{
+    // No fade to draw and nothing to move, whatever the user does.
+    for (const QList<Color> &stops : {QList<Color>(), QList<Color>{Red}}) {
+        m_bar->setFade(stops, {}, Mixing::Oklch, HuePath::Longer);
+        QSignalSpy changed(m_bar.get(), &GradientBar::positionsChanged);
+        QVERIFY(m_bar->fadeColors().empty());
+        QCOMPARE(m_bar->selectedMark(), int(stops.size()) - 1);
+        m_bar->setFocus();
+        QTest::keyClick(m_bar.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::mouseClick(m_bar.get(), Qt::LeftButton, Qt::NoModifier, m_bar->markRect(0).center());
+        m_bar->grab();
+        QCOMPARE(changed.size(), 0);
+    }
+    // Narrower than the window's own ramps can fill: hatched, not a wrong fade.
+    m_bar->resize(5 + m_bar->width() - m_bar->fadeRect().width(), m_bar->height());
+    m_bar->setFade(QList<Color>(SlotCount, Red), {}, Mixing::Srgb, HuePath::Shorter);
+    QVERIFY(m_bar->fadeColors().empty());
 }
 
 void GradientBarTest::paintedFadeIsTheEngines_data()
