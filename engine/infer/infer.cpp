@@ -61,7 +61,7 @@ constexpr qint64 WalkAgainWork = 3 * SharedWork;
 constexpr std::size_t KeptWhenCrowded = 512;
 // The polar searches' budget in step 3, apart from the shared one so that they never take from
 // OKLab's: a fade whose stops all sit on units costs a mix a unit for each hue path tried.
-constexpr qint64 PolarWork = SharedWork;
+constexpr qint64 PolarWork = SharedWork / 4;
 
 // Each character's colour from its unit's.
 std::vector<Color> Spread(const std::vector<Color> &units, int perColor, qsizetype length)

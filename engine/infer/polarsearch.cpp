@@ -178,6 +178,13 @@ std::array<double, 3> ChannelsOf(double lightness, double chroma, double hue, Mi
 // How far past the estimate an OKLCH stop's chroma is tried, in steps of a share of it.
 constexpr int MoreChromaSteps = 16;
 constexpr double MoreChromaStep = 0.04;
+// How far from an estimate a channel is tried at most: a stop estimated from a unit nearer its
+// other end than this allows is held by the segment after it, and beyond it the colours tried grow
+// with the cube of the reach while few of them are the stop.
+constexpr int MostReach = 4;
+// Colours put in order as candidates for a stop for the work of one mix: a polar mix is a few
+// conversions and, in OKLCH, often a search for the chroma, so about four.
+constexpr qint64 CandidatesPerMix = 4;
 // How near 0 or 255 an estimated channel is tried all the way to it.
 constexpr int EdgeReach = 8;
 
@@ -239,6 +246,28 @@ private:
         return true;
     }
 
+    // Whether the units of a segment whose last unit between its stops is `u` of the way have
+    // lightnesses on a line from its first stop, as every unit of a polar fade has (mapping into
+    // sRGB keeps OKLCH's lightness but for the last clip, within deltaEOK 0.02): a quick way to rule
+    // out a stop count before trying thousands of colours for its stop. Units too near the first
+    // stop pin the line too loosely to tell.
+    bool lightnessOnALine(int k, const SegmentSpan &span, qsizetype last, double u)
+    {
+        if (u < 0.5)
+            return true;
+        const double tolerance = m_mixing == Mixing::Oklch ? 0.03 : 2.0 / 255;
+        const double from = m_polar[std::size_t(k - 1)].lightness;
+        const double to = from + (PolarOf(m_units[std::size_t(last)], m_mixing).lightness - from) / u;
+        for (qsizetype i = span.first; i < last; ++i) {
+            m_work.mix();
+            const double share = SegmentOf(i, m_count, m_n).share();
+            if (std::abs(PolarOf(m_units[std::size_t(i)], m_mixing).lightness -
+                         (from + (to - from) * share)) > 2 * tolerance)
+                return false;
+        }
+        return true;
+    }
+
     // Where stop k may be, extrapolated from a known stop `anchor` through a unit `w` of the way from
     // the anchor to the stop, along each turn the path allows (`after`: the stop follows the anchor).
     void extrapolate(const Polar &anchor, const Polar &unit, double w, bool after,
@@ -283,6 +312,8 @@ private:
         if (last < span.first)
             return {}; // no unit between the two stops: fewer stops give these units
         const double u = SegmentOf(last, m_count, m_n).share();
+        if (!lightnessOnALine(k, span, last, u))
+            return {};
         std::vector<std::array<double, 3>> centres;
         extrapolate(m_polar[std::size_t(k - 1)], PolarOf(m_units[std::size_t(last)], m_mixing), u, true,
                     centres);
@@ -296,7 +327,7 @@ private:
             }
         }
         // Each channel's rounding moves the estimate by up to half a step divided by the share.
-        const int reach = std::min(12, int(std::ceil(1.5 / u)) + 1);
+        const int reach = std::min(MostReach, int(std::ceil(1.5 / u)) + 1);
         std::vector<std::pair<double, Color>> near;
         std::set<Color> seen;
         for (const auto &centre : centres) {
@@ -325,8 +356,7 @@ private:
                         near.push_back({distance, color});
                     }
         }
-        m_work.spend(WorkBudget::Box * qint64(centres.size()) +
-                     qint64(near.size()) / WorkBudget::LooksPerMix);
+        m_work.spend(WorkBudget::Box * qint64(centres.size()) + qint64(near.size()) / CandidatesPerMix);
         std::stable_sort(near.begin(), near.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         std::vector<Color> colors;
@@ -369,9 +399,37 @@ private:
 
 } // namespace
 
+// Whether every segment's units have lightnesses on one line, within what rounding and OKLCH's
+// last clip move them, as a polar fade's have whatever its stops and path: most stop counts that
+// do not fit fail here, before any stop is tried. A segment of fewer than three units says nothing.
+bool LightnessPiecewiseLinear(const std::vector<Color> &units, int stops, Mixing mixing, WorkBudget &work)
+{
+    const qsizetype count = qsizetype(units.size());
+    const double tolerance = mixing == Mixing::Oklch ? 0.03 : 2.0 / 255;
+    for (int k = 0; k + 1 < stops; ++k) {
+        const SegmentSpan span = SegmentCharacters(k, count, stops);
+        if (span.last - span.first < 2)
+            continue;
+        const double a = SegmentOf(span.first, count, stops).place();
+        const double b = SegmentOf(span.last, count, stops).place();
+        const double la = PolarOf(units[std::size_t(span.first)], mixing).lightness;
+        const double lb = PolarOf(units[std::size_t(span.last)], mixing).lightness;
+        for (qsizetype i = span.first + 1; i < span.last; ++i) {
+            work.mix();
+            const double t = (SegmentOf(i, count, stops).place() - a) / (b - a);
+            if (std::abs(PolarOf(units[std::size_t(i)], mixing).lightness - (la + (lb - la) * t)) >
+                2 * tolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::optional<PolarStops> SearchPolarStops(const std::vector<Color> &units, int stops, Mixing mixing,
                                            WorkBudget &work)
 {
+    if (!LightnessPiecewiseLinear(units, stops, mixing, work))
+        return std::nullopt;
     // The default path first, then the one-way paths, which a fade of two stops shares with it.
     constexpr std::array<HuePath, 4> paths = {HuePath::Shorter, HuePath::Increasing, HuePath::Decreasing,
                                               HuePath::Longer};

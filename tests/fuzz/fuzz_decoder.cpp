@@ -1,7 +1,8 @@
 // Feeds the reader of markup two kinds of input. With the first byte even: a run made from the
-// bytes (stops, mixing, dialect, switches, link, size, characters per colour, merging, text), which
-// must be read back, inferred exactly and written again as the same bytes (or, for a short text
-// whose stops lie within a hand's wobble of a few-stop fade, read as that fade). With it odd: the
+// bytes (stops, mixing, hue path, positions, dialect, switches, link, size, characters per colour,
+// merging, text), which must be read back, inferred exactly and written again as the same bytes
+// (or, for a short text whose stops lie within a hand's wobble of a few-stop fade, read as that
+// fade; a polar fade or placed stops the search could not pin, marked inexact). With it odd: the
 // rest as arbitrary markup, UTF-16 units straight from the bytes, read as detected or as a format
 // the second byte forces: it must answer or fail with NothingColored, and what it answers must be
 // inferred (never exactly where a colour was not read, always with a size) or fail as a run does.
@@ -56,19 +57,37 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     in.options.target = (flags & 32) ? QStringLiteral("a\"b'c<&>\\") : QStringLiteral("x");
     in.mixing = AllMixings[std::size_t(choice % 3)];
     const Dialect dialect = AllDialects[std::size_t(choice / 4 % AllDialects.size())];
-    in.layout.perColor = 1 + perColor % 6;
+    // The K byte's top bit mixes in OKLCH or HSL (bit 64) along the path of bits 16 and 32; bit 8
+    // places the stops, each at its red as a percentage where that is 100 or less. The gradient tag
+    // writes such a fade as colours its reader mixes in sRGB, which read back as those.
+    if (perColor & 128) {
+        in.mixing = (perColor & 64) ? Mixing::Hsl : Mixing::Oklch;
+        in.hue = AllHuePaths[std::size_t((perColor >> 4) & 3)];
+    }
+    if (perColor & 8)
+        for (Color stop : stops)
+            in.positions.append(RedOf(stop) <= 100 ? std::optional<double>(RedOf(stop)) : std::nullopt);
+    if ((IsPolar(in.mixing) || !in.positions.isEmpty()) && dialect == Dialect::Gradient)
+        return;
+    in.layout.perColor = 1 + (perColor & 7) % 6;
     in.layout.merge = flags & 64;
     in.layout.accessible = dialect == Dialect::Html && (flags & 128);
     in.text = Units(data + std::min(at, size), size - std::min(at, size));
     QString markup;
     try {
         FadeEngine engine;
-        engine.Build(in.stops, in.text, in.switches, in.options, markup, in.mixing, dialect, in.layout);
+        engine.Build(in.stops, in.text, in.switches, in.options, markup, in.mixing, dialect, in.layout, {},
+                     in.hue, in.positions);
     } catch (const Failure &) {
         return; // nothing written to read back
     }
     const DecodedMarkup decoded = DecodeMarkup(markup);
     const InferredRun inferred = InferDecoded(decoded);
+    // A polar fade or placed stops may be beyond the search: then not exact, and never 0 off.
+    if (!inferred.fade.exact && (IsPolar(in.mixing) || !in.positions.isEmpty())) {
+        Check(inferred.fade.deviation > 0, "an inexact fade that gives every colour");
+        return;
+    }
     // Colours a few units off a fade of a few stops, which only stops chosen that close give, are
     // read as such a fade by hand, as InferFade says; every other run exactly.
     if (!inferred.fade.exact) {
@@ -82,7 +101,7 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     FadeEngine engine;
     engine.Build(inferred.inputs.stops, inferred.inputs.text, inferred.inputs.switches,
                  inferred.inputs.options, again, inferred.inputs.mixing, inferred.format,
-                 inferred.inputs.layout);
+                 inferred.inputs.layout, {}, inferred.inputs.hue, inferred.inputs.positions);
     Check(again == markup, "the run read back writes other bytes");
 }
 
