@@ -263,6 +263,14 @@ void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks)
                     });
                 }
             }
+            QAction *places =
+                menu->addAction(QCoreApplication::translate("tintwell::FadeMenus", "停靠点位置…"));
+            places->setObjectName(MainWindowNames::StopPositionsItem.toString());
+            QObject::connect(places, &QAction::triggered, slot, [slot, hooks] {
+                // A window of its own: it opens once the menu is done with the click.
+                if (hooks.openStopPositions)
+                    AfterThisEvent(slot, hooks.openStopPositions);
+            });
             AddGradientMenu(menu, all, hooks.settings, hooks.runChanged);
             menu->addSeparator();
             QAction *background =

@@ -58,12 +58,15 @@ struct SlotMenuHooks
     std::function<void()> runChanged;
     // The background changed (State().preferences.background).
     std::function<void()> backgroundChanged;
+    // "停靠点位置…": open the window where the chosen colours' places are set.
+    std::function<void()> openStopPositions;
 };
 
 // A right click on any of the slots opens their menu; it never opens the picker from the click.
 // "混色方式" chooses State().preferences.mixing among five (unticking one goes back to the window's
 // own sRGB ramps), with a mixing that has a hue "色相路径" chooses State().preferences.hue, and
-// "提高对比度" switches liftContrast, each written to the store and followed by `runChanged`; "背景颜色…"
+// "提高对比度" switches liftContrast, each written to the store and followed by `runChanged`;
+// "停靠点位置…" calls `openStopPositions`; "背景颜色…"
 // picks the page colour with the picker, writes it and calls `backgroundChanged`.
 void InstallSlotMenu(std::span<ColorBox *const> row, SlotMenuHooks hooks);
 

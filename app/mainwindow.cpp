@@ -13,6 +13,8 @@
 #include "errordialog.h"
 #include "fademenus.h"
 #include "fitdialog.h"
+#include "gradientbarnames.h"
+#include "gradientbarwindow.h"
 #include "homepage.h"
 #include "homepicture.h"
 #include "infer/infer.h"
@@ -281,9 +283,16 @@ void MainWindow::buildControls()
                                   updateNotes();
                                   emit fadeChanged();
                               },
+                              [this] { backgroundChanged(); },
                               [this] {
-                                  backgroundChanged();
+                                  openStopPositions();
                               }});
+    // The stop-positions window follows the fade while it is open.
+    connect(this, &MainWindow::fadeChanged, this, [this] {
+        if (m_stopPositionsOpened && StopPositionsWindow()->isVisible())
+            StopPositionsWindow()->setFade(chosenColors(), stopPositions(), State().preferences.mixing,
+                                           State().preferences.hue);
+    });
     // With live preview on, every change of what the run reads shows at once.
     connect(m_inputLine, &QLineEdit::textChanged, this, [this] { scheduleLivePreview(); });
     for (QCheckBox *box : m_switches)
@@ -397,7 +406,20 @@ QWidget *MainWindow::windowByName(QStringView name)
         return NameWindow();
     if (name == ColorPickerNames::Window)
         return PickerWindow(); // created, and its load step run, on first use
+    if (name == GradientBarNames::Window)
+        return StopPositionsWindow();
     return nullptr;
+}
+
+void MainWindow::openStopPositions()
+{
+    GradientBarWindow *window = StopPositionsWindow();
+    if (!m_stopPositionsOpened) {
+        m_stopPositionsOpened = true;
+        connect(window, &GradientBarWindow::positionsChanged, this,
+                [this](const StopPositions &positions) { setStopPositions(positions); });
+    }
+    window->open(chosenColors(), stopPositions(), State().preferences.mixing, State().preferences.hue);
 }
 
 namespace {

@@ -95,6 +95,9 @@ public:
     // is held to 0..100), then shows the change as any other: at once while live preview is on.
     // Emits no fadeChanged: the caller already knows.
     void setStopPositions(const StopPositions &positions);
+    // "停靠点位置…": the stop-positions window, on the chosen colours, their places, the mixing and
+    // its hue path; what the user moves there comes back through setStopPositions.
+    void openStopPositions();
 
     const TitleColors &titleColors() const { return m_titleColors; }
     // The preview pane, built on first use (the window shows first; the pane follows at once) from
@@ -162,6 +165,7 @@ private:
     std::optional<Settings> m_ownSettings;
     TitleColors m_titleColors;
     bool m_generating = false;
+    bool m_stopPositionsOpened = false; // its window's answers are connected
     bool m_loading = false;
     bool m_liveScheduled = false;
 

@@ -56,6 +56,8 @@ inline constexpr QStringView UndoReadItem = u"undoReadItem";
 // the mixing's or the path's own name ("mixItem_oklch", "hueItem_longer").
 inline constexpr QStringView MixingMenu = u"mixingMenu";
 inline constexpr QStringView HuePathMenu = u"huePathMenu";
+// The slots' menu's item that opens the stop-positions window.
+inline constexpr QStringView StopPositionsItem = u"stopPositionsItem";
 inline QString MixingItem(Mixing mixing)
 {
     return QStringLiteral("mixItem_") + MixingName(mixing);

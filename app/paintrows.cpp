@@ -3,6 +3,7 @@
 #include "colorpickernames.h"
 #include "errordialognames.h"
 #include "fitdialognames.h"
+#include "gradientbarnames.h"
 #include "mainwindownames.h"
 #include "messagedialognames.h"
 #include "namedialognames.h"
@@ -23,7 +24,8 @@ std::span<const PaintRule> PaintMap()
               std::span<const PaintRule>(MessageDialogNames::PaintRows),
               std::span<const PaintRule>(ErrorDialogNames::PaintRows),
               std::span<const PaintRule>(FitDialogNames::PaintRows),
-              std::span<const PaintRule>(NameDialogNames::PaintRows)})
+              std::span<const PaintRule>(NameDialogNames::PaintRows),
+              std::span<const PaintRule>(GradientBarNames::PaintRows)})
             rows.insert(rows.end(), window.begin(), window.end());
         return rows;
     }();

@@ -205,6 +205,10 @@
         <source>递减</source>
         <translation>Decreasing hue</translation>
     </message>
+    <message>
+        <source>停靠点位置…</source>
+        <translation>Stop positions…</translation>
+    </message>
 </context>
 <context>
     <name>tintwell::Failure</name>

@@ -8,6 +8,8 @@
 #include "fademenus.h"
 #include "fitdialog.h"
 #include "fitdialognames.h"
+#include "gradientbar.h"
+#include "gradientbarwindow.h"
 #include "gradientmenu.h"
 #include "language.h"
 #include "mainwindowfixture.h"
@@ -81,6 +83,7 @@ private slots:
     void slotMenu_reverseKeepsPlacesAndClearEmpties();
     void slotMenu_rightClickNeverPicks();
     void slotMenu_reverseMirrorsPositions();
+    void stopPositionsItem_movesTheStopsOfTheRun();
     void mixingMenu_fiveChoicesStored_data();
     void mixingMenu_fiveChoicesStored();
     void huePathMenu_storedOnlyWhenChanged();
@@ -254,6 +257,32 @@ void MenusTest::slotMenu_reverseMirrorsPositions()
     QCOMPARE(window->stopPositions(), (StopPositions{70.0, std::nullopt}));
     m_fixture.choose(5, Blue);
     QCOMPARE(window->stopPositions(), (StopPositions{70.0, std::nullopt, std::nullopt}));
+}
+
+// "停靠点位置…" opens the window on the chosen colours; a mark moved there moves the stop in the next
+// run, and the window follows a colour chosen while it is open.
+void MenusTest::stopPositionsItem_movesTheStopsOfTheRun()
+{
+    m_fixture.choose(1, Red);
+    m_fixture.choose(2, Green);
+    m_fixture.choose(3, Blue);
+    generate(u"ABCDEFGHIJ"_s);
+    test::MenuItem(OpenMenu(slot(2), MainWindowNames::SlotMenu), u"停靠点位置…")->trigger();
+    GradientBarWindow *window = StopPositionsWindow();
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->bar()->markCount(), 3);
+
+    window->bar()->setMarkPosition(1, 20.0);
+    QCOMPARE(m_fixture.window()->stopPositions(), (StopPositions{0.0, 20.0, 100.0}));
+    generate(u"ABCDEFGHIJ"_s); // as after any other change of the fade, with live preview off
+    FadeInputs moved{{Red, Green, Blue}, u"ABCDEFGHIJ"_s, {}, StartupOptions(), Mixing::Srgb};
+    moved.positions = {0.0, 20.0, 100.0};
+    QCOMPARE(m_fixture.markup(), FadeText(moved, Dialect::Font));
+    QVERIFY(m_fixture.markup() != FadeText({moved.stops, moved.text, {}, moved.options}, Dialect::Font));
+
+    m_fixture.choose(4, Red);
+    QTRY_COMPARE(window->bar()->markCount(), 4);
+    window->hide();
 }
 
 void MenusTest::mixingMenu_fiveChoicesStored_data()

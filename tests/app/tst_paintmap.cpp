@@ -7,6 +7,7 @@
 #include "errordialognames.h"
 #include "fitdialog.h"
 #include "fitdialognames.h"
+#include "gradientbarnames.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
 #include "messagedialognames.h"
@@ -117,7 +118,7 @@ void TestPaintMap::windowsAreFirstTouchedInCreationOrder()
     QCOMPARE(asked, QStringList({MainWindowNames::Window.toString(), ColorPickerNames::Window.toString(),
                                  OptionsDialogNames::Window.toString(), MessageDialogNames::Window.toString(),
                                  ErrorDialogNames::Window.toString(), FitDialogNames::Window.toString(),
-                                 NameDialogNames::Window.toString()}));
+                                 NameDialogNames::Window.toString(), GradientBarNames::Window.toString()}));
 
     // The map itself keeps each window's rows together, in that order.
     QStringList order;
@@ -134,7 +135,7 @@ void TestPaintMap::everyControlOfTheMapTakesItsRole()
     std::map<QString, std::unique_ptr<QWidget>> windows;
     for (QStringView name : {MainWindowNames::Window, OptionsDialogNames::Window, MessageDialogNames::Window,
                              ErrorDialogNames::Window, ColorPickerNames::Window, FitDialogNames::Window,
-                             NameDialogNames::Window})
+                             NameDialogNames::Window, GradientBarNames::Window})
         windows[name.toString()] = FakeWindow(name.toString());
     ApplyTheme(PaintMap(), [&](QStringView name) { return windows.at(name.toString()).get(); });
 
