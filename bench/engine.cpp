@@ -11,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -355,7 +358,7 @@ void BM_OklabMix(benchmark::State &state)
 BENCHMARK(BM_OklabMix)->DenseRange(0, 1);
 
 // Reading a run's markup back and inferring its fade (what --decode does), for every dialect and
-// mixing (range 1: 0 sRGB ramps, 1 OKLab, 2 linear), beside one run of the same markup: the
+// mixing (range 1: 0 sRGB ramps, 1 OKLab, 2 linear, 3 OKLCH, 4 HSL), beside one run of the same markup: the
 // counter run_us is that run, so the figure over it is the multiple of a run.
 void BM_DecodeAndInfer(benchmark::State &state)
 {
@@ -386,8 +389,74 @@ void BM_DecodeAndInfer(benchmark::State &state)
     state.counters["run_us"] = runMicroseconds;
 }
 BENCHMARK(BM_DecodeAndInfer)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
+
+// Seeded random fades in one mixing (range 0, as above; a polar one along each hue path in turn):
+// 2 to 11 random stops over 2 to 1000 characters (range 1 the longest), each inferred from its
+// colours. Counters: the share inferred exactly, the mean inference, the mean run of the same fade
+// in <font>, and the one over the other (the goal: at most 20), the slowest inference.
+void BM_InferRandom(benchmark::State &state)
+{
+    const Mixing mixing = AllMixings[std::size_t(state.range(0))];
+    const int longest = int(state.range(1));
+    constexpr int fades = 200;
+    QRandomGenerator random(34);
+    struct Fade
+    {
+        QList<Color> stops;
+        HuePath hue;
+        std::vector<Color> colors;
+        QString text;
+    };
+    std::vector<Fade> made;
+    while (made.size() < fades) {
+        Fade fade;
+        const int stops = 2 + random.bounded(10);
+        for (int i = 0; i < stops; ++i)
+            fade.stops.push_back(random.bounded(0x1000000u));
+        fade.hue = AllHuePaths[made.size() % AllHuePaths.size()];
+        const int length = 2 + random.bounded(longest - 1);
+        fade.text = u"x"_s.repeated(length);
+        try {
+            fade.colors = FadeColors(fade.stops, mixing, length, fade.hue);
+        } catch (const Failure &) {
+            continue; // sRGB ramps refuse a text shorter than their stops
+        }
+        made.push_back(std::move(fade));
+    }
+    int exact = 0;
+    double inferSeconds = 0, runSeconds = 0, slowest = 0;
+    FadeEngine engine;
+    QString output;
+    for (auto _ : state) {
+        exact = 0;
+        inferSeconds = runSeconds = slowest = 0;
+        for (const Fade &fade : made) {
+            const auto start = std::chrono::steady_clock::now();
+            const InferredFade inferred = InferFade(fade.colors);
+            const auto inferred_at = std::chrono::steady_clock::now();
+            engine.Build(fade.stops, fade.text, {}, {}, output, mixing, Dialect::Font, {}, {}, fade.hue);
+            const auto ran = std::chrono::steady_clock::now();
+            exact += inferred.exact;
+            const double took = std::chrono::duration<double>(inferred_at - start).count();
+            inferSeconds += took;
+            slowest = std::max(slowest, took);
+            runSeconds += std::chrono::duration<double>(ran - inferred_at).count();
+            benchmark::DoNotOptimize(output.constData());
+        }
+    }
+    state.SetLabel(MixingName(mixing).toStdString());
+    state.counters["exact_pct"] = 100.0 * exact / fades;
+    state.counters["infer_us"] = 1e6 * inferSeconds / fades;
+    state.counters["run_us"] = 1e6 * runSeconds / fades;
+    state.counters["x_run"] = inferSeconds / runSeconds;
+    state.counters["slowest_ms"] = 1e3 * slowest;
+}
+BENCHMARK(BM_InferRandom)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {40, 1000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Reading alone: the markup of BM_DecodeAndInfer/D/0 read back, with no inference, so that the time
 // of reading and of inferring in BM_DecodeAndInfer can be told apart.

@@ -14,9 +14,11 @@
 //       the same for each stop count left and split evenly among the short Ks; a walk that ran out
 //       is noted for step 5. A long text searched (oklabsearch.cpp) on the shared budget, its first
 //       pass held to a part of it.
-//     - OKLCH, then HSL (polarsearch.cpp): each hue path in turn, shorter first, stop by stop from
-//       the first, on a budget of their own (PolarWork), the same for each stop count left and split
-//       evenly among the Ks, the two mixings and the paths.
+//     - OKLCH, then HSL, for a short text (polarsearch.cpp): each hue path in turn, shorter first,
+//       stop by stop from the first, on a budget of their own (PolarWork), the same for each stop
+//       count left and split evenly among the Ks, the two mixings and the paths.
+// 3b. When nothing was found: the same polar searches for the longer texts, stop counts from two up,
+//     on what PolarWork has left.
 //  4. The short texts' OKLab search, which can spend the whole shared budget on a stop count with
 //     no answer, for the stop counts below the first answer only, on what the budget has left.
 //  5. When nothing was found: the walks that ran out, and every long text walked from both ends,
@@ -91,6 +93,7 @@ struct Units
     std::array<Channel, 3> channels;
     std::array<std::optional<Runs>, 3> runs; // each channel's, once its search is first reached
     UnitLabs labs;
+    std::array<std::vector<double>, 2> polarLightness{}; // OKLCH's and HSL's, once first needed
 };
 
 } // namespace
@@ -180,7 +183,7 @@ InferredFade InferFade(std::span<const Color> colors)
             units.push_back(colors[std::size_t(i)]);
         std::array<Channel, 3> channels = ChannelsOf(units);
         UnitLabs labs(units);
-        eachK.push_back({int(k), std::move(units), std::move(channels), {}, std::move(labs)});
+        eachK.push_back({int(k), std::move(units), std::move(channels), {}, std::move(labs), {}});
     }
     const auto gives = [&](const QList<Color> &stops, Mixing mixing, int perColor, qsizetype units,
                            HuePath hue = HuePath::Shorter) {
@@ -216,6 +219,19 @@ InferredFade InferFade(std::span<const Color> colors)
     if (handMade)
         mostStops = std::max(2 * int(handMade->stops.size()), int(length / 2) + 1) - 1;
 
+    // The OKLCH and then the HSL search of one K and stop count on `work`, half each; `found` checks
+    // and keeps an answer.
+    const auto polarSearch = [](Units &k, int stops, WorkBudget &work, const auto &found) {
+        for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
+            WorkBudget each = work.part(mixing == Mixing::Oklch ? work.left() / 2 : work.left());
+            if (std::optional<PolarStops> p =
+                    SearchPolarStops(k.colors, stops, mixing, each, k.polarLightness[mixing == Mixing::Hsl]);
+                p && found(p->stops, mixing, p->hue))
+                return true;
+        }
+        return false;
+    };
+
     // 3. The quick pass.
     WorkBudget shared(SharedWork);
     WorkBudget polar(PolarWork);
@@ -233,7 +249,8 @@ InferredFade InferFade(std::span<const Color> colors)
         }));
         // The polar searches' share, the same for each stop count left, split evenly among the Ks.
         WorkBudget polarPart = polar.part(polar.left() / (SlotCount + 1 - stops));
-        int polarLeft = int(eachK.size());
+        int polarLeft = int(std::count_if(eachK.begin(), eachK.end(),
+                                          [&](const Units &k) { return Short(k.colors.size()); }));
         for (Units &k : eachK) {
             const qsizetype count = qsizetype(k.colors.size());
             if (2 * count + 1 < stops)
@@ -273,17 +290,35 @@ InferredFade InferFade(std::span<const Color> colors)
             }
             if (found(oklab, Mixing::Oklab))
                 break;
+            if (!Short(k.colors.size()))
+                continue; // step 3b
             WorkBudget polarK = polarPart.part(polarPart.left() / polarLeft--);
-            bool polarFound = false;
-            for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
-                WorkBudget each = polarK.part(mixing == Mixing::Oklch ? polarK.left() / 2 : polarK.left());
-                if (std::optional<PolarStops> p = SearchPolarStops(k.colors, stops, mixing, each);
-                    p && found(p->stops, mixing, p->hue)) {
-                    polarFound = true;
-                    break;
-                }
-            }
-            if (polarFound)
+            if (polarSearch(k, stops, polarK, found))
+                break;
+        }
+    }
+    // 3b. A longer text's polar search, where no other mixing gave it: its stops are pinned by many
+    // units, so a fade of another mixing that gives it too is rare, and a fade of another mixing
+    // found above is not held up by the polar searches of every stop count below its own.
+    for (int stops = 2; stops <= mostStops && !first; ++stops) {
+        WorkBudget polarPart = polar.part(polar.left() / (SlotCount + 1 - stops));
+        int polarLeft = int(std::count_if(eachK.begin(), eachK.end(),
+                                          [&](const Units &k) { return !Short(k.colors.size()); }));
+        for (Units &k : eachK) {
+            if (Short(k.colors.size()))
+                continue;
+            const auto found = [&](const std::optional<QList<Color>> &stopsFound, Mixing mixing,
+                                   HuePath hue) {
+                if (!stopsFound || !gives(*stopsFound, mixing, k.perColor, qsizetype(k.colors.size()), hue))
+                    return false;
+                first = {*stopsFound, mixing};
+                firstHue = hue;
+                firstK = &k;
+                firstStops = stops;
+                return true;
+            };
+            WorkBudget polarK = polarPart.part(polarPart.left() / polarLeft--);
+            if (polarSearch(k, stops, polarK, found))
                 break;
         }
     }

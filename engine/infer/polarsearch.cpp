@@ -402,23 +402,37 @@ private:
 // Whether every segment's units have lightnesses on one line, within what rounding and OKLCH's
 // last clip move them, as a polar fade's have whatever its stops and path: most stop counts that
 // do not fit fail here, before any stop is tried. A segment of fewer than three units says nothing.
-bool LightnessPiecewiseLinear(const std::vector<Color> &units, int stops, Mixing mixing, WorkBudget &work)
+bool LightnessPiecewiseLinear(const std::vector<Color> &units, int stops, Mixing mixing, WorkBudget &work,
+                              std::vector<double> &lightness)
 {
     const qsizetype count = qsizetype(units.size());
-    const double tolerance = mixing == Mixing::Oklch ? 0.03 : 2.0 / 255;
+    if (lightness.size() != units.size()) {
+        lightness.clear();
+        for (Color unit : units)
+            lightness.push_back(PolarOf(unit, mixing).lightness);
+        work.spend(count);
+    }
+    // How far a unit's lightness may lie off its line. An OKLCH mix inside sRGB is only rounded; one
+    // mapped into it ends clipped, with a channel at 0 or 255, and the clip moves it up to 0.02.
+    const auto tolerance = [&](qsizetype i) {
+        if (mixing == Mixing::Hsl)
+            return 2.0 / 255;
+        const Color c = units[std::size_t(i)];
+        const bool edge = RedOf(c) % 255 == 0 || GreenOf(c) % 255 == 0 || BlueOf(c) % 255 == 0;
+        return edge ? 0.03 : 0.006;
+    };
     for (int k = 0; k + 1 < stops; ++k) {
         const SegmentSpan span = SegmentCharacters(k, count, stops);
         if (span.last - span.first < 2)
             continue;
         const double a = SegmentOf(span.first, count, stops).place();
         const double b = SegmentOf(span.last, count, stops).place();
-        const double la = PolarOf(units[std::size_t(span.first)], mixing).lightness;
-        const double lb = PolarOf(units[std::size_t(span.last)], mixing).lightness;
+        const double la = lightness[std::size_t(span.first)];
+        const double lb = lightness[std::size_t(span.last)];
+        const double ends = std::max(tolerance(span.first), tolerance(span.last));
         for (qsizetype i = span.first + 1; i < span.last; ++i) {
-            work.mix();
             const double t = (SegmentOf(i, count, stops).place() - a) / (b - a);
-            if (std::abs(PolarOf(units[std::size_t(i)], mixing).lightness - (la + (lb - la) * t)) >
-                2 * tolerance)
+            if (std::abs(lightness[std::size_t(i)] - (la + (lb - la) * t)) > tolerance(i) + ends)
                 return false;
         }
     }
@@ -426,9 +440,9 @@ bool LightnessPiecewiseLinear(const std::vector<Color> &units, int stops, Mixing
 }
 
 std::optional<PolarStops> SearchPolarStops(const std::vector<Color> &units, int stops, Mixing mixing,
-                                           WorkBudget &work)
+                                           WorkBudget &work, std::vector<double> &lightness)
 {
-    if (!LightnessPiecewiseLinear(units, stops, mixing, work))
+    if (!LightnessPiecewiseLinear(units, stops, mixing, work, lightness))
         return std::nullopt;
     // The default path first, then the one-way paths, which a fade of two stops shares with it.
     constexpr std::array<HuePath, 4> paths = {HuePath::Shorter, HuePath::Increasing, HuePath::Decreasing,

@@ -157,7 +157,8 @@ struct PolarStops
 
 // Evenly spaced `stops` stops and a hue path whose `mixing` (Mixing::Oklch or Mixing::Hsl) gives
 // `units` exactly, the default path first; none when no path does or `work` runs out first.
+// `lightness` keeps the units' lightness in `mixing` between calls for the same units (empty at first).
 std::optional<PolarStops> SearchPolarStops(const std::vector<Color> &units, int stops, Mixing mixing,
-                                           WorkBudget &work);
+                                           WorkBudget &work, std::vector<double> &lightness);
 
 } // namespace tintwell::infer

@@ -197,7 +197,8 @@ private slots:
                        Mixing::Linear, 20);
         for (Mixing mixing : {Mixing::Oklch, Mixing::Hsl}) {
             WorkBudget work(1000000);
-            QVERIFY(!SearchPolarStops(colors, 2, mixing, work));
+            std::vector<double> lightness;
+            QVERIFY(!SearchPolarStops(colors, 2, mixing, work, lightness));
             QVERIFY(!work.spent());
         }
     }
