@@ -57,14 +57,17 @@ void RoundTrip(const uint8_t *data, std::size_t size)
     in.options.target = (flags & 32) ? QStringLiteral("a\"b'c<&>\\") : QStringLiteral("x");
     in.mixing = AllMixings[std::size_t(choice % 3)];
     const Dialect dialect = AllDialects[std::size_t(choice / 4 % AllDialects.size())];
-    // The K byte's top bit mixes in OKLCH or HSL (bit 64) along the path of bits 16 and 32; bit 8
-    // places the stops, each at its red as a percentage where that is 100 or less. The gradient tag
-    // writes such a fade as colours its reader mixes in sRGB, which read back as those.
-    if (perColor & 128) {
-        in.mixing = (perColor & 64) ? Mixing::Hsl : Mixing::Oklch;
+    // The K byte's top two bits both set mix in OKLCH or HSL (bit 8) along the path of bits 16 and
+    // 32; bit 128 alone with bit 8 places the stops, each at its red as a percentage where that is
+    // 100 or less. A fade the search cannot pin takes the whole work budget, so these are a quarter
+    // and an eighth of the runs, not most of them. The gradient tag writes such a fade as colours
+    // its reader mixes in sRGB, which read back as those.
+    const bool polar = (perColor & 192) == 192;
+    if (polar) {
+        in.mixing = (perColor & 8) ? Mixing::Hsl : Mixing::Oklch;
         in.hue = AllHuePaths[std::size_t((perColor >> 4) & 3)];
     }
-    if (perColor & 8)
+    if (!polar && (perColor & 128) && (perColor & 8))
         for (Color stop : stops)
             in.positions.append(RedOf(stop) <= 100 ? std::optional<double>(RedOf(stop)) : std::nullopt);
     if ((IsPolar(in.mixing) || !in.positions.isEmpty()) && dialect == Dialect::Gradient)
