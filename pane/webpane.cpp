@@ -3,6 +3,7 @@
 #include "benchtrace.h"
 #include "openparser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QQuickWindow>
@@ -128,6 +129,10 @@ QWebEnginePage *PreviewPage::createWindow(WebWindowType)
 
 WebPane::WebPane(QWidget *window) : QWebEngineView(window)
 {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_focusBeforeRestart && now && (now == this || isAncestorOf(now)))
+            m_focusBeforeRestart->setFocus();
+    });
     // Every load, from its start to its end: a page that moves to a renderer of its own does so
     // partway, and the renderer restarted after one died draws the page again from the start.
     connect(this, &QWebEngineView::loadStarted, this, [this] {
@@ -147,7 +152,13 @@ void WebPane::usePage(PreviewPage *page)
     connect(page, &PreviewPage::loadFailed, this, &WebPane::loadFailed);
     page->setRestart([this] { restart(); });
     connect(page, &PreviewPage::reported, this, [this](quint64 state) { drawn(state); });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_kept = Kept::None; });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_kept = Kept::None;
+        // The view that comes with the next renderer takes the keyboard when it is made: the user
+        // typing elsewhere in the window would lose every key after it. It is given back.
+        QWidget *focus = QApplication::focusWidget();
+        m_focusBeforeRestart = focus && focus != this && !isAncestorOf(focus) ? focus : nullptr;
+    });
 }
 
 void WebPane::setUrl(const QUrl &url)
@@ -250,6 +261,10 @@ void WebPane::loadMarkupPage()
 
 void WebPane::loaded(bool ok)
 {
+    // Until the page after a restart has loaded and the events it left have run, the keyboard
+    // goes back where it was whenever the new view takes it.
+    if (m_focusBeforeRestart)
+        QTimer::singleShot(0, this, [this] { m_focusBeforeRestart = nullptr; });
     if (url() != m_expectedUrl) {
         // Not the page asked for: the blank page a new page starts on, or where the markup sent the
         // pane (a refresh). Nothing is applied in it, and the markup's report waits for its own page.

@@ -2,6 +2,7 @@
 
 #include "panemodule.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -113,9 +114,10 @@ private:
     QUrl m_keptUrl;
     std::optional<QString> m_keptHtml; // the markup the kept page shows, when it is ours
     QString m_held;
-    quint64 m_state = 0;       // the newest state applied in place
-    quint64 m_pageState = 0;   // the state the kept page says it shows
-    bool m_inPlaceDue = false; // the newest state in place not yet reported drawn
+    quint64 m_state = 0;                    // the newest state applied in place
+    quint64 m_pageState = 0;                // the state the kept page says it shows
+    bool m_inPlaceDue = false;              // the newest state in place not yet reported drawn
+    QPointer<QWidget> m_focusBeforeRestart; // where the keyboard was when the renderer died
     int m_markupPages = 0;
     int m_statesInPlace = 0;
 };

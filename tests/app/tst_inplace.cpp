@@ -13,6 +13,7 @@
 #include "underxvfb.h"
 #include "webpane.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QJsonArray>
@@ -146,12 +147,18 @@ void InPlaceTest::randomEdits_keptPageEqualsAFreshParse()
     bool sawInPlace = false, sawOpenParser = false;
     for (int step = 0; step < 40; ++step) {
         if (step == killAt) { // between two keys: the renderer that comes back shows the state again
+            m_fixture.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_fixture.window()));
+            input->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), input);
             const qint64 renderer = view->page()->renderProcessPid();
             QVERIFY(renderer > 0);
             QVERIFY(::kill(pid_t(renderer), SIGKILL) == 0);
             QTRY_VERIFY_WITH_TIMEOUT(
                 view->page()->renderProcessPid() > 0 && view->page()->renderProcessPid() != renderer, 30000);
             QTRY_VERIFY_WITH_TIMEOUT(CompareWithFreshParse(view, host()->shownMarkup()) == u"same", 30000);
+            // The user was typing: the keys still go to the text line, not to the page that came back.
+            QCOMPARE(QApplication::focusWidget(), input);
         }
         const QString before = input->text();
         const int kind = int(random.bounded(10));
