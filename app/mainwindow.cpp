@@ -50,6 +50,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -418,6 +419,20 @@ void MainWindow::openStopPositions()
         m_stopPositionsOpened = true;
         connect(window, &GradientBarWindow::positionsChanged, this,
                 [this](const StopPositions &positions) { setStopPositions(positions); });
+    }
+    if (!window->isVisible()) {
+        // Beside the window rather than over its preview: below it, or above it when the screen
+        // has no room below, held inside the screen.
+        const QRect screen = this->screen()->availableGeometry();
+        const QRect main = frameGeometry();
+        const QSize size = window->frameGeometry().size();
+        int top = main.bottom() + 1;
+        if (top + size.height() > screen.bottom() + 1 && main.top() - size.height() >= screen.top())
+            top = main.top() - size.height();
+        const int left = std::clamp(main.left(), screen.left(),
+                                    std::max(screen.left(), screen.right() + 1 - size.width()));
+        window->move(
+            left, std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
     }
     window->open(chosenColors(), stopPositions(), State().preferences.mixing, State().preferences.hue);
 }

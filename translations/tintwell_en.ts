@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>OKLCH 混色</source>
-        <translation>OKLCH mixing (vivid)</translation>
+        <translation>OKLCH mixing</translation>
     </message>
     <message>
         <source>HSL 混色</source>

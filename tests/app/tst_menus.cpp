@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -271,6 +272,11 @@ void MenusTest::stopPositionsItem_movesTheStopsOfTheRun()
     GradientBarWindow *window = StopPositionsWindow();
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->bar()->markCount(), 3);
+    // Beside the main window, not over its preview, where the screen has room.
+    const QRect main = m_fixture.window()->frameGeometry();
+    if (m_fixture.window()->screen()->availableGeometry().height() >=
+        main.height() + window->frameGeometry().height())
+        QVERIFY(!window->frameGeometry().intersects(main));
 
     window->bar()->setMarkPosition(1, 20.0);
     QCOMPARE(m_fixture.window()->stopPositions(), (StopPositions{0.0, 20.0, 100.0}));
