@@ -12,6 +12,33 @@
 
 namespace tintwell {
 
+void FixUpHues(double &first, double &second, HuePath path)
+{
+    const double d = second - first;
+    switch (path) {
+    case HuePath::Shorter:
+        if (d > 180)
+            first += 360;
+        else if (d < -180)
+            second += 360;
+        break;
+    case HuePath::Longer:
+        if (d > 0 && d < 180)
+            first += 360;
+        else if (d > -180 && d <= 0)
+            second += 360;
+        break;
+    case HuePath::Increasing:
+        if (second < first)
+            second += 360;
+        break;
+    case HuePath::Decreasing:
+        if (first < second)
+            first += 360;
+        break;
+    }
+}
+
 namespace {
 
 // A stop in polar form: lightness, chroma (OKLCH) or saturation (HSL), and the hue in degrees,
@@ -113,31 +140,7 @@ PolarSegment Segment(PolarStop from, PolarStop to, HuePath path)
         from.hue = to.hue; // both grey: 0 for both, and their chroma is next to none
     else if (to.grey)
         to.hue = from.hue;
-    double &h1 = from.hue;
-    double &h2 = to.hue;
-    const double d = h2 - h1;
-    switch (path) {
-    case HuePath::Shorter:
-        if (d > 180)
-            h1 += 360;
-        else if (d < -180)
-            h2 += 360;
-        break;
-    case HuePath::Longer:
-        if (d > 0 && d < 180)
-            h1 += 360;
-        else if (d > -180 && d <= 0)
-            h2 += 360;
-        break;
-    case HuePath::Increasing:
-        if (h2 < h1)
-            h2 += 360;
-        break;
-    case HuePath::Decreasing:
-        if (h1 < h2)
-            h1 += 360;
-        break;
-    }
+    FixUpHues(from.hue, to.hue, path);
     return {from, to};
 }
 

@@ -21,6 +21,13 @@ namespace tintwell {
 // saturation is 0, which for 8-bit channels is exactly when they are equal.
 inline constexpr double GreyChroma = 1e-4;
 
+// Two stops' hues (degrees, each in 0..360) made ready for a straight mix along `path`, as CSS
+// Color 4's hue interpolation fixes them up: shorter adds 360 to the first when the second is more
+// than half a turn above it (to the second when below), longer does the opposite below half a turn
+// (a hue to itself turns a full circle), increasing and decreasing add 360 where the hue would go
+// the other way.
+void FixUpHues(double &first, double &second, HuePath path);
+
 // The mixing's colour of every character of a run of `length` (1..RampCapacity), into the ramps'
 // entries 1..length, for Mixing::Oklch or Mixing::Hsl. `places` are the stops' fractions
 // (StopFractions); empty spreads the stops evenly as OKLab does. Throws TooShort for an empty text

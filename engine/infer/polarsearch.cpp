@@ -112,31 +112,7 @@ std::pair<Polar, Polar> Ends(Polar from, Polar to, HuePath path)
         from.hue = to.hue;
     else if (to.grey)
         to.hue = from.hue;
-    double &h1 = from.hue;
-    double &h2 = to.hue;
-    const double d = h2 - h1;
-    switch (path) {
-    case HuePath::Shorter:
-        if (d > 180)
-            h1 += 360;
-        else if (d < -180)
-            h2 += 360;
-        break;
-    case HuePath::Longer:
-        if (d > 0 && d < 180)
-            h1 += 360;
-        else if (d > -180 && d <= 0)
-            h2 += 360;
-        break;
-    case HuePath::Increasing:
-        if (h2 < h1)
-            h2 += 360;
-        break;
-    case HuePath::Decreasing:
-        if (h1 < h2)
-            h1 += 360;
-        break;
-    }
+    FixUpHues(from.hue, to.hue, path);
     return {from, to};
 }
 
