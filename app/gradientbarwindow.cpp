@@ -65,8 +65,8 @@ GradientBarWindow::GradientBarWindow() : FramelessWindow(GradientBarNames::Windo
                        Qt::AlignLeft | Qt::AlignVCenter);
 
     m_even =
-        MakeButton(this, GradientBarNames::EvenButton.toString(), tr("均匀分布"), QRect(10, 127, 101, 21),
-                   GradientBarNames::EvenFace.toString(), QRect(10, 127, 101, 21));
+        MakeButton(this, GradientBarNames::EvenButton.toString(), tr("均匀分布"), QRect(10, 127, 121, 21),
+                   GradientBarNames::EvenFace.toString(), QRect(10, 127, 121, 21));
     connect(m_even, &LabelButton::clicked, this, &GradientBarWindow::SpreadEvenly);
     LabelButton *close =
         MakeButton(this, GradientBarNames::CloseButton.toString(), tr("关闭"), QRect(250, 127, 101, 21),
