@@ -7,6 +7,8 @@
 #include "errordialognames.h"
 #include "fitdialog.h"
 #include "fitdialognames.h"
+#include "gradientbarnames.h"
+#include "gradientbarwindow.h"
 #include "mainwindow.h"
 #include "mainwindownames.h"
 #include "messagedialog.h"
@@ -379,6 +381,7 @@ void StartupTest::storedTheme_paintsEveryWindowByTheMap()
         {ErrorDialogNames::Window.toString(), ErrorBoxWindow()},
         {FitDialogNames::Window.toString(), FitWindow()},
         {NameDialogNames::Window.toString(), NameWindow()},
+        {GradientBarNames::Window.toString(), StopPositionsWindow()},
         {ColorPickerNames::Window.toString(), TopLevel(ColorPickerNames::Window)}};
     int checked = 0;
     for (const PaintRule &rule : PaintMap()) {

@@ -2,6 +2,7 @@
 // xdotool, and judged by what reaches the world: its window and caption, the preview file, the
 // settings file, the launch notifier on a private session bus, and how it ends.
 
+#include "gradients.h"
 #include "underxvfb.h"
 
 #include <QDir>
@@ -1554,9 +1555,9 @@ void EndToEndTest::gradients_savedThenAppliedAfterARestart()
     Instance program(home.environment(u"unix:path="_s + home.path(u"no-bus"_s)), m_log);
     const QString window = program.waitForWindow();
     QVERIFY(!window.isEmpty());
-    // The saved gradient comes after the twelve built in.
+    // The saved gradient comes after the ones built in.
     QStringList keys{u"Up"_s, u"Up"_s, u"Up"_s, u"Right"_s};
-    for (int i = 0; i < 12; ++i)
+    for (qsizetype i = 0; i < tintwell::BuiltInGradients().size(); ++i)
         keys << u"Down"_s;
     keys << u"Return"_s;
     MenuKeys(program, window, SlotPoint(1), keys, shot(u"gradients-saved.png"_s));
