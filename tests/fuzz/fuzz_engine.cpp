@@ -4,8 +4,7 @@
 // the same partial output after a failure, the output left alone when the run is refused, and the
 // same characters per colour. For OKLab mixing the plain kernel is held to the vector one as well.
 //
-// The input: two bytes of slot mask (its bits past the eleven slots choose the mixing, the hue path
-// and whether the stops are placed), eleven colours of three bytes, a flags byte, a choice byte,
+// The input: two bytes of slot mask, eleven colours of three bytes, a flags byte, a choice byte,
 // then when flags has bit 64 four bytes of layout, when it has bit 128 five bytes of contrast (a
 // background of three bytes, the least ratio in eighths, 0 for none, past 168 out of reach, and a
 // byte whose bit 1 asks for the accessible html), then the text. Without bit 64 the layout is the
@@ -98,16 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Eleven colours, each taken as a stop when its bit of the mask is set, as the window takes the
     // colours of its chosen slots.
     QList<Color> stops;
-    std::vector<int> greens; // of the chosen slots, which place the stops when asked
     const uint16_t chosenMask = uint16_t(take() | (take() << 8));
     for (int i = 0; i < SlotCount; ++i) {
         const int red = take();
         const int green = take();
         const int blue = take();
-        if ((chosenMask >> i) & 1) {
+        if ((chosenMask >> i) & 1)
             stops.append(MakeColor(red, green, blue));
-            greens.push_back(green);
-        }
     }
     const uint8_t flags = take();
     StyleSwitches switches;
@@ -117,22 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     switches.italic = flags & 8;
     LinkAndSize options;
     options.link = (flags & 16) != 0;
-    // Bit 32 mixes other than by sRGB ramps: in OKLab, or linearly when the mask's unused top bit is
-    // set; or, by the mask's bits 11 and 12 (1, 2), in OKLCH or HSL along the hue path of bits 13
-    // and 14. Bits 11 and 12 both set place the stops, as do a polar mixing and the top bit: each
-    // chosen slot's green, below 101, is its stop's percentage, and above it leaves the stop unplaced.
-    const int polar = (chosenMask >> 11) & 3;
+    // Bit 32 mixes other than by sRGB ramps: in OKLab, or linearly when the mask's unused top bit is set.
     const Mixing mixing = !(flags & 32)           ? Mixing::Srgb
-                          : polar == 1            ? Mixing::Oklch
-                          : polar == 2            ? Mixing::Hsl
                           : (chosenMask & 0x8000) ? Mixing::Linear
                                                   : Mixing::Oklab;
-    const HuePath hue = AllHuePaths[std::size_t((chosenMask >> 13) & 3)];
-    StopPositions positions;
-    if (polar == 3 || (polar != 0 && (chosenMask & 0x8000)))
-        for (int green : greens)
-            positions.append(green % 128 <= 100 ? std::optional<double>(green % 128 + (green >> 7) * 0.5)
-                                                : std::nullopt);
     const uint8_t choice = take();
     Dialect dialect = PerCharacterDialects[std::size_t(choice % 7)];
     static const QString sizes[] = {QStringLiteral("4"),   QStringLiteral("+2"),
@@ -187,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString output = previous;
     try {
         FadeEngine generator;
-        const RunOutcome outcome = generator.Build(stops, text, switches, options, output, mixing, dialect,
-                                                   layout, contrast, hue, positions);
+        const RunOutcome outcome =
+            generator.Build(stops, text, switches, options, output, mixing, dialect, layout, contrast);
         engine.tooFewColors = outcome == RunOutcome::TooFewColors;
         if (!engine.tooFewColors)
             engine.perColor = generator.PerColor();
@@ -219,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const oracle::Result expected =
-        oracle::Run(stops, text, switches, options, mixing, dialect, layout, contrast, hue, positions);
+        oracle::Run(stops, text, switches, options, mixing, dialect, layout, contrast);
     if (engine.tooFewColors != expected.tooFewColors)
         Differ("refusal", engine, expected);
     if (engine.failure != expected.failure)
