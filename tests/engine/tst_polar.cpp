@@ -69,7 +69,7 @@ class TestPolar : public QObject
 private slots:
     // Every expected colour was worked out by a short Python script written from CSS Color 4's
     // text alone: the colour-stop fix-up; each stop converted to OKLCH (Ottosson's published
-    // matrices and the sRGB curve) or to HSL (the specification's rgbToHsl); a stop whose chroma is
+    // matrices and the sRGB curve) or to HSL (CSS's own rgbToHsl); a stop whose chroma is
     // below 1e-4, or whose HSL saturation is 0, has a missing hue and takes the other stop's; the
     // hue fixed up per path as "Hue Interpolation" reads; lightness, chroma or saturation and hue
     // mixed straight; HSL back through hslToRgb; OKLCH back through the gamut-mapping algorithm
